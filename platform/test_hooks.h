@@ -1,0 +1,33 @@
+// Test-only controls of the Linux platform layer: make global-memory
+// operations fail on purpose and observe blocks and lock counts, so that the
+// out-of-memory paths and the release of every block can be tested.
+// Not part of the shared library's interface.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/win32.h"
+
+namespace platform_testing {
+
+// The next `successes` GlobalAlloc / GlobalReAlloc / GlobalLock calls succeed,
+// every later one fails (returns null) until reset. A negative value never fails.
+void failGlobalMemoryAfter(long successes);
+
+// Fail only GlobalLock calls after `successes` more have succeeded.
+void failGlobalLockAfter(long successes);
+
+// Back to normal operation.
+void resetGlobalMemoryFailures();
+
+// Blocks allocated and not yet freed.
+std::size_t liveGlobalBlocks();
+
+// Current lock count of a live block (0 for an unknown handle).
+unsigned globalLockCount(HGLOBAL block);
+
+// The next `successes` SetEndOfFile / WriteFile calls succeed, later ones fail.
+void failFileOutputAfter(long successes);
+void resetFileOutputFailures();
+
+}  // namespace platform_testing
