@@ -1,0 +1,77 @@
+#include "model/css_factory.h"
+
+#include "model/selector.h"
+#include "reader/property_ids.h"
+
+namespace cssfilter {
+namespace {
+
+constexpr bool isQuote(char c) { return c == '"' || c == '\''; }
+
+}  // namespace
+
+void stripQuotes(std::string& text) {
+    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return;
+    if (text.size() == 1) {
+        text.clear();
+        return;
+    }
+    text.pop_back();
+    text.erase(0, 1);
+}
+
+CssFactory& CssFactory::instance() {
+    static CssFactory factory;
+    return factory;
+}
+
+std::unique_ptr<DeclarationList> CssFactory::createDeclarationList() const {
+    return std::make_unique<DeclarationList>();
+}
+
+std::unique_ptr<SelectorList> CssFactory::createSelectorList() const { return std::make_unique<SelectorList>(); }
+
+std::unique_ptr<Selector> CssFactory::createSimpleSelector(const char* text) const {
+    return createSimpleSelector(text ? std::string_view(text) : std::string_view());
+}
+
+std::unique_ptr<Selector> CssFactory::createSimpleSelector(std::string_view text) const {
+    return std::make_unique<SimpleSelector>(std::string(text));
+}
+
+std::unique_ptr<Selector> CssFactory::createWildcardSelector() const { return std::make_unique<WildcardSelector>(); }
+
+std::unique_ptr<Selector> CssFactory::createDotSelector(std::string_view element, std::string_view className) const {
+    return std::make_unique<DotSelector>(std::string(element), std::string(className));
+}
+
+std::unique_ptr<Selector> CssFactory::createHashSelector(std::string_view element, std::string_view idName) const {
+    return std::make_unique<HashSelector>(std::string(element), std::string(idName));
+}
+
+std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, const char* valueText) const {
+    if (valueText == nullptr) return nullptr;
+    return createDeclaration(property, std::string_view(valueText));
+}
+
+std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, std::string_view valueText) const {
+    std::string value(valueText);
+    stripQuotes(value);
+    switch (property) {
+        case Property::BackgroundColor:
+        case Property::Color:
+            return std::make_unique<ColorDecl>(property, std::move(value));
+        case Property::Display:
+            return std::make_unique<DisplayDecl>(property, std::move(value));
+        default:
+            return std::make_unique<Declaration>(property, std::move(value));
+    }
+}
+
+std::unique_ptr<Rule> CssFactory::createRule(std::unique_ptr<SelectorList> selectors,
+                                             std::unique_ptr<DeclarationList> declarations) const {
+    if (!selectors || !declarations) return std::make_unique<Rule>();
+    return std::make_unique<Rule>(std::move(*selectors), std::move(*declarations));
+}
+
+}  // namespace cssfilter

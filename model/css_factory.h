@@ -1,0 +1,45 @@
+// The one factory through which the reader and the exporter create model
+// objects. It has no state; `instance` hands out the process's instance.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "model/rule.h"
+
+namespace cssfilter {
+
+class CssFactory {
+public:
+    static CssFactory& instance();
+
+    std::unique_ptr<DeclarationList> createDeclarationList() const;
+    std::unique_ptr<SelectorList> createSelectorList() const;
+
+    std::unique_ptr<Selector> createSimpleSelector(const char* text) const;
+    std::unique_ptr<Selector> createSimpleSelector(std::string_view text) const;
+    std::unique_ptr<Selector> createWildcardSelector() const;
+    std::unique_ptr<Selector> createDotSelector(std::string_view element, std::string_view className) const;
+    std::unique_ptr<Selector> createHashSelector(std::string_view element, std::string_view idName) const;
+
+    // Null for a null text. Otherwise one layer of surrounding quotes is
+    // removed from the value and the class is chosen by property id:
+    // ColorDecl for background-color and color, DisplayDecl for display.
+    std::unique_ptr<Declaration> createDeclaration(std::int16_t property, const char* valueText) const;
+    std::unique_ptr<Declaration> createDeclaration(std::int16_t property, std::string_view valueText) const;
+
+    // Takes over both lists; an empty rule when either is missing.
+    std::unique_ptr<Rule> createRule(std::unique_ptr<SelectorList> selectors,
+                                     std::unique_ptr<DeclarationList> declarations) const;
+
+private:
+    CssFactory() = default;
+};
+
+// If the text starts and ends with a double or single quote (not
+// necessarily the same one), the text without them; one quote alone gives
+// the empty text. Nothing inside is unescaped.
+void stripQuotes(std::string& text);
+
+}  // namespace cssfilter

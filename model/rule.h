@@ -1,0 +1,34 @@
+// A rule: the selectors of one prelude and the declarations of its block,
+// both in source order and owned by the rule.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/declaration.h"
+#include "model/selector.h"
+
+namespace cssfilter {
+
+using SelectorList = std::vector<std::unique_ptr<Selector>>;
+using DeclarationList = std::vector<std::unique_ptr<Declaration>>;
+
+class Rule {
+public:
+    Rule() = default;
+    Rule(SelectorList selectors, DeclarationList declarations)
+        : selectors_(std::move(selectors)), declarations_(std::move(declarations)) {}
+    Rule(const Rule&) = delete;
+    Rule& operator=(const Rule&) = delete;
+    // Declarations go last to first, then selectors last to first.
+    ~Rule();
+
+    const SelectorList& selectors() const { return selectors_; }
+    const DeclarationList& declarations() const { return declarations_; }
+
+private:
+    SelectorList selectors_;
+    DeclarationList declarations_;
+};
+
+}  // namespace cssfilter

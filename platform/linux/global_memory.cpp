@@ -1,0 +1,230 @@
+// Movable global memory with the contracts of the Windows functions.
+//
+// A movable block's handle is the address of its control record, never the
+// address of its bytes: callers must lock the block to reach them. Every live
+// handle is kept in a registry, so that null, foreign and freed handles are
+// recognised and refused instead of being followed.
+//
+// To catch callers that keep an address across a reallocation, a block's
+// bytes move to a new allocation whenever its size changes, and the bytes
+// left behind are overwritten before they are released. Bytes that are not
+// asked to be zero are filled with a visible pattern rather than left as
+// they come.
+//
+// GMEM_FIXED blocks follow Windows too: the handle is the address of the
+// bytes, GlobalLock returns it without counting, and a fixed block can
+// only be given another size with GMEM_MOVEABLE, which may return a new
+// handle.
+//
+// A zero-byte block is valid and locking it gives a usable (if empty)
+// address; Windows would return null for a discarded movable block.
+//
+// The filter is single-threaded, but a mutex keeps the registry consistent if
+// a host calls from several threads.
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/test_hooks.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr std::uint32_t movableFlag = GMEM_MOVEABLE;
+constexpr std::uint32_t zeroInitFlag = GMEM_ZEROINIT;
+constexpr std::uint32_t modifyFlag = 0x0080u;  // GMEM_MODIFY: change flags only
+
+constexpr unsigned char uninitialisedByte = 0xA5;
+constexpr unsigned char releasedByte = 0xDD;
+
+struct Block {
+    unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    unsigned locks = 0;
+    bool fixed = false;
+};
+
+struct Registry {
+    std::mutex mutex;
+    // Key: the handle. Movable blocks: the control record's address;
+    // fixed blocks: the bytes' address.
+    std::unordered_map<HGLOBAL, std::unique_ptr<Block>> blocks;
+    long memorySuccessesLeft = -1;  // negative: never fail
+    long lockSuccessesLeft = -1;
+};
+
+// Never destroyed: a host may free blocks from its own static destructors.
+Registry& registry() {
+    static Registry* instance = new Registry;
+    return *instance;
+}
+
+// One more call of a counted kind: true when it must fail.
+bool consumeSuccess(long& successesLeft) {
+    if (successesLeft < 0) return false;
+    if (successesLeft == 0) return true;
+    --successesLeft;
+    return false;
+}
+
+Block* find(Registry& r, HGLOBAL handle) {
+    if (handle == nullptr) return nullptr;
+    auto it = r.blocks.find(handle);
+    return it == r.blocks.end() ? nullptr : it->second.get();
+}
+
+// At least one byte, so that even an empty block has a distinct address.
+unsigned char* allocateBytes(std::size_t size) {
+    return static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
+}
+
+void fillNewBytes(unsigned char* from, std::size_t count, std::uint32_t flags) {
+    std::memset(from, (flags & zeroInitFlag) != 0 ? 0 : uninitialisedByte, count);
+}
+
+void releaseBytes(unsigned char* bytes, std::size_t size) {
+    if (bytes == nullptr) return;
+    std::memset(bytes, releasedByte, size);
+    std::free(bytes);
+}
+
+HGLOBAL handleOf(Block& block) {
+    return block.fixed ? static_cast<HGLOBAL>(block.bytes) : static_cast<HGLOBAL>(&block);
+}
+
+// Gives the block `size` bytes at a new address; the old bytes are kept
+// up to the smaller size. False, with the block unchanged, when memory runs out.
+bool moveBlock(Block& block, std::size_t size, std::uint32_t flags) {
+    unsigned char* moved = allocateBytes(size);
+    if (moved == nullptr) return false;
+    std::size_t kept = size < block.size ? size : block.size;
+    if (kept != 0) std::memcpy(moved, block.bytes, kept);
+    if (size > kept) fillNewBytes(moved + kept, size - kept, flags);
+    releaseBytes(block.bytes, block.size);
+    block.bytes = moved;
+    block.size = size;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+CSSFILTER_API HGLOBAL GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    if (consumeSuccess(r.memorySuccessesLeft)) return nullptr;
+    auto block = std::make_unique<Block>();
+    block->bytes = allocateBytes(bytes);
+    if (block->bytes == nullptr) return nullptr;
+    block->size = bytes;
+    block->fixed = (flags & movableFlag) == 0;
+    fillNewBytes(block->bytes, bytes, flags);
+    HGLOBAL handle = handleOf(*block);
+    r.blocks.emplace(handle, std::move(block));
+    return handle;
+}
+
+CSSFILTER_API HGLOBAL GlobalReAlloc(HGLOBAL handle, std::size_t bytes, std::uint32_t flags) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    if (block == nullptr) return nullptr;
+    if ((flags & modifyFlag) != 0) return handle;
+    if (consumeSuccess(r.memorySuccessesLeft)) return nullptr;
+    if (!block->fixed) return moveBlock(*block, bytes, flags) ? handle : nullptr;
+    // A fixed block's handle is its address: it may only move when allowed,
+    // and otherwise only shrinks in place.
+    if ((flags & movableFlag) == 0) {
+        if (bytes > block->size) return nullptr;
+        std::memset(block->bytes + bytes, releasedByte, block->size - bytes);
+        block->size = bytes;
+        return handle;
+    }
+    auto owner = std::move(r.blocks.find(handle)->second);
+    r.blocks.erase(handle);
+    bool moved = moveBlock(*owner, bytes, flags);
+    HGLOBAL result = handleOf(*owner);
+    r.blocks.emplace(result, std::move(owner));
+    return moved ? result : nullptr;
+}
+
+CSSFILTER_API void* GlobalLock(HGLOBAL handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    if (block == nullptr) return nullptr;
+    if (consumeSuccess(r.lockSuccessesLeft) || consumeSuccess(r.memorySuccessesLeft)) return nullptr;
+    if (!block->fixed) ++block->locks;
+    return block->bytes;
+}
+
+// Nonzero while the block stays locked; 0 when the last lock ends, for an
+// unlocked or fixed block and for an invalid handle.
+CSSFILTER_API int GlobalUnlock(HGLOBAL handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    if (block == nullptr || block->locks == 0) return 0;
+    --block->locks;
+    return block->locks != 0 ? 1 : 0;
+}
+
+CSSFILTER_API std::size_t GlobalSize(HGLOBAL handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    return block == nullptr ? 0 : block->size;
+}
+
+// Null on success (a locked block is freed too, as on Windows); the handle
+// itself when it is not a live block.
+CSSFILTER_API HGLOBAL GlobalFree(HGLOBAL handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    if (block == nullptr) return handle;
+    releaseBytes(block->bytes, block->size);
+    r.blocks.erase(handle);
+    return nullptr;
+}
+
+}  // extern "C"
+
+namespace platform_testing {
+
+void failGlobalMemoryAfter(long successes) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    r.memorySuccessesLeft = successes;
+}
+
+void failGlobalLockAfter(long successes) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    r.lockSuccessesLeft = successes;
+}
+
+void resetGlobalMemoryFailures() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    r.memorySuccessesLeft = -1;
+    r.lockSuccessesLeft = -1;
+}
+
+std::size_t liveGlobalBlocks() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    return r.blocks.size();
+}
+
+unsigned globalLockCount(HGLOBAL handle) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    Block* block = find(r, handle);
+    return block == nullptr ? 0 : block->locks;
+}
+
+}  // namespace platform_testing

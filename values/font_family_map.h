@@ -1,0 +1,17 @@
+// The map from the five CSS generic font families to installed Windows
+// fonts, built at load.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cssfilter {
+
+void buildFontFamilyMap();
+void destroyFontFamilyMap();
+
+// The mapped font name for a generic family name (exact match), else the
+// name itself.
+std::string mapFontFamily(std::string_view name);
+
+}  // namespace cssfilter
