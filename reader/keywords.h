@@ -2,7 +2,9 @@
 // keyword the system understands, with its small integer id. Constant data,
 // looked up through a perfect hash generated ahead of time
 // (reader/keywords_gen.py, from reader/property_names.txt and
-// reader/value_keywords.txt); no allocation at lookup.
+// reader/value_keywords.txt); no allocation at lookup. Named ids for code:
+// reader/property_ids.h (Property::FontFamily) and the generated
+// reader/value_ids.h (Value::Bold).
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,27 @@ struct PropertyCase {
     std::int16_t id;
 };
 
+// Names the case in failure messages; bytes outside printable ASCII as \xNN.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+void PrintTo(const PropertyCase& c, std::ostream* os) {
+    *os << '"' << printable(c.text) << "\" -> " << c.id;
+}
+
 class PropertyIdCase : public ::testing::TestWithParam<PropertyCase> {};
 
 TEST_P(PropertyIdCase, GivesTheId) {
@@ -102,6 +124,10 @@ struct ValueCase {
     std::string_view text;
     std::int16_t id;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << '"' << printable(c.text) << "\" -> " << c.id;
+}
 
 class ValueIdCase : public ::testing::TestWithParam<ValueCase> {};
 
