@@ -1,0 +1,81 @@
+// Little-endian helpers and the saturating number readers.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "hostdata/little_endian.h"
+#include "values/number_text.h"
+
+namespace {
+
+using namespace cssfilter;
+
+TEST(LittleEndian, UnalignedReadsAndWrites) {
+    std::array<std::uint8_t, 8> bytes{};
+    writeU16(bytes, 1, 0xBEEF);
+    writeU32(bytes, 3, 0x01020304);
+    EXPECT_EQ(bytes[1], 0xEF);
+    EXPECT_EQ(bytes[2], 0xBE);
+    EXPECT_EQ(bytes[3], 0x04);
+    EXPECT_EQ(readU16(bytes, 1), 0xBEEF);
+    EXPECT_EQ(readU32(bytes, 3), 0x01020304u);
+    writeI16(bytes, 0, -2);
+    EXPECT_EQ(readI16(bytes, 0), -2);
+    EXPECT_EQ(readU16(bytes, 0), 0xFFFE);
+}
+
+TEST(LittleEndian, OutOfSpanIsRefused) {
+    std::array<std::uint8_t, 4> bytes{};
+    EXPECT_FALSE(tryReadLE<std::uint32_t>(bytes, 1).has_value());
+    EXPECT_FALSE(tryReadLE<std::uint16_t>(bytes, std::numeric_limits<std::size_t>::max()).has_value());
+    EXPECT_TRUE(tryReadLE<std::uint32_t>(bytes, 0).has_value());
+    EXPECT_THROW(readU16(bytes, 3), std::out_of_range);
+    EXPECT_THROW(writeU32(bytes, 1, 0), std::out_of_range);
+    EXPECT_TRUE(fitsIn(4, 4, 0));
+    EXPECT_FALSE(fitsIn(4, 5, 0));
+    EXPECT_FALSE(fitsIn(4, 2, std::numeric_limits<std::size_t>::max()));
+}
+
+TEST(NumberText, LeadingIntLikeAtoiButSaturating) {
+    struct Case {
+        const char* text;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"12", 12},       {"  -7px", -7},          {"+3", 3},          {"abc", 0},
+        {"", 0},          {"2147483647", 2147483647}, {"2147483648", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"-99999999999999999999", std::numeric_limits<std::int32_t>::min()},
+        {"99999999999999999999999999999999999999", 2147483647},
+        {"\t\n5", 5},     {"- 5", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readLeadingInt(c.text), c.expected) << c.text;
+}
+
+TEST(NumberText, LeadingDoubleLikeAtof) {
+    EXPECT_DOUBLE_EQ(readLeadingDouble("1.5em"), 1.5);
+    EXPECT_DOUBLE_EQ(readLeadingDouble(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(readLeadingDouble("-1.2.3"), -1.2);
+    EXPECT_DOUBLE_EQ(readLeadingDouble("  +3pt"), 3.0);
+    EXPECT_DOUBLE_EQ(readLeadingDouble("x"), 0.0);
+    EXPECT_DOUBLE_EQ(readLeadingDouble("-"), 0.0);
+    EXPECT_TRUE(std::isinf(readLeadingDouble(std::string(400, '9'))));
+}
+
+TEST(NumberText, NarrowingSaturatesAndRoundsHalfAway) {
+    EXPECT_EQ(truncateToInt32(1.9), 1);
+    EXPECT_EQ(truncateToInt32(-1.9), -1);
+    EXPECT_EQ(truncateToInt32(1e300), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(truncateToInt32(-1e300), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(truncateToInt32(std::nan("")), 0);
+    EXPECT_EQ(roundHalfAway(76.5), 77);
+    EXPECT_EQ(roundHalfAway(-0.5), -1);
+    EXPECT_EQ(roundHalfAway(50 * 2.55), 127);
+    EXPECT_EQ(negateWide(std::numeric_limits<std::int32_t>::min()), 2147483648LL);
+    EXPECT_EQ(low16(2147483648LL), 0u);
+    EXPECT_EQ(low16(-240), 0xFF10u);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+# Fails unless the library's dynamic symbol table defines exactly the three
+# exports and the six memory functions.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(expected GetFilterInfo GlobalAlloc GlobalFree GlobalLock GlobalReAlloc GlobalSize GlobalUnlock WF_Export WF_Import)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exported symbols are:\n  ${names}\nexpected:\n  ${expected}")
+endif()
