@@ -30,4 +30,8 @@ unsigned globalLockCount(HGLOBAL block);
 void failFileOutputAfter(long successes);
 void resetFileOutputFailures();
 
+// Make the pointer checks use their fallback probe (a pipe) instead of
+// process_vm_readv/writev, as where a sandbox refuses those calls.
+void useMemoryProbeFallback(bool on);
+
 }  // namespace platform_testing

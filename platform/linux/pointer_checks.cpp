@@ -1,0 +1,183 @@
+// Pointer checks that really probe the process's memory, without touching
+// unreadable memory and without signal handlers.
+//
+// Access rights are per page, so one byte of each page of a range tells
+// about the whole page. Each probed byte is copied by the kernel, which
+// reports EFAULT instead of raising a signal:
+//   - reading: process_vm_readv on the own process copies the byte out;
+//   - writing: the byte is read and the same value written back with
+//     process_vm_writev, which honours page protections (unlike
+//     /proc/self/mem, which writes even to read-only pages).
+// Where a sandbox refuses process_vm_readv/writev (ENOSYS, EPERM), the byte
+// goes through a pipe instead: write() from the address tests reading,
+// read() into the address tests writing. Both report EFAULT the same way.
+//
+// Writing back the value just read leaves memory unchanged unless another
+// thread writes the same byte between the two steps; the filter checks only
+// memory that it is about to use from the one calling thread.
+//
+// As on Windows, a check of zero bytes succeeds for any pointer, and a null
+// pointer is bad for anything longer.
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/test_hooks.h"
+#include "platform/win32.h"
+
+namespace {
+
+enum class Outcome { accessible, faulted, unavailable };
+
+std::atomic<bool> processVmUsable{true};
+
+std::uintptr_t pageSize() {
+    static const std::uintptr_t size = [] {
+        long value = ::sysconf(_SC_PAGESIZE);
+        return value > 0 ? static_cast<std::uintptr_t>(value) : std::uintptr_t{4096};
+    }();
+    return size;
+}
+
+Outcome outcomeOf(ssize_t result) {
+    if (result == 1) return Outcome::accessible;
+    if (result < 0 && (errno == ENOSYS || errno == EPERM)) {
+        processVmUsable.store(false);
+        return Outcome::unavailable;
+    }
+    // EFAULT, or a copy that stopped short: the byte isn't there.
+    return result < 0 && errno != EFAULT ? Outcome::unavailable : Outcome::faulted;
+}
+
+Outcome copyWithProcessVm(void* to, const void* from, bool toRemote) {
+    iovec local{toRemote ? const_cast<void*>(from) : to, 1};
+    iovec remote{toRemote ? to : const_cast<void*>(from), 1};
+    ssize_t result = toRemote ? ::process_vm_writev(::getpid(), &local, 1, &remote, 1, 0)
+                              : ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+    return outcomeOf(result);
+}
+
+// A pipe opened for the probes of one check, when process_vm_* is refused.
+class ProbePipe {
+public:
+    ProbePipe() = default;
+    ProbePipe(const ProbePipe&) = delete;
+    ProbePipe& operator=(const ProbePipe&) = delete;
+    ~ProbePipe() {
+        if (ends_[0] >= 0) ::close(ends_[0]);
+        if (ends_[1] >= 0) ::close(ends_[1]);
+    }
+
+    // Moves one byte from `from` through the pipe to `to`; either may be the
+    // probed address. Faulted when the kernel can't reach the probed byte.
+    Outcome copy(void* to, const void* from) {
+        if (ends_[0] < 0 && ::pipe2(ends_, O_CLOEXEC) != 0) return Outcome::unavailable;
+        ssize_t written = retrying([&] { return ::write(ends_[1], from, 1); });
+        if (written != 1) return errno == EFAULT ? Outcome::faulted : Outcome::unavailable;
+        ssize_t read = retrying([&] { return ::read(ends_[0], to, 1); });
+        if (read == 1) return Outcome::accessible;
+        Outcome result = errno == EFAULT ? Outcome::faulted : Outcome::unavailable;
+        // Leave the pipe empty for the next probe.
+        unsigned char drain;
+        retrying([&] { return ::read(ends_[0], &drain, 1); });
+        return result;
+    }
+
+private:
+    template <typename Call>
+    static ssize_t retrying(Call call) {
+        ssize_t result;
+        do {
+            result = call();
+        } while (result < 0 && errno == EINTR);
+        return result;
+    }
+
+    int ends_[2] = {-1, -1};
+};
+
+// Copies one byte between the caller's buffer and the probed address.
+// A probe that can't be made at all counts as bad memory.
+bool copyByte(void* to, const void* from, bool toProbed, ProbePipe& pipe) {
+    if (processVmUsable.load()) {
+        Outcome outcome = copyWithProcessVm(to, from, toProbed);
+        if (outcome != Outcome::unavailable) return outcome == Outcome::accessible;
+    }
+    return pipe.copy(to, from) == Outcome::accessible;
+}
+
+bool byteReadable(std::uintptr_t address, ProbePipe& pipe) {
+    unsigned char value;
+    return copyByte(&value, reinterpret_cast<const void*>(address), false, pipe);
+}
+
+bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
+    void* probed = reinterpret_cast<void*>(address);
+    unsigned char value;
+    return copyByte(&value, probed, false, pipe) && copyByte(probed, &value, true, pipe);
+}
+
+// True when every page of [p, p + bytes) passes the probe.
+template <typename ByteProbe>
+bool everyPage(const void* p, UINT_PTR bytes, ByteProbe probe) {
+    if (bytes == 0) return true;
+    if (p == nullptr) return false;
+    auto start = reinterpret_cast<std::uintptr_t>(p);
+    if (bytes - 1 > UINTPTR_MAX - start) return false;  // wraps around the address space
+    std::uintptr_t page = pageSize();
+    std::uintptr_t lastPage = (start + (bytes - 1)) / page;
+    ProbePipe pipe;
+    for (std::uintptr_t n = start / page; n <= lastPage; ++n) {
+        if (!probe(n == start / page ? start : n * page, pipe)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL IsBadReadPtr(const void* p, UINT_PTR bytes) {
+    return everyPage(p, bytes, byteReadable) ? FALSE : TRUE;
+}
+
+BOOL IsBadWritePtr(LPVOID p, UINT_PTR bytes) {
+    return everyPage(p, bytes, byteWritable) ? FALSE : TRUE;
+}
+
+// Bad when the text can't be read up to its terminating zero or up to
+// `maxChars` characters, whichever comes first. Each page is probed before
+// it is scanned, so the scan never reaches an unreadable page.
+BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
+    if (maxChars == 0) return FALSE;
+    if (p == nullptr) return TRUE;
+    std::uintptr_t page = pageSize();
+    auto at = reinterpret_cast<std::uintptr_t>(p);
+    UINT_PTR left = maxChars;
+    ProbePipe pipe;
+    while (left > 0) {
+        if (!byteReadable(at, pipe)) return TRUE;
+        std::uintptr_t inPage = page - at % page;
+        std::uintptr_t chunk = left < inPage ? left : inPage;
+        if (std::memchr(reinterpret_cast<const void*>(at), 0, chunk) != nullptr) return FALSE;
+        left -= chunk;
+        if (left > 0 && chunk > UINTPTR_MAX - at) return TRUE;  // runs off the address space
+        at += chunk;
+    }
+    return FALSE;
+}
+
+}  // extern "C"
+
+namespace platform_testing {
+
+void useMemoryProbeFallback(bool on) {
+    processVmUsable.store(!on);
+}
+
+}  // namespace platform_testing

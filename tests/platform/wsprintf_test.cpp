@@ -1,0 +1,97 @@
+// wsprintfA: the filter's formats, the general conversions and the 1024 limit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/win32.h"
+
+namespace {
+
+TEST(Wsprintf, FilterFormats) {
+    char out[1100];
+    EXPECT_EQ(wsprintfA(out, "%s {", "p.Heading"), 11);
+    EXPECT_STREQ(out, "p.Heading {");
+    EXPECT_EQ(wsprintfA(out, "\r\n\t%s: %s;", "color", "#ff0000"), 18);
+    EXPECT_STREQ(out, "\r\n\tcolor: #ff0000;");
+    EXPECT_EQ(wsprintfA(out, "\r\n\t%s: '%s';", "font-family", "Times New Roman"), 34);
+    EXPECT_STREQ(out, "\r\n\tfont-family: 'Times New Roman';");
+    EXPECT_EQ(wsprintfA(out, "#%02hx%02hx%02hx", 0xFF, 0x0A, 0), 7);
+    EXPECT_STREQ(out, "#ff0a00");
+}
+
+TEST(Wsprintf, ShortHexKeepsSixteenBits) {
+    char out[64];
+    wsprintfA(out, "#%02hx%02hx%02hx", 0x1A2, 0x12345, -1);
+    EXPECT_STREQ(out, "#1a22345ffff");
+}
+
+struct FormatCase {
+    const char* format;
+    int value;
+    const char* expected;
+};
+
+TEST(Wsprintf, IntegerConversions) {
+    const FormatCase cases[] = {
+        {"%d", -5, "-5"},       {"%i", 42, "42"},         {"%5d|", 42, "   42|"},
+        {"%-5d|", 42, "42   |"}, {"%05d", -42, "-0042"},  {"%-05d|", 7, "7    |"},
+        {"%u", -1, "4294967295"}, {"%x", 0xBEEF, "beef"}, {"%X", 0xBEEF, "BEEF"},
+        {"%#x", 255, "0xff"},   {"%08X", 0xABC, "00000ABC"}, {"%.3d", 7, "007"},
+        {"%hd", 65535, "-1"},   {"%hu", 65537, "1"},      {"%ld", -2147483647 - 1, "-2147483648"},
+        {"%lx", -1, "ffffffff"}, {"%c", 'Q', "Q"},        {"%3c|", 'Q', "  Q|"},
+        {"100%%", 0, "100%"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        char out[64];
+        EXPECT_EQ(wsprintfA(out, c.format, c.value), static_cast<int>(std::strlen(c.expected)));
+        EXPECT_STREQ(out, c.expected);
+    }
+}
+
+TEST(Wsprintf, StringConversions) {
+    char out[64];
+    wsprintfA(out, "[%6s][%-6s][%.2s][%hs]", "ab", "ab", "abcdef", "h");
+    EXPECT_STREQ(out, "[    ab][ab    ][ab][h]");
+    wsprintfA(out, "%s", static_cast<const char*>(nullptr));
+    EXPECT_STREQ(out, "(null)");
+}
+
+TEST(Wsprintf, UnsupportedConversionsAreCopiedAndReadNoArgument) {
+    char out[64];
+    EXPECT_EQ(wsprintfA(out, "%f %d %n %", 7), 9);
+    EXPECT_STREQ(out, "%f 7 %n %");
+}
+
+TEST(Wsprintf, OutputStopsAt1024Characters) {
+    std::string longText(2000, 'a');
+    char out[1100];
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(wsprintfA(out, "<%s>", longText.c_str()), 1024);
+    EXPECT_EQ(out[0], '<');
+    EXPECT_EQ(out[1023], 'a');
+    EXPECT_EQ(out[1024], '\0');
+    EXPECT_EQ(out[1025], '#');
+
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(wsprintfA(out, longText.c_str()), 1024);
+    EXPECT_EQ(std::strlen(out), 1024u);
+    EXPECT_EQ(out[1025], '#');
+
+    std::memset(out, '#', sizeof out);
+    std::string almost(1020, 'b');
+    EXPECT_EQ(wsprintfA(out, "%s%08d", almost.c_str(), 1), 1024);
+    EXPECT_EQ(std::string(out + 1020), "0000");
+    EXPECT_EQ(out[1025], '#');
+}
+
+TEST(Wsprintf, WritesOnlyWhatItProduces) {
+    char out[8];
+    std::memset(out, '#', sizeof out);
+    EXPECT_EQ(wsprintfA(out, "%d", 123), 3);
+    EXPECT_STREQ(out, "123");
+    EXPECT_EQ(out[4], '#');
+}
+
+}  // namespace
