@@ -1,0 +1,206 @@
+// Text operations and syntax tests on declaration values. They only
+// recognise syntax; turning a number and its unit into host units is the
+// importer's business.
+#include "reader/value_tokens.h"
+
+#include <array>
+#include <cstddef>
+
+#include "reader/keywords.h"
+#include "reader/value_ids.h"
+
+namespace cssfilter {
+namespace {
+
+// Keywords are at most 20 bytes long; a longer text is no keyword.
+constexpr std::size_t kKeywordBuffer = 20;
+
+// Whether `text` lower-cased equals `lowerCaseWord`.
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
+    if (text.size() != lowerCaseWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (toLowerAscii(text[i]) != lowerCaseWord[i]) return false;
+    }
+    return true;
+}
+
+// The keyword id of `text` lower-cased, without allocating.
+std::int16_t lowerCaseValueId(std::string_view text) {
+    if (text.size() > kKeywordBuffer) return 0;
+    std::array<char, kKeywordBuffer> lower{};
+    for (std::size_t i = 0; i < text.size(); ++i) lower[i] = toLowerAscii(text[i]);
+    return valueId(std::string_view(lower.data(), text.size()));
+}
+
+bool startsWithRgb(std::string_view text, std::size_t at) {
+    return text.size() - at >= 4 && text.compare(at, 3, "rgb") == 0;
+}
+
+}  // namespace
+
+void trimRight(std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0 && isWhiteSpace(text[end - 1])) --end;
+    text.resize(end);
+}
+
+void trimLeft(std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size() && isWhiteSpace(text[start])) ++start;
+    text.erase(0, start);
+}
+
+void toLower(std::string& text) {
+    for (char& c : text) c = toLowerAscii(c);
+}
+
+std::string_view trimRightView(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && isWhiteSpace(text[end - 1])) --end;
+    return text.substr(0, end);
+}
+
+std::string lowerCopy(std::string_view text) {
+    std::string copy(text);
+    toLower(copy);
+    return copy;
+}
+
+// Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
+// and the next ")". The prefix is recognised in lower case only, so that
+// "RGB( 1, 2, 3 )" keeps its spaces.
+void compactColorFunctions(std::string& text) {
+    std::size_t read = 0;
+    std::size_t write = 0;
+    bool inside = false;
+    while (read < text.size()) {
+        if (startsWithRgb(text, read)) {
+            for (int k = 0; k < 3; ++k) text[write++] = text[read++];
+            if (text[read] == 'a') {
+                text[write++] = text[read++];
+                if (read == text.size()) break;
+            }
+            if (text[read] == '(') {
+                text[write++] = text[read++];
+                inside = true;
+                if (read == text.size()) break;
+            }
+        }
+        char c = text[read];
+        if (!inside) {
+            text[write++] = c;
+        } else if (c != ' ') {
+            text[write++] = c;
+            if (c == ')') inside = false;
+        }
+        ++read;
+    }
+    text.resize(write);
+}
+
+// Words are separated by one space and any white space after it, so a tab
+// not preceded by a space stays inside its word. The appended space makes
+// the last word end like every other: an empty value gives one empty word,
+// trailing white space no extra word.
+std::vector<std::string> splitWords(std::string_view value) {
+    std::string text(value);
+    stripQuotes(text);
+    compactColorFunctions(text);
+    text.push_back(' ');
+
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    std::size_t end = text.find(' ', start);
+    while (end != std::string::npos) {
+        words.emplace_back(text, start, end - start);
+        start = end + 1;
+        while (start < text.size() && isWhiteSpace(text[start])) ++start;
+        end = text.find(' ', start);
+    }
+    return words;
+}
+
+std::vector<std::string_view> splitOnAny(std::string_view text, std::string_view delimiters) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = text.find_first_not_of(delimiters);
+    while (start != std::string_view::npos) {
+        std::size_t end = text.find_first_of(delimiters, start);
+        if (end == std::string_view::npos) end = text.size();
+        pieces.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(delimiters, end);
+    }
+    return pieces;
+}
+
+// A sign, then spaces (as in "- 2"), then digits with at most one dot.
+bool isNumber(std::string_view text) {
+    if (text.empty()) return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return false;
+    bool seenDot = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            if (seenDot) return false;
+            seenDot = true;
+        } else if (!isDigit(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number with a unit. The number part is only a run of digits and dots;
+// of the unit only the first two characters count ("12pxyz" is a length),
+// and units are lower-case.
+bool isLength(std::string_view text) {
+    if (text.empty()) return false;
+    char first = text[0];
+    if (!isDigit(first) && first != '-' && first != '.') return false;
+    std::size_t i = first == '-' ? 1 : 0;
+    while (i < text.size() && (isDigit(text[i]) || text[i] == '.')) ++i;
+    if (i == text.size()) return false;  // a bare number, "0" included
+
+    char unit = text[i++];
+    if (i == text.size()) return unit == '%';
+    char next = text[i];
+    switch (unit) {
+        case 'c': return next == 'm';
+        case 'm': return next == 'm';
+        case 'e': return next == 'm';
+        case 'i': return next == 'n';
+        case 'p': return next == 't' || next == 'x' || next == 'c';
+        case '%': return true;
+        default: return false;
+    }
+}
+
+bool isInteger(std::string_view text) {
+    if (text.empty()) return false;
+    if (text[0] == '-') text.remove_prefix(1);
+    return !text.empty() && isDigits(text);
+}
+
+bool isDigits(std::string_view text) {
+    for (char c : text) {
+        if (!isDigit(c)) return false;
+    }
+    return true;
+}
+
+bool isBorderStyle(std::string_view text) {
+    std::int16_t id = lowerCaseValueId(text);
+    return id >= Value::None && id <= Value::Outset;
+}
+
+// The width keywords in table order; position k stands for 2k + 2 pixels.
+int borderWidthPixels(std::string_view text) {
+    constexpr std::array<std::string_view, 3> widthKeywords{"thin", "medium", "thick"};
+    for (std::size_t k = 0; k < widthKeywords.size(); ++k) {
+        if (equalsIgnoringCase(text, widthKeywords[k])) return static_cast<int>(2 * k + 2);
+    }
+    return 0;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,177 @@
+// The text operations and syntax tests that classify declaration values and
+// the words of shorthands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/value_tokens.h"
+
+namespace cssfilter {
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct TextCase {
+    std::string input;
+    std::string expected;
+};
+
+TEST(TrimAndCase, TrimRightRemovesEveryTrailingWhiteSpaceByte) {
+    const TextCase cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"red \t\n\v\f\r", "red"},
+        {" red", " red"},
+        {"a b ", "a b"},
+        {"x\xA0", "x\xA0"},  // 0xA0 is no white space
+    };
+    for (const TextCase& c : cases) {
+        std::string text = c.input;
+        trimRight(text);
+        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
+        EXPECT_EQ(trimRightView(c.input), c.expected) << '"' << c.input << '"';
+    }
+}
+
+TEST(TrimAndCase, TrimLeftRemovesEveryLeadingWhiteSpaceByte) {
+    const TextCase cases[] = {{"", ""}, {" \t ", ""}, {"\r\nred ", "red "}, {"red", "red"}};
+    for (const TextCase& c : cases) {
+        std::string text = c.input;
+        trimLeft(text);
+        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
+    }
+}
+
+TEST(TrimAndCase, ToLowerTouchesAsciiLettersOnly) {
+    std::string text = "ABC xyz-09_[@]\xC4\xE4";
+    toLower(text);
+    EXPECT_EQ(text, "abc xyz-09_[@]\xC4\xE4");
+    EXPECT_EQ(lowerCopy("MiXeD"), "mixed");
+}
+
+TEST(CompactColorFunctions, RemovesSpacesInsideLowerCaseRgbGroupsOnly) {
+    const TextCase cases[] = {
+        {"rgb(1, 2, 3)", "rgb(1,2,3)"},
+        {"rgba( 0, 0, 0, 0.5 )", "rgba(0,0,0,0.5)"},
+        {"a b rgb( 1 , 2 ) c d", "a b rgb(1,2) c d"},
+        {"rgb(1, 2) rgb(3, 4)", "rgb(1,2) rgb(3,4)"},
+        {"RGB( 1, 2, 3 )", "RGB( 1, 2, 3 )"},
+        {"rgb(1,\t2)", "rgb(1,\t2)"},  // only the space character goes
+        {"rgb(1, 2", "rgb(1,2"},       // an open group runs to the end
+        {"rgbx y", "rgbx y"},
+        {"rgb", "rgb"},
+        {"rgba", "rgba"},
+        {"rgb(", "rgb("},
+        {"rgba(", "rgba("},
+        {"rgb a", "rgb a"},
+        {"", ""},
+    };
+    for (const TextCase& c : cases) {
+        std::string text = c.input;
+        compactColorFunctions(text);
+        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
+    }
+}
+
+struct SplitCase {
+    std::string value;
+    Words words;
+};
+
+TEST(SplitWords, CutsAtOneSpaceAndTheWhiteSpaceAfterIt) {
+    const SplitCase cases[] = {
+        {"1px  solid\tred ", {"1px", "solid\tred"}},
+        {"\"Times New Roman\"", {"Times", "New", "Roman"}},
+        {"rgb(1, 2, 3) url(x)", {"rgb(1,2,3)", "url(x)"}},
+        {"", {""}},
+        {"solid", {"solid"}},
+        {"a \t b", {"a", "b"}},
+        {"a\t b", {"a\t", "b"}},
+        {" a", {"", "a"}},
+        {"'a b\"", {"a", "b"}},
+        {"'", {""}},
+        {"a   ", {"a"}},
+    };
+    for (const SplitCase& c : cases) {
+        EXPECT_EQ(splitWords(c.value), c.words) << '"' << c.value << '"';
+    }
+}
+
+TEST(SplitOnAny, GivesTheMaximalRunsOfNonDelimiters) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string_view> pieces;
+    };
+    const Case cases[] = {
+        {"1,2,3", {"1", "2", "3"}},
+        {" 1 ,2 , 3 ", {"1", "2", "3"}},
+        {",,1,, ,2", {"1", "2"}},
+        {"", {}},
+        {", ,", {}},
+        {"abc", {"abc"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(splitOnAny(c.text, ", "), c.pieces) << '"' << c.text << '"';
+    }
+}
+
+struct SyntaxCase {
+    std::string_view text;
+    bool expected;
+};
+
+void expectSyntax(bool (*test)(std::string_view), const char* name, std::initializer_list<SyntaxCase> cases) {
+    for (const SyntaxCase& c : cases) {
+        EXPECT_EQ(test(c.text), c.expected) << name << "(\"" << c.text << "\")";
+    }
+}
+
+TEST(SyntaxTests, IsNumber) {
+    expectSyntax(isNumber, "isNumber",
+                 {{"0.5", true}, {".5", true}, {"5.", true}, {"-1", true}, {"- 2", true}, {".", true}, {"12", true},
+                  {"", false}, {"-", false}, {"- ", false}, {"1e3", false}, {"1.2.3", false}, {"5 ", false},
+                  {"--1", false}, {"+1", false}, {"-\t2", false}, {"50%", false}});
+}
+
+TEST(SyntaxTests, IsLength) {
+    expectSyntax(isLength, "isLength",
+                 {{"10px", true},   {"-1.5em", true}, {"50%", true},    {"5%x", true},    {"1cm", true},
+                  {"1mm", true},    {"1in", true},    {"1pt", true},    {"1pc", true},    {".5em", true},
+                  {"12pxyz", true}, {"3cmm", true},   {"-px", true},    {"1.2.3pt", true}, {"-%", true},
+                  {"0", false},     {"12", false},    {"1e2px", false}, {"px", false},    {"10PX", false},
+                  {"2 px", false},  {"", false},      {"-", false},     {"1ex", false},   {"1p", false},
+                  {"1c", false},    {"+1px", false},  {"1pq", false}});
+}
+
+TEST(SyntaxTests, IsInteger) {
+    expectSyntax(isInteger, "isInteger",
+                 {{"-3", true}, {"0", true}, {"007", true}, {"3.0", false}, {"-", false}, {"", false},
+                  {"--3", false}, {"+3", false}, {"3 ", false}});
+}
+
+TEST(SyntaxTests, IsDigits) {
+    expectSyntax(isDigits, "isDigits", {{"", true}, {"007", true}, {"7a", false}, {"-7", false}, {" 7", false}});
+}
+
+TEST(SyntaxTests, IsBorderStyleTakesTheTenStylesInAnyCase) {
+    expectSyntax(isBorderStyle, "isBorderStyle",
+                 {{"none", true},   {"hidden", true}, {"dotted", true}, {"dashed", true}, {"solid", true},
+                  {"double", true}, {"groove", true}, {"ridge", true},  {"inset", true},  {"outset", true},
+                  {"SOLID", true},  {"Dashed", true}, {"inherit", false}, {"medium", false}, {"thin", false},
+                  {"solid ", false}, {"", false}, {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false}});
+}
+
+TEST(SyntaxTests, BorderWidthPixels) {
+    struct Case {
+        std::string_view text;
+        int pixels;
+    };
+    const Case cases[] = {{"thin", 2},  {"medium", 4}, {"thick", 6}, {"THICK", 6}, {"Medium", 4},
+                          {"thin ", 0}, {"", 0},       {"2px", 0},   {"thinner", 0}};
+    for (const Case& c : cases) EXPECT_EQ(borderWidthPixels(c.text), c.pixels) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace cssfilter
