@@ -1,10 +1,19 @@
 // The per-call object behind WF_Export: reads the host's style data, turns
 // each paragraph and character style into one CSS rule and writes the rules
 // as CSS text to a file or a new movable global-memory block.
+//
+// The host block is borrowed: locked from openHost until destruction, only
+// read (the records are copied before the reduction changes them), never
+// freed. The output block belongs to the exporter until run hands it over;
+// on any failure nothing is stored through outBlock or bytesWritten.
 #pragma once
 
 #include <cstdint>
 
+#include "export/host_block_reader.h"
+#include "export/output_sink.h"
+#include "export/style_records.h"
+#include "model/stylesheet.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -16,17 +25,30 @@ public:
                 std::uint32_t* bytesWritten);
     CssExporter(const CssExporter&) = delete;
     CssExporter& operator=(const CssExporter&) = delete;
+    // Unlocks the host block; the sink frees an output block not handed over.
     ~CssExporter();
 
     // The whole export; completes or raises a FilterError.
     void run();
 
 private:
+    void openHost();
+    void exportStyles();
+    void convertRecords();
+    ConstBytes hostBytes() const;
+
+    // Members are destroyed in reverse order: the output block goes first,
+    // then the record copy, then the style sheet.
+    Stylesheet styleSheet_;
     HGLOBAL hostBlock_;
-    HANDLE outFile_;
     HGLOBAL* outBlock_;
     const void* hostRecord_;
     std::uint32_t* bytesWritten_;
+    HostHeader header_;
+    const void* hostData_ = nullptr;
+    std::size_t hostSize_ = 0;
+    StyleRecords records_;
+    OutputSink sink_;
 };
 
 }  // namespace cssfilter

@@ -1,0 +1,86 @@
+#include "export/style_name.h"
+
+#include <climits>
+#include <string_view>
+
+#include "filter/filter_error.h"
+#include "hostdata/style_record.h"
+
+namespace cssfilter {
+namespace {
+
+constexpr WCHAR asciiLower(WCHAR unit) {
+    return (unit >= u'A' && unit <= u'Z') ? static_cast<WCHAR>(unit + (u'a' - u'A')) : unit;
+}
+
+constexpr WCHAR asciiUpper(WCHAR unit) {
+    return (unit >= u'a' && unit <= u'z') ? static_cast<WCHAR>(unit - (u'a' - u'A')) : unit;
+}
+
+// Whether `name` equals the ASCII text `expected` after `fold` of each unit.
+// The wide lower-case mapping sends no other character to b, o, d or y, so
+// ASCII folding is all the "body" test needs.
+template <typename Fold>
+bool foldedEquals(const WideText& name, std::string_view expected, Fold fold) {
+    if (name.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (fold(name[i]) != static_cast<WCHAR>(expected[i])) return false;
+    }
+    return true;
+}
+
+// The system's ANSI text for `name`; characters the code page lacks become
+// its default character. The room is asked for first, so that code pages
+// with several bytes per character lose nothing.
+std::string toAnsi(const WideText& name) {
+    if (name.empty() || name.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    const int units = static_cast<int>(name.size());
+    const int needed = WideCharToMultiByte(CP_ACP, 0, name.data(), units, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return {};
+    std::string text(static_cast<std::size_t>(needed), '\0');
+    const int written = WideCharToMultiByte(CP_ACP, 0, name.data(), units, text.data(), needed, nullptr, nullptr);
+    text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return text;
+}
+
+constexpr bool cannotStandInSelector(char c) {
+    return c == '#' || c == '{' || c == '}' || c == '/' || c == '@' || c == '\\';
+}
+
+}  // namespace
+
+WideText readStyleName(ConstBytes record) {
+    const std::size_t units = readU16(record, StyleRecord::kNameBytes) / 2;
+    WideText name;
+    for (std::size_t i = 0; i < units; ++i) {
+        const auto unit = tryReadLE<std::uint16_t>(record, StyleRecord::kName + 2 * i);
+        if (!unit || *unit == 0) break;
+        name.push_back(static_cast<WCHAR>(*unit));
+    }
+    return name;
+}
+
+std::string styleSelectorText(ConstBytes record) {
+    std::string text = toAnsi(readStyleName(record));
+    for (char& c : text) {
+        if (cannotStandInSelector(c)) raise(FilterError::StyleNameNotSelector);
+        if (c == ' ') c = '_';
+    }
+    return text;
+}
+
+bool isBodyStyle(ConstBytes record) {
+    constexpr std::string_view body = "body";
+    if (readU16(record, StyleRecord::kNameBytes) != 2 * (body.size() + 1)) return false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const auto unit = static_cast<WCHAR>(readU16(record, StyleRecord::kName + 2 * i));
+        if (asciiLower(unit) != static_cast<WCHAR>(body[i])) return false;
+    }
+    return true;
+}
+
+bool isNamedBody(ConstBytes record) { return foldedEquals(readStyleName(record), "body", asciiLower); }
+
+bool isNamedNormal(ConstBytes record) { return foldedEquals(readStyleName(record), "[NORMAL]", asciiUpper); }
+
+}  // namespace cssfilter

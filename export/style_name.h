@@ -1,0 +1,32 @@
+// The name of a host style as export uses it: read from the record's
+// UTF-16 name (never beyond nameBytes), turned into the CSS selector text,
+// and the tests for the styles named "body" and "[NORMAL]".
+#pragma once
+
+#include <string>
+
+#include "hostdata/little_endian.h"
+#include "platform/win32.h"
+
+namespace cssfilter {
+
+using WideText = std::basic_string<WCHAR>;
+
+// The name's units up to its terminating zero, at most nameBytes / 2 of
+// them and never beyond the record.
+WideText readStyleName(ConstBytes record);
+
+// The name in the ANSI code page with every blank made an underscore.
+// Raises FilterError 11 when it holds # { } / @ or a backslash.
+std::string styleSelectorText(ConstBytes record);
+
+// nameBytes is 10 and the first four units spell "body" in any letter case.
+bool isBodyStyle(ConstBytes record);
+
+// The zero-terminated name is "body" in any letter case.
+bool isNamedBody(ConstBytes record);
+
+// The zero-terminated name is "[NORMAL]" with its letters in any case.
+bool isNamedNormal(ConstBytes record);
+
+}  // namespace cssfilter
