@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ struct ColorCase {
     std::int32_t parsed;  // -1: no colour
     std::string_view alpha = {};
 };
+
+std::ostream& operator<<(std::ostream& out, const ColorCase& c) { return out << '"' << c.text << '"'; }
 
 const ColorCase kColorCases[] = {
     // Hex forms.
