@@ -10,19 +10,29 @@
 
 namespace cssfilter {
 
+// What each report carries as `text` and `offset`:
 enum class DropReason {
-    AtRuleSkipped,         // an at-rule statement or block
-    PreludeDiscarded,      // a prelude cut off by ";" or left without a block
-    BlockWithoutSelectors,  // a block whose prelude gave no selector
-    UnknownProperty,       // a property name the keyword table does not know
-    ValueRejected,         // a value its property does not accept
-    ShorthandWordUnused,   // a word of a shorthand value that fits no longhand
+    AtRuleSkipped,          // an at-rule statement or block: its prelude, where it starts
+    PreludeDiscarded,       // a prelude cut off by ";" or left without a block: the prelude
+    BlockWithoutSelectors,  // a block whose prelude was empty: the block body
+    EmptyBlock,             // a block with nothing in it, so its selectors make no rule:
+                            // the prelude, where it starts
+    UnknownProperty,        // a property name the keyword table does not know: the name
+                            // as collected, where its declaration starts
+    IncompleteDeclaration,  // a declaration without ":" or with nothing kept on one side:
+                            // the side that is there, where the declaration starts
+    ValueRejected,          // a value its property does not accept: the trimmed value,
+                            // where its declaration starts
+    ShorthandWordUnused,    // a word of a shorthand value that fits no longhand: the word,
+                            // where the shorthand's declaration starts
 };
 
 struct DroppedPiece {
     DropReason reason;
-    std::size_t offset;          // byte offset of the piece in the parsed text
-    std::string_view text;       // the piece (valid only during the call)
+    std::size_t offset;          // byte offset of the piece in the parsed text; for a piece
+                                 // whose first characters were dropped (comments, control
+                                 // characters), the offset of its first kept character
+    std::string_view text;       // the piece as the reader kept it (valid only during the call)
     std::int16_t property = -1;  // for declarations: the property id, -1 if none
 };
 

@@ -1,0 +1,150 @@
+#include "reader/declaration_parser.h"
+
+#include <array>
+#include <string>
+
+#include "model/css_factory.h"
+#include "reader/declaration_emitter.h"
+#include "reader/keywords.h"
+#include "reader/property_ids.h"
+#include "reader/shorthand_handlers.h"
+#include "reader/value_tokens.h"
+
+namespace cssfilter {
+namespace {
+
+// What a byte may become: part of a property name, part of a value. Every
+// byte not marked here is dropped, bytes 0x80 and above among them.
+enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4 };
+
+constexpr std::array<unsigned char, 256> makeCharTable() {
+    std::array<unsigned char, 256> table{};
+    const auto mark = [&table](char c, unsigned char bits) { table[static_cast<unsigned char>(c)] |= bits; };
+    for (char c = 'a'; c <= 'z'; ++c) mark(c, kNameChar | kValueChar);
+    for (char c = 'A'; c <= 'Z'; ++c) mark(c, kNameChar | kValueChar);
+    for (char c = '0'; c <= '9'; ++c) mark(c, kNameChar | kValueChar);
+    mark('-', kNameChar | kValueChar);
+    mark('*', kNameChar);
+    for (const char c : {'#', '.', '(', ')', ',', '%', '/', '"', '\''}) mark(c, kValueChar);
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) mark(c, kSpaceChar);
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kCharTable = makeCharTable();
+
+constexpr unsigned char classOf(char c) { return kCharTable[static_cast<unsigned char>(c)]; }
+
+// Sends the pairs of one block on, and reports the incomplete ones.
+class PairSink {
+public:
+    PairSink(std::string_view block, DeclarationList& list, ReaderObserver* observer, const TokenOrigins* origins)
+        : block_(block), list_(list), observer_(observer), origins_(origins) {}
+
+    // The pair from `first` to `last` (its ";" or the block's last
+    // character) kept `name` and `value`: dispatch it if both have something.
+    void take(std::size_t first, std::size_t last, std::string_view name, std::string_view value) {
+        if (!name.empty() && !value.empty()) {
+            dispatchDeclaration(list_, name, value, observer_, sourceOffset(first, last));
+        } else if (observer_ != nullptr && (!name.empty() || !value.empty())) {
+            const std::string_view side = name.empty() ? trimRightView(value) : name;
+            observer_->dropped(DroppedPiece{DropReason::IncompleteDeclaration, sourceOffset(first, last), side});
+        }
+    }
+
+private:
+    // Only the observer needs offsets, so the pair's first kept character is
+    // looked for only then: the first name character before the ":", or else
+    // the first value character after it.
+    std::size_t sourceOffset(std::size_t first, std::size_t last) const {
+        if (observer_ == nullptr) return 0;
+        const std::string_view pair = block_.substr(first, last + 1 - first);
+        const std::size_t colon = pair.find(':');
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pair.size(); ++i) {
+            if ((classOf(pair[i]) & (i < colon ? kNameChar : kValueChar)) != 0) {
+                kept = i;
+                break;
+            }
+        }
+        const std::size_t index = first + kept;
+        return origins_ != nullptr ? origins_->sourceOffset(index) : index;
+    }
+
+    std::string_view block_;
+    DeclarationList& list_;
+    ReaderObserver* observer_;
+    const TokenOrigins* origins_;
+};
+
+}  // namespace
+
+// A pair is in name position up to its first ":", in value position from
+// there (the ":" itself included, and dropped); it ends at a ";" or with the
+// block. So each pair is one run over its name and one over its value. The
+// kept characters of a pair are never more than the block's, so its name and
+// then its value are written into one buffer the size of the block.
+std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,
+                                                       const TokenOrigins* origins) {
+    if (block.empty()) return nullptr;
+    auto list = CssFactory::instance().createDeclarationList();
+    PairSink sink(block, *list, observer, origins);
+    std::string buffer(block.size(), '\0');
+    char* const name = buffer.data();
+    const std::size_t size = block.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const std::size_t pairStart = i;
+        std::size_t nameLength = 0;
+        for (; i < size && block[i] != ':' && block[i] != ';'; ++i) {
+            name[nameLength] = block[i];
+            nameLength += static_cast<std::size_t>((classOf(block[i]) & kNameChar) != 0);
+        }
+        char* const value = name + nameLength;
+        std::size_t valueLength = 0;
+        if (i < size && block[i] == ':') {
+            for (; i < size && block[i] != ';'; ++i) {
+                const unsigned char charClass = classOf(block[i]);
+                if (charClass & kValueChar) {
+                    value[valueLength++] = block[i];
+                } else if ((charClass & kSpaceChar) && valueLength != 0) {
+                    // Each white-space character gives one space; runs stay runs.
+                    value[valueLength++] = ' ';
+                }
+            }
+        }
+        // At the pair's ";", or past the block's last character.
+        sink.take(pairStart, i < size ? i : size - 1, std::string_view(name, nameLength),
+                  std::string_view(value, valueLength));
+        ++i;
+    }
+    return list;
+}
+
+void dispatchDeclaration(DeclarationList& list, std::string_view name, std::string_view value,
+                         ReaderObserver* observer, std::size_t offset) {
+    DeclarationEmitter out(list, observer, offset);
+    const std::int16_t property = propertyId(name);
+    switch (property) {
+        case Property::Background: expandBackground(out, value); break;
+        case Property::Border: expandBorder(out, value); break;
+        case Property::BorderBottom: expandBorderSide(out, value, "bottom"); break;
+        case Property::BorderColor: expandBorderColor(out, value); break;
+        case Property::BorderLeft: expandBorderSide(out, value, "left"); break;
+        case Property::BorderRight: expandBorderSide(out, value, "right"); break;
+        case Property::BorderStyle: expandBorderStyle(out, value); break;
+        case Property::BorderTop: expandBorderSide(out, value, "top"); break;
+        case Property::BorderWidth: expandBorderWidth(out, value); break;
+        case Property::Font: expandFont(out, value); break;
+        case Property::FontFamily: expandFontFamily(out, value); break;
+        case Property::ListStyle: expandListStyle(out, value); break;
+        case Property::Margin: expandMargin(out, value); break;
+        case Property::Padding: expandPadding(out, value); break;
+        case Property::TextDecoration: filterTextDecoration(out, value); break;
+        case -1:
+            if (observer != nullptr) observer->dropped(DroppedPiece{DropReason::UnknownProperty, offset, name});
+            break;
+        default: out.emitDeclaration(property, value); break;
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,103 @@
+#include "reader/parse_style_sheet.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "model/css_factory.h"
+#include "reader/declaration_parser.h"
+#include "reader/scanner.h"
+#include "reader/selector_parser.h"
+
+namespace cssfilter {
+namespace {
+
+// The prelude whose selectors are waiting for their block, kept for the
+// observer in case the block turns out empty.
+struct PendingPrelude {
+    std::size_t offset = 0;
+    std::string text;
+};
+
+// Walks the scanner's steps and pairs each selector list with the block that
+// follows it.
+class StyleSheetReader {
+public:
+    StyleSheetReader(Stylesheet& sheet, ReaderObserver* observer) : sheet_(sheet), observer_(observer), scanner_(observer) {}
+
+    int run(std::string_view text) {
+        if (!scanner_.setInput(text)) return -1;
+        scanner_.setScanState(ScanState::ReadingPrelude);
+        if (scanner_.hasHtmlPrologue()) return -1;
+        do {
+            const ScanState before = scanner_.scanState();
+            scanner_.scanStep();
+            const ScanState after = scanner_.scanState();
+            if (after == ScanState::ReadingRuleBlock) {
+                takeSelectors(before);
+            } else if (after == ScanState::BlockDone) {
+                finishBlock(before);
+                scanner_.setScanState(ScanState::ReadingPrelude);
+            }
+        } while (!scanner_.atEnd());
+        // A prelude whose "{" was the last thing in the text.
+        if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
+        return 0;
+    }
+
+private:
+    void takeSelectors(ScanState before) {
+        // Still reading a rule block after a step: white space ran to the end
+        // of the text, and the block never got any content.
+        if (before == ScanState::ReadingRuleBlock) {
+            if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
+            selectors_.reset();
+            return;
+        }
+        selectors_ = parseSelectorList(scanner_.tokenText());
+        if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), scanner_.tokenText()};
+    }
+
+    // An at-rule block, or a block whose prelude was empty, is thrown away
+    // unread: parsing it would only build declarations that nothing keeps.
+    void finishBlock(ScanState before) {
+        const std::string& body = scanner_.tokenText();
+        if (!selectors_) {
+            // At-rule blocks were reported when their "{" was reached.
+            if (before != ScanState::ReadingAtRuleBlock && !body.empty()) {
+                report(DropReason::BlockWithoutSelectors, scanner_.tokenOffset(), body);
+            }
+            return;
+        }
+        auto declarations = parseDeclarationBlock(body, observer_, &scanner_.tokenOrigins());
+        if (!declarations) {
+            report(DropReason::EmptyBlock, pending_.offset, pending_.text);
+            selectors_.reset();
+            return;
+        }
+        sheet_.addRule(CssFactory::instance().createRule(std::move(selectors_), std::move(declarations)));
+    }
+
+    void report(DropReason reason, std::size_t offset, std::string_view text) const {
+        if (observer_ != nullptr) observer_->dropped(DroppedPiece{reason, offset, text});
+    }
+
+    Stylesheet& sheet_;
+    ReaderObserver* observer_;
+    Scanner scanner_;
+    std::unique_ptr<SelectorList> selectors_;
+    PendingPrelude pending_;
+};
+
+}  // namespace
+
+int parseStyleSheet(std::string_view text, Stylesheet& sheet, ReaderObserver* observer) {
+    return StyleSheetReader(sheet, observer).run(text);
+}
+
+int parseStyleSheet(const char* text, Stylesheet& sheet, ReaderObserver* observer) {
+    return parseStyleSheet(text != nullptr ? std::string_view(text, std::strlen(text)) : std::string_view(), sheet,
+                           observer);
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,108 @@
+// The source scanner: splits CSS text into preludes (the text in front of a
+// "{" or a ";") and block bodies (the text between "{" and "}"). It is not a
+// CSS tokenizer: quotes and parentheses mean nothing to it, blocks don't
+// nest, comments, HTML comment markers and control characters are dropped on
+// the way, and at-rules are recognised only so that they can be skipped.
+//
+// One Scanner belongs to one parse. It reads the caller's text in place (a
+// view, never a copy) in a single forward pass; `tokenText` is one buffer
+// reused for every prelude and block body.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/reader_observer.h"
+
+namespace cssfilter {
+
+enum class ScanState : int {
+    ReadingPrelude = 1,
+    ReadingRuleBlock = 2,
+    BlockDone = 4,
+    ReadingAtRuleBlock = 6,
+};
+
+// Where the characters of a token came from in the source text. The token
+// drops comments and control characters, so its indexes drift from source
+// offsets; an anchor is noted wherever a kept run does not continue the one
+// before it.
+class TokenOrigins {
+public:
+    void clear() { anchors_.clear(); }
+    // The `length` characters appended at `tokenIndex` came from
+    // `sourceOffset` on.
+    void note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length);
+    // The source offset of the token character at `tokenIndex`.
+    std::size_t sourceOffset(std::size_t tokenIndex) const;
+
+private:
+    struct Anchor {
+        std::size_t tokenIndex;
+        std::size_t sourceOffset;
+    };
+    std::vector<Anchor> anchors_;
+    std::size_t nextContiguous_ = 0;  // source offset just past the last run noted
+};
+
+class Scanner {
+public:
+    // With an observer the scanner also reports the pieces it drops and keeps
+    // the source offsets of the token's characters; without one it does
+    // neither.
+    explicit Scanner(ReaderObserver* observer = nullptr) : observer_(observer) {}
+
+    // Reads `text` up to its first zero byte and puts the cursor at its
+    // start. Returns whether the text is non-empty.
+    bool setInput(std::string_view text);
+    bool atEnd() const { return cursor_ >= inputText_.size(); }
+
+    // Whether the text starts with "<html" or "<!doctype" in any letter case.
+    bool hasHtmlPrologue() const;
+
+    // Moves past comments at the cursor, then past an HTML comment opener
+    // and/or closer.
+    void skipComments();
+
+    // Moves to the end of the next prelude or block body and leaves it in
+    // tokenText(); scanState() tells which one it was.
+    void scanStep();
+
+    ScanState scanState() const { return scanState_; }
+    void setScanState(ScanState state) { scanState_ = state; }
+    const std::string& tokenText() const { return tokenText_; }
+    std::size_t cursor() const { return cursor_; }
+
+    // Source offset of the current token: its first kept character, or where
+    // its scan began when it is empty. Exact only with an observer.
+    std::size_t tokenOffset() const;
+    // Source offsets of the token's characters; filled only with an observer.
+    const TokenOrigins& tokenOrigins() const { return origins_; }
+
+private:
+    // One pass of the prelude loop; returns whether the step is finished.
+    bool readPrelude();
+    void readBlock();
+    // Copies characters up to the next one that needs a closer look.
+    void copyPlainText(unsigned char stopMask);
+    // Whether skipComments would move at `offset`.
+    bool commentOrMarkerAt(std::size_t offset) const;
+
+    void clearToken();
+    void appendRun(std::size_t from, std::size_t to);
+    void report(DropReason reason) const;
+    unsigned char byteAt(std::size_t offset) const { return static_cast<unsigned char>(inputText_[offset]); }
+
+    std::string_view inputText_;
+    std::size_t cursor_ = 0;
+    ScanState scanState_ = ScanState::ReadingPrelude;
+    std::string tokenText_;
+
+    ReaderObserver* observer_;
+    TokenOrigins origins_;
+    std::size_t tokenScanStart_ = 0;
+};
+
+}  // namespace cssfilter

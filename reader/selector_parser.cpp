@@ -1,0 +1,86 @@
+#include "reader/selector_parser.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/css_factory.h"
+#include "reader/value_tokens.h"
+
+namespace cssfilter {
+namespace {
+
+constexpr bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+constexpr bool isCombinator(char c) { return c == '>' || c == '+'; }
+
+// Space and 0x09 to 0x0D.
+constexpr const char* kWhiteSpace = " \t\n\v\f\r";
+
+}  // namespace
+
+std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
+    if (prelude.empty()) return nullptr;
+    auto list = CssFactory::instance().createSelectorList();
+    std::string piece;
+    std::size_t start = 0;
+    while (start <= prelude.size()) {
+        const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
+        piece.assign(prelude.substr(start, comma - start));
+        std::erase_if(piece, [](char c) { return isControl(c); });
+        if (!piece.empty()) {
+            normalizeSelectorText(piece);
+            list->push_back(parseSelector(piece));
+        }
+        start = comma + 1;
+    }
+    return list;
+}
+
+// One pass that does what the three rules would do one after the other:
+// once runs are shortened, white space beside a combinator is a single
+// character, so it can be dropped as the text is copied. Every character
+// kept moves left or stays, so the text is rewritten in place.
+void normalizeSelectorText(std::string& text) {
+    if (text.size() < 2) return;
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    const std::size_t end = text.find_last_not_of(kWhiteSpace) + 1;
+    std::size_t out = 0;
+    bool afterCombinator = false;
+    for (std::size_t i = first; i < end; ++i) {
+        const char c = text[i];
+        if (isWhiteSpace(c)) {
+            const bool continuesRun = i > first && isWhiteSpace(text[i - 1]);
+            const bool isLast = i + 1 == end;
+            if (continuesRun || (afterCombinator && !isLast)) continue;
+            text[out++] = c;
+            afterCombinator = false;
+            continue;
+        }
+        if (isCombinator(c) && out > 0 && isWhiteSpace(text[out - 1])) --out;
+        text[out++] = c;
+        afterCombinator = isCombinator(c);
+    }
+    text.resize(out);
+}
+
+std::unique_ptr<Selector> parseSelector(const std::string& text) {
+    const CssFactory& factory = CssFactory::instance();
+    if (text == "*") return factory.createWildcardSelector();
+    const std::string_view view(text);
+    if (const std::size_t dot = view.find('.'); dot != std::string_view::npos) {
+        return factory.createDotSelector(view.substr(0, dot), view.substr(dot + 1));
+    }
+    if (const std::size_t hash = view.find('#'); hash != std::string_view::npos) {
+        return factory.createHashSelector(view.substr(0, hash), view.substr(hash + 1));
+    }
+    return factory.createSimpleSelector(view);
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,127 @@
+// Block bodies into declarations: which characters a name and a value keep,
+// where pairs end, and that every shorthand reaches its handler (the
+// handlers' own rules are tested with them; here a wrong wiring shows).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "reader/declaration_parser.h"
+#include "sheet_text.h"
+
+namespace cssfilter {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct BlockCase {
+    const char* name;
+    std::string_view block;
+    const char* expected;  // "none" when no list is made
+};
+
+void PrintTo(const BlockCase& blockCase, std::ostream* os) { *os << reader_test::printable(blockCase.block); }
+
+std::string renderBlock(std::string_view block) {
+    auto list = parseDeclarationBlock(block);
+    if (!list) return "none";
+    std::string out;
+    for (const auto& declaration : *list) {
+        if (!out.empty()) out += "; ";
+        out += std::to_string(declaration->property) + "=" + declaration->value;
+    }
+    return out;
+}
+
+std::string blockCaseName(const testing::TestParamInfo<BlockCase>& info) { return info.param.name; }
+
+class DeclarationBlock : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(DeclarationBlock, Gives) { EXPECT_EQ(renderBlock(GetParam().block), GetParam().expected); }
+
+const BlockCase kFilteringCases[] = {
+    {"TwoDeclarationsTrimmed", "color: red; margin-left: 10px", "32=red; 59=10px"},
+    {"FinalSemicolon", "color: red; margin-left: 10px;", "32=red; 59=10px"},
+    {"NoSpaces", "color:red;margin-left:10px", "32=red; 59=10px"},
+    {"EmptyBodyGivesNone", "", "none"},
+    {"OnlyWhiteSpaceGivesAnEmptyList", "   ", ""},
+    {"OnlySemicolons", ";;", ""},
+    {"UpperCaseName", "COLOR: RED", "32=RED"},
+    {"MixedCaseName", "Margin-Left: 1pt", "59=1pt"},
+    {"UnknownName", "colour: red; color: blue", "32=blue"},
+    {"NameStartingWithAnAsterisk", "*color: red", ""},
+    {"SpaceInsideANameJoinsIt", "col or: red", "32=red"},
+    {"FontSizeWithASpaceIsUnknown", "font size: 12pt", ""},
+    {"OtherCharactersInANameAreDropped", "co_lo+r: red", "32=red"},
+    {"UnderscoreDroppedFromAValue", "font-family: my_font", "42=myfont"},
+    {"HighBytesDroppedFromAValue", "font-family: Caf\xE9 Bar\xA0", "42=Caf Bar"},
+    {"HighBytesDroppedFromAName", "co\xC3\xA9lor: red", "32=red"},
+    {"ValueKeepsItsKeptCharacters", "quotes: #.-(),%/\"'x", "84=#.-(),%/\"'x"},
+    {"OtherValueCharactersDropped", "font-size: +1!2@3_4[5]6=7<8>9\\0{1}2*3", "43=1234567890123"},
+    {"ImportantLeavesTheWord", "font-size: 12pt !important", "43=12pt important"},
+    {"ImportantMakesAColorInvalid", "color: red !important", ""},
+    {"SecondColonDropped", "quotes: url(http://a.b/c)", "84=url(http//a.b/c)"},
+    {"InnerSpaceRunsStay", "font-size: 12pt   x", "43=12pt   x"},
+    {"EachWhiteSpaceGivesOneSpace", "font-size: 1\t\n2", "43=1  2"},
+    {"LeadingSpacesDropped", "color:    red", "32=red"},
+    {"QuotesDoNotProtectASemicolon", "quotes: \"a;b\"", "84=\"a"},
+    {"QuotedFamilyLosesItsQuotes", "font-family: \"Times New Roman\"", "42=Times New Roman"},
+    {"NoColon", "color red; margin-left: 1pt", "59=1pt"},
+    {"EmptyValue", "color:; margin-left: 1pt", "59=1pt"},
+    {"EmptyName", ": red; margin-left: 1pt", "59=1pt"},
+    {"EndsInTheValue", "color: red", "32=red"},
+    {"EndsOnTheColon", "color:", ""},
+    {"ValueRejected", "margin-left: 0; margin-left: 0pt", "59=0pt"},
+    {"DuplicatesKeptInOrder", "color: red; color: blue", "32=red; 32=blue"},
+    {"DisplayKept", "display: block", "38=block"},
+    {"BackgroundColorLonghand", "background-color: #fff", "2=#fff"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Filtering, DeclarationBlock, testing::ValuesIn(kFilteringCases), blockCaseName);
+
+// Every shorthand of the dispatch table, through its handler.
+const BlockCase kShorthandCases[] = {
+    {"MarginTwoValues", "margin: 1pt 2pt", "61=1pt; 58=1pt; 60=2pt; 59=2pt"},
+    {"PaddingThreeValues", "padding: 1pt 2pt 3pt", "78=1pt; 77=2pt; 76=2pt; 75=3pt"},
+    {"BorderColorTwoValues", "border-color: red blue", "24=red; 8=red; 18=blue; 14=blue"},
+    {"BorderStyleTwoValues", "border-style: solid dotted", "25=solid; 9=solid; 19=dotted; 15=dotted"},
+    {"BorderWidthKeyword", "border-width: thick", "26=thick; 10=thick; 20=thick; 16=thick"},
+    {"BorderAllSides", "border: 1px solid red",
+     "26=1px; 10=1px; 20=1px; 16=1px; 25=solid; 9=solid; 19=solid; 15=solid; 24=red; 8=red; 18=red; 14=red"},
+    {"BorderTop", "border-top: 2px dotted red", "26=2px; 25=dotted; 24=red"},
+    {"BorderRight", "border-right: thin", "20=2px"},
+    {"BorderBottom", "border-bottom: 2px dashed blue", "10=2px; 9=dashed; 8=blue"},
+    {"BorderLeft", "border-left: red 2px dashed", "14=red; 16=2px; 15=dashed"},
+    {"Font", "font: bold italic 12pt/14pt Arial, sans-serif", "48=bold; 46=italic; 43=12pt; 52=14pt; 42=Arial"},
+    {"FontFamily", "font-family: 'Times New Roman', serif", "42=Times New Roman"},
+    {"ListStyle", "list-style: square inside", "56=square; 55=inside"},
+    {"TextDecoration", "text-decoration: underline overline line-through", "89=underline line-through"},
+    {"Background", "background: url(a.png) no-repeat #fff", "2=#fff"},
+    {"ShorthandNameInUpperCase", "MARGIN: 1pt", "61=1pt; 58=1pt; 60=1pt; 59=1pt"},
+    {"ShorthandBesideLonghands", "color: red; margin: 1pt; display: none", "32=red; 61=1pt; 58=1pt; 60=1pt; 59=1pt; 38=none"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shorthands, DeclarationBlock, testing::ValuesIn(kShorthandCases), blockCaseName);
+
+// The same shorthands through the whole reader, as the importer drives it.
+TEST(DeclarationBlock, ShorthandsThroughTheWholeReader) {
+    EXPECT_EQ(reader_test::readCss("h1, h2.note { margin: 1pt 2pt; background: url(a.png) no-repeat #fff }"),
+              "h1(1),h2.note(3) { 61=1pt; 58=1pt; 60=2pt; 59=2pt; 2=#fff }");
+    EXPECT_EQ(reader_test::readCss("p { font: bold italic 12pt/14pt Arial, sans-serif }"),
+              "p(1) { 48=bold; 46=italic; 43=12pt; 52=14pt; 42=Arial }");
+}
+
+TEST(DispatchDeclaration, AppendsToTheGivenList) {
+    DeclarationList list;
+    dispatchDeclaration(list, "color", "red  ");
+    dispatchDeclaration(list, "colour", "red");
+    dispatchDeclaration(list, "border-top", "1px");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->property, 32);
+    EXPECT_EQ(list[0]->value, "red");
+    EXPECT_EQ(list[1]->property, 26);
+}
+
+}  // namespace
+}  // namespace cssfilter

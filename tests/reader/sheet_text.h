@@ -1,0 +1,70 @@
+// Renders what the reader made of a style sheet as one compact text, so that
+// a test states its expectation in a line:
+//   h1(1),h2.note(3) { 32=red; 59=10px }
+// Each rule is its selectors (text and kind) and its declarations (property
+// id and stored value); rules are separated by line breaks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/stylesheet.h"
+#include "reader/parse_style_sheet.h"
+
+namespace cssfilter::reader_test {
+
+inline std::string renderRule(const Rule& rule) {
+    std::string out;
+    for (const auto& selector : rule.selectors()) {
+        if (!out.empty()) out += ',';
+        out += selector->text() + "(" + std::to_string(selector->kind()) + ")";
+    }
+    if (!out.empty()) out += ' ';
+    out += "{ ";
+    bool first = true;
+    for (const auto& declaration : rule.declarations()) {
+        if (!first) out += "; ";
+        out += std::to_string(declaration->property) + "=" + declaration->value;
+        first = false;
+    }
+    out += first ? "}" : " }";
+    return out;
+}
+
+inline std::string renderSheet(const Stylesheet& sheet) {
+    std::string out;
+    for (const auto& rule : sheet.rules()) {
+        if (!out.empty()) out += '\n';
+        out += renderRule(*rule);
+    }
+    return out;
+}
+
+// Parses `css` into a fresh sheet and renders it; a failed parse renders as
+// "error -1".
+inline std::string readCss(std::string_view css, ReaderObserver* observer = nullptr) {
+    Stylesheet sheet;
+    const int result = parseStyleSheet(css, sheet, observer);
+    if (result != 0) return "error " + std::to_string(result);
+    return renderSheet(sheet);
+}
+
+// Byte strings with control characters and high bytes printed as \xNN, for
+// readable case names and failure messages.
+inline std::string printable(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        }
+    }
+    return out;
+}
+
+}  // namespace cssfilter::reader_test
