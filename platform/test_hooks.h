@@ -26,6 +26,13 @@ std::size_t liveGlobalBlocks();
 // Current lock count of a live block (0 for an unknown handle).
 unsigned globalLockCount(HGLOBAL block);
 
+// The next GlobalAlloc puts the new block's bytes at the very end of a
+// mapping of their own, followed by an inaccessible page: the block's last
+// byte is the last byte of a page, so any read past the block faults at
+// once. Only that one allocation is placed so; a reallocation moves the
+// block back to ordinary memory.
+void placeNextBlockBeforeGuardPage();
+
 // The next `successes` SetEndOfFile / WriteFile calls succeed, later ones fail.
 void failFileOutputAfter(long successes);
 void resetFileOutputFailures();

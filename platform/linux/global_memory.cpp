@@ -19,8 +19,15 @@
 // A zero-byte block is valid and locking it gives a usable (if empty)
 // address; Windows would return null for a discarded movable block.
 //
+// For tests, one block at a time can be placed right in front of an
+// inaccessible page (placeNextBlockBeforeGuardPage), so that a read past its
+// end faults instead of going unnoticed.
+//
 // The filter is single-threaded, but a mutex keeps the registry consistent if
 // a host calls from several threads.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -44,6 +51,9 @@ struct Block {
     std::size_t size = 0;
     unsigned locks = 0;
     bool fixed = false;
+    // Set when the bytes end in front of a guard page: the whole mapping.
+    void* mapping = nullptr;
+    std::size_t mappingSize = 0;
 };
 
 struct Registry {
@@ -53,6 +63,7 @@ struct Registry {
     std::unordered_map<HGLOBAL, std::unique_ptr<Block>> blocks;
     long memorySuccessesLeft = -1;  // negative: never fail
     long lockSuccessesLeft = -1;
+    bool guardNextBlock = false;
 };
 
 // Never destroyed: a host may free blocks from its own static destructors.
@@ -90,6 +101,37 @@ void releaseBytes(unsigned char* bytes, std::size_t size) {
     std::free(bytes);
 }
 
+// Maps whole pages for `size` bytes plus one more page, makes that last page
+// inaccessible and puts the bytes right in front of it.
+bool placeBeforeGuardPage(Block& block, std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t dataPages = (size + page - 1) / page;
+    const std::size_t total = (dataPages + 1) * page;
+    void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return false;
+    auto* start = static_cast<unsigned char*>(mapping);
+    if (::mprotect(start + dataPages * page, page, PROT_NONE) != 0) {
+        ::munmap(mapping, total);
+        return false;
+    }
+    block.mapping = mapping;
+    block.mappingSize = total;
+    block.bytes = start + dataPages * page - size;
+    return true;
+}
+
+// Releases the bytes of a block, wherever they were placed.
+void releaseBlockBytes(Block& block) {
+    if (block.mapping == nullptr) {
+        releaseBytes(block.bytes, block.size);
+    } else {
+        ::munmap(block.mapping, block.mappingSize);
+        block.mapping = nullptr;
+        block.mappingSize = 0;
+    }
+    block.bytes = nullptr;
+}
+
 HGLOBAL handleOf(Block& block) {
     return block.fixed ? static_cast<HGLOBAL>(block.bytes) : static_cast<HGLOBAL>(&block);
 }
@@ -102,7 +144,7 @@ bool moveBlock(Block& block, std::size_t size, std::uint32_t flags) {
     std::size_t kept = size < block.size ? size : block.size;
     if (kept != 0) std::memcpy(moved, block.bytes, kept);
     if (size > kept) fillNewBytes(moved + kept, size - kept, flags);
-    releaseBytes(block.bytes, block.size);
+    releaseBlockBytes(block);
     block.bytes = moved;
     block.size = size;
     return true;
@@ -117,7 +159,13 @@ CSSFILTER_API HGLOBAL GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
     std::lock_guard<std::mutex> guard(r.mutex);
     if (consumeSuccess(r.memorySuccessesLeft)) return nullptr;
     auto block = std::make_unique<Block>();
-    block->bytes = allocateBytes(bytes);
+    const bool guarded = r.guardNextBlock;
+    r.guardNextBlock = false;
+    if (guarded) {
+        if (!placeBeforeGuardPage(*block, bytes)) return nullptr;
+    } else {
+        block->bytes = allocateBytes(bytes);
+    }
     if (block->bytes == nullptr) return nullptr;
     block->size = bytes;
     block->fixed = (flags & movableFlag) == 0;
@@ -186,7 +234,7 @@ CSSFILTER_API HGLOBAL GlobalFree(HGLOBAL handle) {
     std::lock_guard<std::mutex> guard(r.mutex);
     Block* block = find(r, handle);
     if (block == nullptr) return handle;
-    releaseBytes(block->bytes, block->size);
+    releaseBlockBytes(*block);
     r.blocks.erase(handle);
     return nullptr;
 }
@@ -218,6 +266,12 @@ std::size_t liveGlobalBlocks() {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.mutex);
     return r.blocks.size();
+}
+
+void placeNextBlockBeforeGuardPage() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    r.guardNextBlock = true;
 }
 
 unsigned globalLockCount(HGLOBAL handle) {

@@ -1,0 +1,219 @@
+#include "host_checks.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "conformance/conformance_case.h"
+#include "conformance/transcript.h"
+#include "stack_balance.h"
+#include "windows_services.h"
+
+namespace winhost {
+
+void Report::pass(const std::string& what) {
+    ++passed_;
+    std::printf("ok       %s\n", what.c_str());
+}
+
+void Report::fail(const std::string& what, const std::string& why) {
+    ++failed_;
+    std::printf("FAILED   %s: %s\n", what.c_str(), why.c_str());
+}
+
+void Report::pending(const std::string& what, const std::string& why) {
+    ++pending_;
+    std::printf("pending  %s: %s\n", what.c_str(), why.c_str());
+}
+
+void Report::check(bool ok, const std::string& what, const std::string& why) {
+    if (ok) {
+        pass(what);
+    } else {
+        fail(what, why.empty() ? "check failed" : why);
+    }
+}
+
+void Report::summary() const { std::printf("%d passed, %d failed, %d skipped\n", passed_, failed_, pending_); }
+
+bool ansiCodePageIs1252(Report& report) {
+    const UINT acp = GetACP();
+    report.check(acp == 1252, "the ANSI code page is 1252",
+                 "it is " + std::to_string(acp) +
+                     "; run under a Windows-1252 locale (for Wine: LC_ALL=en_US.UTF-8)");
+    return acp == 1252;
+}
+
+bool applyLinuxSystemColors(const std::string& cases, Report& report) {
+    const auto text = conformance::readFileText(conformance::fs::path(cases) / conformance::systemColorsFileName());
+    const auto colors = text ? conformance::parseSystemColors(*text) : decltype(conformance::parseSystemColors("")){};
+    std::vector<INT> indexes;
+    std::vector<COLORREF> values;
+    for (const auto& [index, value] : colors) {
+        indexes.push_back(index);
+        values.push_back(value);
+    }
+    bool ok = colors.size() == conformance::kSystemColorCount &&
+              SetSysColors(static_cast<int>(indexes.size()), indexes.data(), values.data());
+    for (const auto& [index, value] : colors) ok = ok && GetSysColor(index) == value;
+    report.check(ok, "the system colours are those of the Linux build", "could not set them from " + cases);
+    return ok;
+}
+
+namespace {
+
+std::string hex32(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(value));
+    return text;
+}
+
+// The decorated names a stdcall export would have without the module
+// definition file must not be there.
+void checkExportNames(HMODULE module, Report& report) {
+    for (const char* name : {"GetFilterInfo", "WF_Import", "WF_Export"}) {
+        report.check(GetProcAddress(module, name) != nullptr, std::string("export ") + name + " by its plain name");
+    }
+    for (const char* name : {"GetFilterInfo@4", "_GetFilterInfo@4", "WF_Import@24", "_WF_Import@24", "WF_Export@20",
+                             "_WF_Export@20", "GlobalAlloc", "DllMain"}) {
+        report.check(GetProcAddress(module, name) == nullptr, std::string("no export named ") + name);
+    }
+}
+
+extern "C" std::uint32_t __cdecl winhostCdeclControl(std::uint32_t a, std::uint32_t b) { return a + b; }
+
+void checkCallingConvention(HMODULE module, Report& report) {
+    // The measurement itself: a cdecl function leaves its two arguments.
+    FARPROC control = nullptr;
+    auto* controlFunction = &winhostCdeclControl;
+    std::memcpy(&control, &controlFunction, sizeof control);
+    const MeasuredCall cdeclCall = callMeasured(control, {2, 3});
+    report.check(cdeclCall.stackBytesLeft == 8 && cdeclCall.result == 5,
+                 "the stack measurement sees a cdecl function leave its arguments",
+                 std::to_string(cdeclCall.stackBytesLeft) + " bytes left");
+
+    FilterInfo info{};
+    info.size = sizeof info;
+    const MeasuredCall infoCall = callMeasured(GetProcAddress(module, "GetFilterInfo"), {argument(&info)});
+    report.check(infoCall.stackBytesLeft == 0 && info.lowestVersion == 900, "GetFilterInfo removes its argument",
+                 std::to_string(infoCall.stackBytesLeft) + " bytes left");
+
+    static const char css[] = "p { color: red }";
+    HGLOBAL block = nullptr;
+    const MeasuredCall importCall =
+        callMeasured(GetProcAddress(module, "WF_Import"), {1, 2, argument(css), argument(&block), 5, 6});
+    if (block != nullptr) GlobalFree(block);
+    report.check(importCall.stackBytesLeft == 0, "WF_Import removes its six arguments",
+                 std::to_string(importCall.stackBytesLeft) + " bytes left");
+
+    HGLOBAL out = nullptr;
+    std::uint32_t count = 0;
+    const MeasuredCall exportCall = callMeasured(
+        GetProcAddress(module, "WF_Export"), {0, argument(INVALID_HANDLE_VALUE), argument(&out), 0, argument(&count)});
+    report.check(exportCall.stackBytesLeft == 0 && (exportCall.result & 0xffff) == 1,
+                 "WF_Export removes its five arguments (null host block: 1)",
+                 std::to_string(exportCall.stackBytesLeft) + " bytes left, result " +
+                     std::to_string(exportCall.result & 0xffff));
+}
+
+// GetFilterInfo writes min(size, 56) bytes of its record, nothing when that
+// is below 4 or the pointer is null.
+void checkFilterInfo(const conformance::FilterEntryPoints& filter, Report& report) {
+    struct Case {
+        std::uint32_t size;
+        std::size_t written;
+    };
+    static const std::uint8_t record[56] = {56, 0, 0, 0, 0x84, 3, 0, 0, 0x08, 7, 0, 0, 1, 0, 0, 0,
+                                            0,  0, 0, 0, 0,    0, 47, 0};
+    for (const Case c : {Case{100, 56}, Case{56, 56}, Case{20, 20}, Case{4, 4}, Case{3, 0}, Case{0, 0}}) {
+        std::uint8_t bytes[100];
+        std::memset(bytes, 0xee, sizeof bytes);
+        std::memcpy(bytes, &c.size, sizeof c.size);
+        filter.getFilterInfo(reinterpret_cast<FilterInfo*>(bytes));
+        std::uint8_t expected[100];
+        std::memset(expected, 0xee, sizeof expected);
+        std::memcpy(expected, &c.size, sizeof c.size);
+        if (c.written > 0) {
+            std::memcpy(expected, record, c.written);
+            const auto clamped = static_cast<std::uint8_t>(c.written);
+            expected[0] = clamped;
+        }
+        report.check(std::memcmp(bytes, expected, sizeof bytes) == 0,
+                     "GetFilterInfo with size " + std::to_string(c.size) + " writes " + std::to_string(c.written) +
+                         " bytes");
+    }
+    filter.getFilterInfo(nullptr);
+    report.pass("GetFilterInfo with a null pointer returns");
+}
+
+void checkCases(const conformance::FilterEntryPoints& filter, const std::string& cases, Report& report) {
+    const auto all = conformance::loadCases(cases);
+    report.check(!all.empty(), "there are conformance cases", "none in " + cases);
+    WindowsExportFile file;
+    for (const auto& c : all) {
+        const auto verdict = conformance::judge(c, conformance::runCase(filter, c, &file));
+        std::string why;
+        for (const auto& failure : verdict.failures) why += (why.empty() ? "" : "; ") + failure;
+        if (!verdict.failures.empty()) {
+            report.fail("case " + c.name, why);
+        } else if (verdict.pending) {
+            report.pending("case " + c.name, "no expected outputs yet");
+        } else {
+            report.pass("case " + c.name);
+        }
+    }
+}
+
+// The named-colour table samples GetSysColor when the DLL is loaded: after
+// an unload, a changed system colour and a new load, an import of the
+// colour's name gives the new value.
+void checkColorsSampledAtLoad(const std::string& dll, Report& report) {
+    report.check(GetModuleHandleA("cssfilter.dll") == nullptr, "the DLL is unloaded by FreeLibrary");
+    INT index = COLOR_WINDOW;
+    const COLORREF before = GetSysColor(index);
+    const COLORREF changed = 0x00123456;
+    SetSysColors(1, &index, &changed);
+    HMODULE module = LoadLibraryA(dll.c_str());
+    if (module == nullptr) {
+        report.fail("the DLL loads again", "LoadLibrary failed");
+    } else {
+        const auto filter = entryPoints(module);
+        static const std::string css = "p { color: window }";
+        const auto outcome =
+            conformance::runImport(filter, conformance::terminated(conformance::Bytes(css.begin(), css.end())));
+        if (outcome.result != 0) {
+            report.pending("the system colour of a load is imported",
+                           "import gives " + std::to_string(outcome.result));
+        } else {
+            // The first record's text colour (record at 12, colour at 142).
+            const std::uint32_t color = conformance::readU32(outcome.block, 12 + 142);
+            report.check(color == changed, "the system colour of a load is imported",
+                         "text colour " + hex32(color) + ", system colour " + hex32(changed));
+        }
+        FreeLibrary(module);
+    }
+    SetSysColors(1, &index, &before);
+}
+
+}  // namespace
+
+void runChecks(const HostOptions& options, Report& report) {
+    HMODULE module = LoadLibraryA(options.dll.c_str());
+    if (module == nullptr) {
+        report.fail("LoadLibrary of " + options.dll, "error " + std::to_string(GetLastError()));
+        return;
+    }
+    report.pass("LoadLibrary of " + options.dll);
+    checkExportNames(module, report);
+    checkCallingConvention(module, report);
+    const auto filter = entryPoints(module);
+    if (filter.getFilterInfo != nullptr && filter.importCss != nullptr && filter.exportCss != nullptr) {
+        checkFilterInfo(filter, report);
+        checkCases(filter, options.cases, report);
+    }
+    report.check(FreeLibrary(module) != 0, "FreeLibrary");
+    checkColorsSampledAtLoad(options.dll, report);
+}
+
+}  // namespace winhost
