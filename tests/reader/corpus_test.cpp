@@ -6,23 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "reader/property_ids.h"
 #include "reader/reader_observer.h"
 #include "sheet_text.h"
+#include "support/corpus_files.h"
 
 namespace cssfilter {
 namespace {
-
-std::string readCorpusFile(const std::string& relativePath) {
-    std::ifstream in(std::string(CSSFILTER_CORPUS_DIR) + "/" + relativePath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Properties the validator never accepts, shorthands among them.
 constexpr std::array<std::int16_t, 29> kNeverStored = {
@@ -60,8 +52,7 @@ public:
 class CorpusSheet : public testing::TestWithParam<const char*> {};
 
 TEST_P(CorpusSheet, ParsesIntoLonghandsOnly) {
-    const std::string css = readCorpusFile(GetParam());
-    ASSERT_FALSE(css.empty()) << "missing corpus file " << GetParam();
+    CSSFILTER_READ_CORPUS_OR_SKIP(css, GetParam());
     Stylesheet sheet;
     ASSERT_EQ(parseStyleSheet(css, sheet), 0);
     EXPECT_GT(sheet.rules().size(), 10u);
@@ -86,8 +77,7 @@ TEST_P(CorpusSheet, ParsesIntoLonghandsOnly) {
 }
 
 TEST_P(CorpusSheet, ObserverSeesDropsAndChangesNothing) {
-    const std::string css = readCorpusFile(GetParam());
-    ASSERT_FALSE(css.empty());
+    CSSFILTER_READ_CORPUS_OR_SKIP(css, GetParam());
     CountingObserver observer;
     observer.textSize = css.size();
     EXPECT_EQ(reader_test::readCss(css, &observer), reader_test::readCss(css));
@@ -106,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Files, CorpusSheet,
 
 // A few rules of normalize.css as the importer will see them.
 TEST(CorpusSheet, NormalizeRules) {
-    const std::string css = readCorpusFile("normalize.css/normalize.css");
+    const std::string css = cssfilter_test::readFixtureFile("corpus/normalize.css");
+    ASSERT_FALSE(css.empty());
     Stylesheet sheet;
     ASSERT_EQ(parseStyleSheet(css, sheet), 0);
     const std::string rendered = reader_test::renderSheet(sheet);
