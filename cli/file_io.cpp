@@ -1,0 +1,147 @@
+#include "cli/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/command_failure.h"
+
+namespace cssfilter::cli {
+namespace {
+
+[[noreturn]] void failFile(const std::string& action, const std::string& path, int error) {
+    throw CommandFailure(kExitInputOutput, "cannot " + action + " '" + path + "': " + std::strerror(error));
+}
+
+Bytes readDescriptor(int fd, const std::string& label) {
+    Bytes bytes;
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failFile("read", label, errno);
+        if (n == 0) return bytes;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+void writeDescriptor(int fd, const void* bytes, std::size_t count, const std::string& label) {
+    const auto* next = static_cast<const std::uint8_t*>(bytes);
+    while (count > 0) {
+        const ssize_t n = ::write(fd, next, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) failFile("write", label, n < 0 ? errno : EIO);
+        next += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+// The mode a file created now would get: 0666 less the process's umask.
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool isStandardOutput(const std::string& path) { return path.empty() || path == "-"; }
+
+std::string inputLabel(const std::string& path) { return isStandardOutput(path) ? "<stdin>" : path; }
+
+Bytes readInput(const std::string& path) {
+    if (isStandardOutput(path)) return readDescriptor(STDIN_FILENO, "<stdin>");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failFile("read", path, errno);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        failFile("read", path, EISDIR);
+    }
+    try {
+        Bytes bytes = readDescriptor(fd, path);
+        ::close(fd);
+        return bytes;
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+}
+
+void writeStandardOutput(const void* bytes, std::size_t count) {
+    writeDescriptor(STDOUT_FILENO, bytes, count, "<stdout>");
+}
+
+void refuseBinaryOnTerminal(const char* command) {
+    if (::isatty(STDOUT_FILENO)) {
+        throw CommandFailure(kExitInputOutput, std::string(command) +
+                                                   ": not writing binary host data to a terminal; use -o FILE or a pipe");
+    }
+}
+
+bool isReplaceableFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    return S_ISREG(info.st_mode);
+}
+
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+    const auto slash = path_.rfind('/');
+    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    std::string pattern = folderOf(path_) + "/." + base + ".cssfilter-XXXXXX";
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) failFile("write", path_, errno);
+    temporary_ = pattern;
+    struct stat info {};
+    const mode_t mode = ::stat(path_.c_str(), &info) == 0 ? (info.st_mode & 07777) : newFileMode();
+    ::fchmod(fd_, mode);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temporary_.c_str());
+}
+
+void ReplacingFile::write(const void* bytes, std::size_t count) { writeDescriptor(fd_, bytes, count, path_); }
+
+void ReplacingFile::commit() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) failFile("write", path_, errno);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failFile("write", path_, errno);
+    committed_ = true;
+}
+
+void writeOutput(const std::string& path, const Bytes& bytes) {
+    if (isStandardOutput(path)) {
+        writeStandardOutput(bytes.data(), bytes.size());
+        return;
+    }
+    if (!isReplaceableFile(path)) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) failFile("write", path, errno);
+        try {
+            writeDescriptor(fd, bytes.data(), bytes.size(), path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        return;
+    }
+    ReplacingFile file(path);
+    file.write(bytes.data(), bytes.size());
+    file.commit();
+}
+
+}  // namespace cssfilter::cli

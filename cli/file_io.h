@@ -1,0 +1,63 @@
+// Input and output of the commands: whole files or standard input in,
+// standard output or a file out. A named output file is replaced only when
+// the command succeeds: the bytes go to a temporary file next to it, which
+// is renamed over it at the end, and removed on failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cssfilter::cli {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The whole of `path`, or of standard input when `path` is empty or "-".
+// Raises CommandFailure (exit 1) with the system's reason.
+Bytes readInput(const std::string& path);
+
+// The name to show for an input in messages.
+std::string inputLabel(const std::string& path);
+
+// Whether `path` means standard output (empty or "-").
+bool isStandardOutput(const std::string& path);
+
+// Writes all bytes to standard output; CommandFailure on a write error.
+void writeStandardOutput(const void* bytes, std::size_t count);
+
+// Raises CommandFailure (exit 1) when standard output is a terminal:
+// binary data is not shown there.
+void refuseBinaryOnTerminal(const char* command);
+
+// Whether `path` is to be replaced through a temporary file: it does not
+// exist yet, or it is a regular file. A device, a pipe or a socket is
+// written in place.
+bool isReplaceableFile(const std::string& path);
+
+// A file that replaces `path` when committed. Until then the bytes go to a
+// temporary file in the same folder, with the mode `path` has (or a new
+// file would get); if the object goes without commit(), the temporary file
+// is removed and `path` is untouched.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(std::string path);
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+    ~ReplacingFile();
+
+    int descriptor() const { return fd_; }
+    void write(const void* bytes, std::size_t count);
+    void commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// Writes `bytes` to `path` (standard output for "" or "-"), replacing a
+// regular file only once everything is written.
+void writeOutput(const std::string& path, const Bytes& bytes);
+
+}  // namespace cssfilter::cli

@@ -1,0 +1,112 @@
+#include "cli/filter_calls.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "cli/command_failure.h"
+#include "cssfilter.h"
+#include "tools/hostblock/container_wrapper.h"
+#include "tools/hostblock/decode_error.h"
+#include "tools/hostblock/host_data_kind.h"
+
+namespace cssfilter::cli {
+namespace {
+
+// A movable block that the command owns, freed when it goes.
+class OwnedBlock {
+public:
+    OwnedBlock() = default;
+    explicit OwnedBlock(const Bytes& bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size())) {
+        if (handle_ == nullptr) throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
+        void* data = GlobalLock(handle_);
+        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+        if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+        GlobalUnlock(handle_);
+    }
+    OwnedBlock(const OwnedBlock&) = delete;
+    OwnedBlock& operator=(const OwnedBlock&) = delete;
+    ~OwnedBlock() {
+        if (handle_ != nullptr) GlobalFree(handle_);
+    }
+
+    HGLOBAL* receiver() { return &handle_; }
+    HGLOBAL handle() const { return handle_; }
+
+    // The first `count` bytes, at most the block's size.
+    Bytes bytes(std::size_t count) const {
+        const std::size_t size = GlobalSize(handle_);
+        const auto* data = static_cast<const std::uint8_t*>(GlobalLock(handle_));
+        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
+        Bytes out(data, data + std::min(count, size));
+        GlobalUnlock(handle_);
+        return out;
+    }
+
+    std::size_t size() const { return GlobalSize(handle_); }
+
+private:
+    HGLOBAL handle_ = nullptr;
+};
+
+// INVALID_HANDLE_VALUE, which selects memory output (the macro's C casts
+// would warn here).
+HANDLE memoryOutput() { return reinterpret_cast<HANDLE>(std::intptr_t{-1}); }
+
+std::uint32_t readU32At(const Bytes& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value |= std::uint32_t{bytes[offset + i]} << (8 * i);
+    return value;
+}
+
+}  // namespace
+
+Bytes importCss(const Bytes& cssText) {
+    // Two zero bytes end the text whether it is narrow or UTF-16; a third
+    // keeps a UTF-16 text of odd length from ending in half a unit.
+    Bytes text = cssText;
+    text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
+    OwnedBlock result;
+    const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text.data()), result.receiver(), 0, 0);
+    if (code != 0) failConversion(Direction::Import, code);
+    const Bytes header = result.bytes(12);
+    if (header.size() < 12) throw CommandFailure(kExitInputOutput, "the filter returned a block without a header");
+    const std::uint32_t totalBytes = readU32At(header, 0);
+    if (totalBytes < 12 || totalBytes > result.size()) {
+        throw CommandFailure(kExitInputOutput, "the filter returned a block whose totalBytes (" +
+                                                   std::to_string(totalBytes) + ") does not fit its " +
+                                                   std::to_string(result.size()) + " bytes");
+    }
+    return result.bytes(totalBytes);
+}
+
+Bytes asExportContainer(const Bytes& hostData) {
+    if (hostblock::classifyHostData(hostData) != hostblock::HostDataKind::ImporterBlock) return hostData;
+    try {
+        return hostblock::wrapImporterBlock(hostData);
+    } catch (const hostblock::DecodeError& e) {
+        throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
+    }
+}
+
+Bytes exportToMemory(const Bytes& container) {
+    OwnedBlock host(container);
+    OwnedBlock result;
+    std::uint32_t written = 0;
+    const std::uint16_t code = WF_Export(host.handle(), memoryOutput(), result.receiver(), nullptr, &written);
+    if (code != 0) failConversion(Direction::Export, code);
+    if (result.handle() == nullptr || written >= result.size()) {
+        throw CommandFailure(kExitInputOutput, "the filter returned a text block that does not hold " +
+                                                   std::to_string(written) + " bytes and a zero byte");
+    }
+    return result.bytes(written);
+}
+
+void exportToFile(const Bytes& container, int fd) {
+    OwnedBlock host(container);
+    const std::uint16_t code = WF_Export(host.handle(), reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)),
+                                         nullptr, nullptr, nullptr);
+    if (code != 0) failConversion(Direction::Export, code);
+}
+
+}  // namespace cssfilter::cli

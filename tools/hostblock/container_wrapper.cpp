@@ -1,0 +1,70 @@
+#include "tools/hostblock/container_wrapper.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "hostdata/export_container.h"
+#include "hostdata/importer_block.h"
+#include "tools/hostblock/decode_error.h"
+
+namespace cssfilter::hostblock {
+namespace {
+
+namespace Header = ExportContainer::Header;
+namespace Section = ExportContainer::Section;
+namespace Table = ExportContainer::StyleTable;
+
+// The records of the block: from its header up to totalBytes.
+ConstBytes recordsOf(ConstBytes block, std::uint32_t& recordCount) {
+    if (block.size() < ImporterBlock::kHeaderBytes) {
+        throw DecodeError(0, "a 12-byte importer block header", std::to_string(block.size()) + " bytes of data");
+    }
+    const std::uint32_t totalBytes = readU32(block, ImporterBlock::kTotalBytes);
+    const std::uint32_t headerBytes = readU32(block, ImporterBlock::kHeaderSize);
+    recordCount = readU32(block, ImporterBlock::kRecordCount);
+    if (headerBytes != ImporterBlock::kHeaderBytes) {
+        throw DecodeError(ImporterBlock::kHeaderSize, "headerBytes 12", std::to_string(headerBytes));
+    }
+    if (totalBytes < ImporterBlock::kHeaderBytes || totalBytes > block.size()) {
+        throw DecodeError(ImporterBlock::kTotalBytes,
+                          "totalBytes between 12 and the data's " + std::to_string(block.size()) + " bytes",
+                          std::to_string(totalBytes));
+    }
+    if (recordCount > std::numeric_limits<std::uint16_t>::max()) {
+        throw DecodeError(ImporterBlock::kRecordCount, "at most 65535 records (the container counts them in 16 bits)",
+                          std::to_string(recordCount));
+    }
+    return block.subspan(ImporterBlock::kHeaderBytes, totalBytes - ImporterBlock::kHeaderBytes);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
+    std::uint32_t recordCount = 0;
+    const ConstBytes records = recordsOf(importerBlock, recordCount);
+    const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
+    if (tableBytes > std::numeric_limits<std::uint32_t>::max()) {
+        throw DecodeError(ImporterBlock::kTotalBytes, "records that fit a 32-bit table size",
+                          std::to_string(records.size()) + " bytes of records");
+    }
+
+    std::vector<std::uint8_t> out(kWrappedRecordsOffset + records.size(), 0);
+    MutableBytes bytes(out);
+    writeU16(bytes, Header::kVersion, kWrappedVersion);
+    writeU16(bytes, Header::kSectionCount, 1);
+    writeU32(bytes, Header::kFirstSection, static_cast<std::uint32_t>(kWrappedSectionOffset));
+    // No leading entries (so layout B); the first-entry offset stays 0.
+
+    writeU16(bytes, kWrappedSectionOffset + Section::kKind, Section::kStyleKind);
+    // Name length, the field at 4 and the data length stay 0.
+
+    const std::size_t table = kWrappedTableOffset;
+    writeU32(bytes, table + Table::kTableSize, static_cast<std::uint32_t>(tableBytes));
+    writeU16(bytes, table + Table::kHeadLength, kWrappedHeadLength);
+    writeU16(bytes, table + Table::kRecordCount, static_cast<std::uint16_t>(recordCount));
+    std::copy(records.begin(), records.end(), out.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
+    return out;
+}
+
+}  // namespace cssfilter::hostblock
