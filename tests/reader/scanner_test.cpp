@@ -70,6 +70,10 @@ const SheetCase kGrammarCases[] = {
     {"HtmlCommentOpenerInAPrelude", "h1 <!-- { color: red }", "h1(1) { 32=red }"},
     // Closer tests need five characters left: at the very end it stays text.
     {"HtmlCommentCloserTooNearTheEnd", "p { color: red }-->", "p(1) { 32=red }"},
+    // Every step first skips the white space at the cursor, the step that
+    // reads a block body included: a block of nothing but white space has an
+    // empty body and makes no rule, like "{}". Only white space that follows
+    // a comment inside the block is read, giving a rule with no declarations.
     {"EmptyBlock", "p {}", ""},
     {"BlockOfOneSpace", "p { }", ""},
     {"BlockOfWhiteSpace", "p {  \n }", ""},
