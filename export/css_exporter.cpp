@@ -75,7 +75,7 @@ void CssExporter::convertRecords() {
         if (nameBytes <= 2) continue;
         const std::uint16_t kind = readU16(record, StyleRecord::kKind);
         if (kind != StyleRecord::KindParagraph && kind != StyleRecord::KindCharacter) continue;
-        if (!normalStyleMet && nameBytes >= 9 && isNamedNormal(record)) {
+        if (!normalStyleMet && nameBytes >= 9 && isNamedNormal(records_.fromRecord(index))) {
             normalStyleMet = true;
             continue;
         }

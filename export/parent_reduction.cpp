@@ -124,7 +124,7 @@ void reduceToParent(StyleRecords& records, std::size_t index) {
     const auto parentPosition = static_cast<std::size_t>(parentIndex - 1);
     if (parentPosition >= records.count()) return;
     const ConstBytes parent = records.record(parentPosition);
-    if (isNamedBody(parent)) return;
+    if (isNamedBody(records.fromRecord(parentPosition))) return;
 
     clearCharacterAttributes(parent, child, kFontSizeOnly);
     clearEqualFaceName(parent, child);

@@ -17,16 +17,19 @@ constexpr WCHAR asciiUpper(WCHAR unit) {
     return (unit >= u'a' && unit <= u'z') ? static_cast<WCHAR>(unit - (u'a' - u'A')) : unit;
 }
 
-// Whether `name` equals the ASCII text `expected` after `fold` of each unit.
-// The wide lower-case mapping sends no other character to b, o, d or y, so
-// ASCII folding is all the "body" test needs.
+// Whether the name, read up to its zero unit (or the end of the span),
+// equals the ASCII text `expected` after `fold` of each unit. The wide
+// lower-case mapping sends no other character to b, o, d or y, so ASCII
+// folding is all the "body" test needs.
 template <typename Fold>
-bool foldedEquals(const WideText& name, std::string_view expected, Fold fold) {
-    if (name.size() != expected.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (fold(name[i]) != static_cast<WCHAR>(expected[i])) return false;
+bool zeroTerminatedNameIs(ConstBytes recordOnward, std::string_view expected, Fold fold) {
+    for (std::size_t i = 0;; ++i) {
+        const auto unit = tryReadLE<std::uint16_t>(recordOnward, StyleRecord::kName + 2 * i);
+        if (!unit || *unit == 0) return i == expected.size();
+        if (i == expected.size() || fold(static_cast<WCHAR>(*unit)) != static_cast<WCHAR>(expected[i])) {
+            return false;
+        }
     }
-    return true;
 }
 
 // The system's ANSI text for `name`; characters the code page lacks become
@@ -79,8 +82,8 @@ bool isBodyStyle(ConstBytes record) {
     return true;
 }
 
-bool isNamedBody(ConstBytes record) { return foldedEquals(readStyleName(record), "body", asciiLower); }
+bool isNamedBody(ConstBytes recordOnward) { return zeroTerminatedNameIs(recordOnward, "body", asciiLower); }
 
-bool isNamedNormal(ConstBytes record) { return foldedEquals(readStyleName(record), "[NORMAL]", asciiUpper); }
+bool isNamedNormal(ConstBytes recordOnward) { return zeroTerminatedNameIs(recordOnward, "[NORMAL]", asciiUpper); }
 
 }  // namespace cssfilter

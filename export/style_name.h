@@ -23,10 +23,14 @@ std::string styleSelectorText(ConstBytes record);
 // nameBytes is 10 and the first four units spell "body" in any letter case.
 bool isBodyStyle(ConstBytes record);
 
-// The zero-terminated name is "body" in any letter case.
-bool isNamedBody(ConstBytes record);
+// These two read the name up to its zero unit whatever nameBytes says,
+// from a span that starts at the record and may go on past it (see
+// StyleRecords::fromRecord); the span's end ends the name.
 
-// The zero-terminated name is "[NORMAL]" with its letters in any case.
-bool isNamedNormal(ConstBytes record);
+// The zero-terminated name is "body" in any letter case.
+bool isNamedBody(ConstBytes recordOnward);
+
+// The zero-terminated name is "[NORMAL]" with its letters a to z in any case.
+bool isNamedNormal(ConstBytes recordOnward);
 
 }  // namespace cssfilter

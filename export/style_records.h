@@ -31,6 +31,11 @@ public:
         return ConstBytes(bytes_).subspan(starts_[index], starts_[index + 1] - starts_[index]);
     }
 
+    // The bytes from the start of record `index` to the end of the copy. A
+    // name read up to its zero unit may run on past its own record, into
+    // the next one, exactly as the records lie in the copy.
+    ConstBytes fromRecord(std::size_t index) const { return ConstBytes(bytes_).subspan(starts_[index]); }
+
 private:
     std::vector<std::uint8_t> bytes_;
     std::vector<std::size_t> starts_;

@@ -452,15 +452,64 @@ TEST_F(HostBlockTest, NamesCloseToNormalAreExported) {
     }
 }
 
-// The name is read only within nameBytes: with nameBytes 16 the eight
-// units "[NORMAL]" are the whole name.
-TEST_F(HostBlockTest, NormalNameIsReadWithinNameBytes) {
+// The normal-style test reads the name up to its zero unit, whatever
+// nameBytes says beyond the 9 it asks for; the selector of an exported
+// record still ends after nameBytes / 2 units.
+struct NormalNameCase {
+    const char* name;
+    std::u16string units;
+    std::uint16_t nameBytes;
+    const char* exportedAs;  // nullptr: skipped as the normal style
+};
+
+void PrintTo(const NormalNameCase& c, std::ostream* os) { *os << c.name; }
+
+class NormalName : public ExportTest, public ::testing::WithParamInterface<NormalNameCase> {};
+
+TEST_P(NormalName, IsReadUpToItsZeroUnit) {
     StyleFields normal = strong();
-    normal.name = u"[NORMAL]X";
-    normal.nameBytes = 16;
+    normal.name = GetParam().units;
+    normal.nameBytes = GetParam().nameBytes;
     StyleFields named = strong();
     named.name = u"y";
-    EXPECT_EQ(exportedCss({normal, named}), "y {\r\n\tfont-weight: bold;\r\n}\r\n");
+    const std::string expected =
+        (GetParam().exportedAs == nullptr ? std::string() : ruleText(GetParam().exportedAs, {"font-weight: bold"})) +
+        ruleText("y", {"font-weight: bold"});
+    EXPECT_EQ(exportedCss({normal, named}), expected);
+}
+
+const NormalNameCase kNormalNameCases[] = {
+    {"Whole", u"[NORMAL]", 18, nullptr},
+    {"NameBytesWithoutTheZero", u"[NORMAL]", 16, nullptr},
+    {"NameBytes9", u"[NORMAL]", 9, nullptr},
+    {"NameBytes8NotTested", u"[NORMAL]", 8, "[NOR"},
+    {"MoreUnitsBeyondNameBytes", u"[NORMAL]X", 16, "[NORMAL]"},
+    {"ZeroWithinNameBytes", std::u16string(u"[NORMAL]\0X", 10), 20, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Export, NormalName, ::testing::ValuesIn(kNormalNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name without a zero unit in its record runs on into the next record as
+// the records lie one after another; the last record's name ends with the
+// table.
+TEST_F(HostBlockTest, NormalNameWithoutZeroRunsOnIntoTheNextRecord) {
+    StyleFields normal = strong();
+    normal.name = u"[NORMAL]";
+    Bytes unterminated = buildStyleRecord(normal);
+    unterminated.resize(unterminated.size() - 2);  // drop the zero unit
+    writeU32(unterminated, StyleRecord::kRecordSize, static_cast<std::uint32_t>(unterminated.size()));
+    writeU16(unterminated, StyleRecord::kNameBytes, 16);
+    StyleFields named = strong();
+    named.name = u"y";  // its recordSize, 278 = 0x116, continues the name
+
+    HostBlockSpec spec;
+    spec.records = {unterminated, buildStyleRecord(named)};
+    EXPECT_EQ(exportToMemory(buildHostBlock(spec)).text,
+              ruleText("[NORMAL]", {"font-weight: bold"}) + ruleText("y", {"font-weight: bold"}));
+
+    spec.records = {buildStyleRecord(named), unterminated};
+    EXPECT_EQ(exportToMemory(buildHostBlock(spec)).text, ruleText("y", {"font-weight: bold"}));
 }
 
 TEST_F(HostBlockTest, HostBlockIsNeitherChangedNorLeftLocked) {

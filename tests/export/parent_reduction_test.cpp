@@ -227,6 +227,21 @@ TEST_F(ParentReductionTest, BodyParentNameEndsAtItsZero) {
     EXPECT_EQ(declarationsFor(exportedCss({first(), body, child}), "Child")[0], "text-align: right");
 }
 
+// ... and reads it on past nameBytes: a nameBytes too small for "body"
+// does not hide it.
+TEST_F(ParentReductionTest, BodyParentNameGoesOnPastNameBytes) {
+    for (std::uint16_t nameBytes : {std::uint16_t{4}, std::uint16_t{8}, std::uint16_t{3}}) {
+        StyleFields body = paragraph(u"body");
+        body.kind = 0;
+        body.nameBytes = nameBytes;
+        body.paraFlags = 0x4000;
+        StyleFields child = paragraph(u"Child");
+        child.paraFlags = 0x4000;
+        child.parentIndex = 2;
+        EXPECT_EQ(declarationsFor(exportedCss({first(), body, child}), "Child")[0], "text-align: right") << nameBytes;
+    }
+}
+
 class NoReductionIndex : public ExportTest, public ::testing::WithParamInterface<int> {};
 
 // Below 2, and beyond the table, a parent index means no parent.
