@@ -83,38 +83,94 @@ void checkExportNames(HMODULE module, Report& report) {
 
 extern "C" std::uint32_t __cdecl winhostCdeclControl(std::uint32_t a, std::uint32_t b) { return a + b; }
 
-void checkCallingConvention(HMODULE module, Report& report) {
+std::string stackText(const MeasuredCall& call) { return std::to_string(call.stackBytesLeft) + " bytes left"; }
+
+// What one call of an export gave: its result and the bytes of the block it
+// returned, to compare the calls made at different stack alignments.
+struct CallOutput {
+    MeasuredCall call;
+    conformance::Bytes bytes;
+};
+
+CallOutput measuredImport(HMODULE module, const std::string& css, std::uint32_t misalignment) {
+    const conformance::Bytes text = conformance::terminated(conformance::Bytes(css.begin(), css.end()));
+    HGLOBAL block = nullptr;
+    CallOutput output;
+    output.call = callMeasured(GetProcAddress(module, "WF_Import"),
+                               {1, 2, argument(text.data()), argument(&block), 5, 6}, misalignment);
+    if ((output.call.result & 0xffff) == 0 && block != nullptr) {
+        output.bytes = conformance::blockContents(block);
+        GlobalFree(block);
+    }
+    return output;
+}
+
+CallOutput measuredExport(HMODULE module, const conformance::Bytes& hostData, std::uint32_t misalignment) {
+    HGLOBAL host = conformance::newBlock(hostData);
+    HGLOBAL out = nullptr;
+    std::uint32_t count = 0;
+    CallOutput output;
+    output.call = callMeasured(GetProcAddress(module, "WF_Export"),
+                               {argument(host), argument(INVALID_HANDLE_VALUE), argument(&out), 0, argument(&count)},
+                               misalignment);
+    if (host != nullptr) GlobalFree(host);
+    if ((output.call.result & 0xffff) == 0 && out != nullptr) {
+        output.bytes = conformance::blockContents(out);
+        GlobalFree(out);
+    }
+    return output;
+}
+
+// Every export removes its own arguments from the stack (stdcall), and gives
+// the same outputs whether the stack it is called on is aligned to 16 bytes
+// or only to 4: a host makes no promise beyond the 4 of the Windows ABI.
+void checkCallingConvention(HMODULE module, const std::string& cases, Report& report) {
     // The measurement itself: a cdecl function leaves its two arguments.
     FARPROC control = nullptr;
     auto* controlFunction = &winhostCdeclControl;
     std::memcpy(&control, &controlFunction, sizeof control);
     const MeasuredCall cdeclCall = callMeasured(control, {2, 3});
     report.check(cdeclCall.stackBytesLeft == 8 && cdeclCall.result == 5,
-                 "the stack measurement sees a cdecl function leave its arguments",
-                 std::to_string(cdeclCall.stackBytesLeft) + " bytes left");
+                 "the stack measurement sees a cdecl function leave its arguments", stackText(cdeclCall));
 
-    FilterInfo info{};
-    info.size = sizeof info;
-    const MeasuredCall infoCall = callMeasured(GetProcAddress(module, "GetFilterInfo"), {argument(&info)});
-    report.check(infoCall.stackBytesLeft == 0 && info.lowestVersion == 900, "GetFilterInfo removes its argument",
-                 std::to_string(infoCall.stackBytesLeft) + " bytes left");
+    const MeasuredCall nullExport = callMeasured(
+        GetProcAddress(module, "WF_Export"), {0, argument(INVALID_HANDLE_VALUE), 0, 0, 0});
+    report.check(nullExport.stackBytesLeft == 0 && (nullExport.result & 0xffff) == 1,
+                 "WF_Export of a null host block removes its five arguments and gives 1",
+                 stackText(nullExport) + ", result " + std::to_string(nullExport.result & 0xffff));
 
-    static const char css[] = "p { color: red }";
-    HGLOBAL block = nullptr;
-    const MeasuredCall importCall =
-        callMeasured(GetProcAddress(module, "WF_Import"), {1, 2, argument(css), argument(&block), 5, 6});
-    if (block != nullptr) GlobalFree(block);
-    report.check(importCall.stackBytesLeft == 0, "WF_Import removes its six arguments",
-                 std::to_string(importCall.stackBytesLeft) + " bytes left");
+    static const std::string css =
+        "p.x { margin: 2.54cm 1em; font: italic bold 12pt/1.5 serif; color: rgb(10%, 20%, 30%); "
+        "border: 2px double window }\nh1, h2 { text-align: center; list-style: square inside }\n";
+    const auto hostCase = conformance::readFileText(conformance::fs::path(cases) /
+                                                    "export_paragraph_style_with_every_attribute" / "host_block.hex");
+    const auto parsedHost = hostCase ? conformance::parseHex(*hostCase) : std::nullopt;
+    const conformance::Bytes hostData = parsedHost ? *parsedHost : conformance::emptyHostBlock();
 
-    HGLOBAL out = nullptr;
-    std::uint32_t count = 0;
-    const MeasuredCall exportCall = callMeasured(
-        GetProcAddress(module, "WF_Export"), {0, argument(INVALID_HANDLE_VALUE), argument(&out), 0, argument(&count)});
-    report.check(exportCall.stackBytesLeft == 0 && (exportCall.result & 0xffff) == 1,
-                 "WF_Export removes its five arguments (null host block: 1)",
-                 std::to_string(exportCall.stackBytesLeft) + " bytes left, result " +
-                     std::to_string(exportCall.result & 0xffff));
+    const CallOutput importAligned = measuredImport(module, css, 0);
+    const CallOutput exportAligned = measuredExport(module, hostData, 0);
+    for (const std::uint32_t misalignment : {0u, 4u, 8u, 12u}) {
+        const std::string at = " (stack lowered by " + std::to_string(misalignment) + " bytes)";
+
+        FilterInfo info{};
+        info.size = sizeof info;
+        const MeasuredCall infoCall =
+            callMeasured(GetProcAddress(module, "GetFilterInfo"), {argument(&info)}, misalignment);
+        report.check(infoCall.stackBytesLeft == 0 && info.lowestVersion == 900 && info.highestVersion == 1800,
+                     "GetFilterInfo removes its argument" + at, stackText(infoCall));
+
+        const CallOutput imported = measuredImport(module, css, misalignment);
+        report.check(imported.call.stackBytesLeft == 0 && imported.call.result == importAligned.call.result &&
+                         imported.bytes == importAligned.bytes,
+                     "WF_Import removes its six arguments and gives the same block" + at,
+                     stackText(imported.call) + ", result " + std::to_string(imported.call.result & 0xffff));
+
+        const CallOutput exported = measuredExport(module, hostData, misalignment);
+        report.check(exported.call.stackBytesLeft == 0 && (exported.call.result & 0xffff) == 0 &&
+                         exported.bytes == exportAligned.bytes,
+                     "WF_Export removes its five arguments and gives the same text" + at,
+                     stackText(exported.call) + ", result " + std::to_string(exported.call.result & 0xffff));
+    }
 }
 
 // GetFilterInfo writes min(size, 56) bytes of its record, nothing when that
@@ -206,7 +262,7 @@ void runChecks(const HostOptions& options, Report& report) {
     }
     report.pass("LoadLibrary of " + options.dll);
     checkExportNames(module, report);
-    checkCallingConvention(module, report);
+    checkCallingConvention(module, options.cases, report);
     const auto filter = entryPoints(module);
     if (filter.getFilterInfo != nullptr && filter.importCss != nullptr && filter.exportCss != nullptr) {
         checkFilterInfo(filter, report);

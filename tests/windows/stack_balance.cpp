@@ -1,8 +1,10 @@
-// winhostMeasuredCall(function, arguments, count, result), itself cdecl:
-// pushes the arguments from last to first, calls the function, stores EAX
-// through `result` and returns the stack pointer after the call minus the
-// one before the pushes (0 when the callee popped its arguments, minus four
-// per argument when it did not). The stack is restored either way.
+// winhostMeasuredCall(function, arguments, count, result, misalignment),
+// itself cdecl: lowers the stack pointer by `misalignment` bytes, pushes the
+// arguments from last to first, calls the function, stores EAX through
+// `result` and returns the stack pointer after the call minus the one before
+// the pushes (0 when the callee popped its arguments, minus four per
+// argument when it did not). The stack is restored from the frame pointer
+// either way.
 #include "stack_balance.h"
 
 asm(R"(
@@ -16,6 +18,7 @@ _winhostMeasuredCall:
     pushl %edi
     movl 12(%ebp), %esi
     movl 16(%ebp), %ecx
+    subl 24(%ebp), %esp
     movl %esp, %ebx
 1:
     testl %ecx, %ecx
@@ -29,7 +32,7 @@ _winhostMeasuredCall:
     movl %eax, (%ecx)
     movl %esp, %eax
     subl %ebx, %eax
-    movl %ebx, %esp
+    leal -12(%ebp), %esp
     popl %edi
     popl %esi
     popl %ebx
