@@ -347,6 +347,9 @@ const CharacterCase kCharacterCases[] = {
     {"FaceOf32Bytes", 0x1, [](StyleFields& s) { s.faceName = std::string(32, 'F'); },
      "font-family: 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF'"},
     {"FaceInQuotesLosesThem", 0x1, [](StyleFields& s) { s.faceName = "\"Odd'"; }, "font-family: 'Odd'"},
+    // One quote character is both the first and the last: nothing is left.
+    {"FaceOfOneQuote", 0x1, [](StyleFields& s) { s.faceName = "'"; }, "font-family: ''"},
+    {"FaceWithOneLeadingQuote", 0x1, [](StyleFields& s) { s.faceName = "'Arial"; }, "font-family: ''Arial'"},
     {"FaceWithBlank", 0x1, [](StyleFields& s) { s.faceName = "Times New Roman"; },
      "font-family: 'Times New Roman'"},
     {"FaceEmpty", 0x1, [](StyleFields&) {}, nullptr},
