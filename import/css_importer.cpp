@@ -1,6 +1,8 @@
 #include "import/css_importer.h"
 
 #include "filter/filter_error.h"
+#include "import/input_text.h"
+#include "reader/parse_style_sheet.h"
 
 namespace cssfilter {
 
@@ -10,6 +12,42 @@ CssImporter::CssImporter(std::uint32_t a1, std::uint32_t a2, const char* text, H
 
 CssImporter::~CssImporter() = default;
 
-void CssImporter::run() { raise(FilterError::General); }
+void CssImporter::run() {
+    acquireText();
+    parseText();
+
+    // A copy of the rule list: converting reads the style sheet's caches.
+    std::vector<const Rule*> rules;
+    rules.reserve(styleSheet_->rules().size());
+    for (const auto& rule : styleSheet_->rules()) rules.push_back(rule.get());
+    for (const Rule* rule : rules) {
+        for (const auto& selector : rule->selectors()) convertSelector(*selector);
+    }
+
+    finishBlock();
+    *outBlock_ = block_.release();
+}
+
+// The handle pointer must take a handle (on the 32-bit host, 4 bytes).
+void CssImporter::acquireText() {
+    if (IsBadReadPtr(outBlock_, sizeof *outBlock_) || IsBadWritePtr(outBlock_, sizeof *outBlock_)) {
+        raise(FilterError::General);
+    }
+    text_ = acquireInputText(text_, narrowText_);
+    staging_ = std::make_unique<StagingBuffer>(block_);
+}
+
+void CssImporter::parseText() {
+    record_.reset();
+    styleSheet_ = std::make_unique<Stylesheet>();
+    record_ = std::make_unique<RecordBuilder>(*staging_, *styleSheet_);
+    if (parseStyleSheet(text_, *styleSheet_) != 0) raise(FilterError::General);
+    if (styleSheet_->rules().empty()) raise(FilterError::General);
+}
+
+void CssImporter::finishBlock() {
+    if (recordCount_ > 0) staging_->flushStaging(true);
+    block_.finish(recordCount_);
+}
 
 }  // namespace cssfilter

@@ -1,10 +1,23 @@
 // The per-call object behind WF_Import: takes the caller's CSS text, parses
 // it into a style sheet and delivers one host style record per distinct
 // selector text in a new movable global-memory block.
+//
+// Everything it makes is its own until the end of a successful run: the
+// style sheet, the narrow copy of a UTF-16 text, the staging buffer and the
+// output block. Only then is the block's handle stored through outBlock;
+// on any failure outBlock is not written and destruction frees the block.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
 
+#include "import/output_block.h"
+#include "import/record_builder.h"
+#include "import/staging_buffer.h"
+#include "import/wide_text.h"
+#include "model/stylesheet.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -22,10 +35,36 @@ public:
     void run();
 
 private:
+    void acquireText();
+    void parseText();
+    void finishBlock();
+
+    // Rule-to-style conversion (rule_to_style.cpp).
+    void convertSelector(const Selector& selector);
+    bool isDuplicateName() const;
+    void beginRecord();
+    void convertAttributes();
+
+    // Kept as passed; not used.
     std::uint32_t a1_, a2_;
     const char* text_;
     HGLOBAL* outBlock_;
     std::uint32_t a5_, a6_;
+
+    // Members go in reverse order: the output block first (unless handed
+    // over), then the buffers, then the style sheet.
+    std::unique_ptr<Stylesheet> styleSheet_;
+    std::unique_ptr<char[]> narrowText_;
+    OutputBlock block_;
+    std::unique_ptr<StagingBuffer> staging_;
+    std::unique_ptr<RecordBuilder> record_;
+
+    std::uint32_t recordCount_ = 0;
+    std::string styleName_;
+    WideUnits styleNameW_;
+    // Every name that has a record, so a duplicate is found without walking
+    // the records written so far.
+    std::unordered_set<WideUnits> convertedNames_;
 };
 
 }  // namespace cssfilter

@@ -1,0 +1,120 @@
+#include "import/frame_attributes.h"
+
+#include <array>
+#include <string>
+
+#include "hostdata/frame_record.h"
+#include "import/border_attributes.h"
+#include "import/length_values.h"
+#include "import/paragraph_attributes.h"
+#include "import/placement_attributes.h"
+#include "reader/property_ids.h"
+#include "reader/value_ids.h"
+#include "values/colors.h"
+#include "values/number_text.h"
+
+namespace cssfilter {
+namespace {
+
+using namespace FrameRecord;
+using Frame = std::array<std::uint8_t, FrameRecord::kBytes>;
+
+constexpr std::array<std::uint32_t, 4> kPaddingBits = {FrameMask::PaddingLeft, FrameMask::PaddingTop,
+                                                       FrameMask::PaddingRight, FrameMask::PaddingBottom};
+
+void addFrameMask(Frame& frame, std::uint32_t bits) {
+    writeU32(frame, kFrameMask, readU32(frame, kFrameMask) | bits);
+}
+
+void writeFrameBorders(const RecordBuilder& record, Frame& frame) {
+    const BorderReading borders = readBorders(record);
+    addFrameMask(frame, borders.sidesPresent);
+    for (std::size_t side = Left; side <= Bottom; ++side) {
+        const std::uint32_t sideBit = 1u << side;
+        if ((borders.sidesPresent & sideBit) == 0) continue;
+        writeU16(frame, kBorderWidths + 2 * side, low16(borders.sideWidths[side]));
+        const std::uint32_t colorBit = 0x100u << side;
+        if ((borders.colorsGiven & colorBit) != 0) {
+            writeU32(frame, kBorderColors + 4 * side, borders.sideColors[side]);
+            addFrameMask(frame, colorBit);
+        }
+    }
+}
+
+void writeFrameBackground(const RecordBuilder& record, Frame& frame) {
+    const std::string_view text = record.propertyText(Property::BackgroundColor);
+    if (text.empty()) return;
+    std::string alphaText;
+    const std::int32_t color = parseColor(text, alphaText);
+    if (color == -1) return;
+    writeU32(frame, kFrameBackColor, static_cast<std::uint32_t>(color));
+    addFrameMask(frame, FrameMask::BackColor);
+}
+
+void writeVerticalAlign(const RecordBuilder& record, Frame& frame) {
+    std::uint8_t placement = 0;
+    switch (record.propertyKeyword(Property::VerticalAlign)) {
+        case Value::Top: placement = 0; break;
+        case Value::Middle: placement = 1; break;
+        case Value::Bottom: placement = 2; break;
+        default: return;
+    }
+    writeU8(frame, kVerticalAlign, placement);
+    addFrameMask(frame, FrameMask::VerticalAlign);
+}
+
+// A later declaration replaces an earlier one, also with a value that is no
+// absolute length (-1), which then leaves the side's default.
+void writePadding(const RecordBuilder& record, Frame& frame) {
+    constexpr std::size_t kAllSides = 4;
+    std::array<std::int32_t, 4> padding = {-1, -1, -1, -1};
+    for (const Declaration* declaration : record.collectDeclarations()) {
+        std::size_t side = 0;
+        switch (declaration->property) {
+            case Property::Padding: side = kAllSides; break;
+            case Property::PaddingLeft: side = Left; break;
+            case Property::PaddingTop: side = Top; break;
+            case Property::PaddingRight: side = Right; break;
+            case Property::PaddingBottom: side = Bottom; break;
+            default: continue;
+        }
+        if (declaration->value.empty()) continue;
+        const LengthValue length = parseLength(declaration->value);
+        const std::int32_t twips = isAbsolute(length.unit) ? toTwips(length) : -1;
+        if (side == kAllSides) {
+            padding.fill(twips);
+        } else {
+            padding[side] = twips;
+        }
+    }
+    for (std::size_t side = Left; side <= Bottom; ++side) {
+        if (padding[side] < 0) continue;
+        writeU16(frame, kPadding + 2 * side, low16(padding[side]));
+        addFrameMask(frame, kPaddingBits[side]);
+    }
+}
+
+}  // namespace
+
+void writeFrame(RecordBuilder& record) {
+    Frame frame{};
+    for (std::size_t side = Left; side <= Bottom; ++side) {
+        writeU16(frame, kPadding + 2 * side, kDefaultPadding[side]);
+    }
+    writeU32(frame, kFrameBackColor, kDefaultBackColor);
+
+    writeFrameBorders(record, frame);
+    writeFrameBackground(record, frame);
+    writeVerticalAlign(record, frame);
+    writePadding(record, frame);
+    record.append(frame);
+
+    writeMargins(record);
+    writeWidth(record);
+    writeHeight(record);
+    writePosition(record);
+    writeOffsets(record);
+    writeFloat(record);
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,78 @@
+#include "import/input_text.h"
+
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "filter/filter_error.h"
+#include "platform/win32.h"
+
+namespace cssfilter {
+namespace {
+
+enum class ByteOrder { None, LittleEndian, BigEndian };
+
+constexpr std::uint16_t kByteOrderMark = 0xFEFF;
+constexpr std::uint16_t kSwappedByteOrderMark = 0xFFFE;
+
+std::uint16_t littleEndianUnitAt(const char* text, std::size_t index) {
+    const auto low = static_cast<unsigned char>(text[2 * index]);
+    const auto high = static_cast<unsigned char>(text[2 * index + 1]);
+    return static_cast<std::uint16_t>(low | (high << 8));
+}
+
+ByteOrder byteOrderOf(const char* text) {
+    const std::uint16_t first = littleEndianUnitAt(text, 0);
+    if (first == kByteOrderMark) return ByteOrder::LittleEndian;
+    if (first == kSwappedByteOrderMark) return ByteOrder::BigEndian;
+    return ByteOrder::None;
+}
+
+// The units before the terminating zero unit, the byte-order mark included.
+// Read byte by byte: the caller's text need not be aligned for 16-bit units.
+std::size_t unitsBeforeZero(const char* text) {
+    std::size_t n = 0;
+    while (littleEndianUnitAt(text, n) != 0) ++n;
+    return n;
+}
+
+// The n units and the zero unit, in the machine's own order.
+std::vector<WCHAR> unitsOf(const char* text, std::size_t n, ByteOrder order) {
+    std::vector<WCHAR> units(n + 1);
+    for (std::size_t i = 0; i <= n; ++i) {
+        std::uint16_t unit = littleEndianUnitAt(text, i);
+        if (order == ByteOrder::BigEndian) unit = static_cast<std::uint16_t>((unit >> 8) | (unit << 8));
+        units[i] = static_cast<WCHAR>(unit);
+    }
+    return units;
+}
+
+// One byte per unit: a character that needs two bytes in the code page
+// makes the conversion fail, one that the code page lacks becomes its
+// default character.
+const char* convertUtf16(const char* text, ByteOrder order, std::unique_ptr<char[]>& narrowText) {
+    const std::size_t n = unitsBeforeZero(text);
+    if (n == 0 || n >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
+    const std::vector<WCHAR> units = unitsOf(text, n, order);
+
+    narrowText.reset(new char[n]);
+    const int count = static_cast<int>(n);
+    // The n units behind the byte-order mark: the text and its zero unit.
+    const int written = WideCharToMultiByte(CP_ACP, 0, units.data() + 1, count, narrowText.get(), count, nullptr,
+                                            nullptr);
+    if (written == 0) raise(FilterError::BadInput);
+    return narrowText.get();
+}
+
+}  // namespace
+
+const char* acquireInputText(const char* text, std::unique_ptr<char[]>& narrowText) {
+    if (text == nullptr || text[0] == 0) raise(FilterError::BadInput);
+    const ByteOrder order = byteOrderOf(text);
+    if (order != ByteOrder::None) return convertUtf16(text, order, narrowText);
+    if (IsBadStringPtrA(text, std::numeric_limits<UINT_PTR>::max())) raise(FilterError::BadInput);
+    return text;
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,60 @@
+#include "import/list_attributes.h"
+
+#include "reader/property_ids.h"
+#include "reader/value_ids.h"
+
+namespace cssfilter {
+namespace {
+
+using namespace StyleRecord;
+namespace Mask = StyleRecord::ParaMask;
+
+struct ListChoice {
+    std::uint16_t listType;
+    std::uint16_t bulletChar;  // for bullets only
+};
+
+ListChoice listChoiceFor(std::int16_t keyword) {
+    switch (keyword) {
+        case Value::None: return {ListNone, 0};
+        case Value::Disc: return {ListBullet, kBulletDisc};
+        case Value::Circle: return {ListBullet, kBulletCircle};
+        case Value::Square: return {ListBullet, kBulletSquare};
+        case Value::LowerAlpha:
+        case Value::LowerLatin: return {ListLowerAlpha, 0};
+        case Value::UpperAlpha:
+        case Value::UpperLatin: return {ListUpperAlpha, 0};
+        case Value::UpperRoman: return {ListUpperRoman, 0};
+        case Value::LowerRoman: return {ListLowerRoman, 0};
+        default: return {ListDecimal, 0};
+    }
+}
+
+}  // namespace
+
+void writeList(RecordBuilder& record) {
+    const std::int16_t keyword = record.propertyKeyword(Property::ListStyleType);
+    if (keyword == 0) return;
+
+    const ListChoice choice = listChoiceFor(keyword);
+    const MutableBytes fixed = record.fixed();
+    writeU16(fixed, kListType, choice.listType);
+    record.addParaMask(Mask::ListType);
+    if (choice.listType == ListNone) return;
+
+    if (choice.listType == ListBullet) {
+        writeU16(fixed, kBulletChar, choice.bulletChar);
+        writeU16(fixed, kListField223, 0);
+        writeU16(fixed, kListField226, 0xFFFF);
+        record.addParaMask(Mask::ListField223 | Mask::BulletChar | Mask::ListField226);
+    } else {
+        writeU16(fixed, kListField219, 1);
+        writeU16(fixed, kListStart, 1);
+        writeU16(fixed, kListField223, 32);
+        record.addParaMask(Mask::ListField219 | Mask::ListField223 | Mask::ListStart);
+    }
+    writeU8(fixed, kListField216, 32);
+    record.addParaMask(Mask::ListField216);
+}
+
+}  // namespace cssfilter

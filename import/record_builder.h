@@ -1,0 +1,76 @@
+// The style record being built: its fixed 274-byte part, kept apart until
+// the record is finished, and the bytes appended behind it (name and
+// attribute records), which go straight into the staging buffer. The
+// attribute writers reach the style's merged declarations through it.
+//
+// recordSize (the first field of the fixed part) always counts the bytes
+// appended so far, the fixed part included; finish() copies the final fixed
+// part over the copy that was appended first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostdata/attribute_record.h"
+#include "hostdata/little_endian.h"
+#include "hostdata/style_record.h"
+#include "import/staging_buffer.h"
+#include "model/stylesheet.h"
+
+namespace cssfilter {
+
+class RecordBuilder {
+public:
+    RecordBuilder(StagingBuffer& staging, Stylesheet& styleSheet) : staging_(staging), styleSheet_(styleSheet) {}
+    RecordBuilder(const RecordBuilder&) = delete;
+    RecordBuilder& operator=(const RecordBuilder&) = delete;
+
+    // Starts a record with the import defaults, the name's length in
+    // nameBytes, and appends the fixed part and the name.
+    void begin(std::string_view styleName, ConstBytes nameUnits);
+    // Copies the final fixed part over the start of the record.
+    void finish();
+
+    // The fixed part of the record being built.
+    MutableBytes fixed() { return MutableBytes(current_); }
+    ConstBytes fixed() const { return ConstBytes(current_); }
+    void addCharMask(std::uint32_t bits);
+    void addParaMask(std::uint32_t bits);
+
+    void append(ConstBytes bytes);
+    // {16, type, code, 0}
+    void appendCodeAttribute(std::uint32_t type, std::uint32_t code);
+    // {20, type, code, 3, value}
+    void appendIntAttribute(std::uint32_t type, std::uint32_t code, std::int32_t value);
+    // {17, type, 0, 17, value}
+    void appendByteAttribute(std::uint32_t type, std::uint8_t value);
+    // The head of a display attribute record; a FrameRecord must follow when
+    // `withFrame`.
+    void appendDisplayHead(std::uint32_t code, bool withFrame);
+
+    // The merged declarations of the style's name (none until set).
+    void useDeclarations(const DeclarationSet* declarations) { styleDecls_ = declarations; }
+    // The merged value of a property, or an empty text.
+    std::string_view propertyText(std::int16_t property) const;
+    // The value keyword id of propertyText (exact letter case), 0 when none.
+    std::int16_t propertyKeyword(std::int16_t property) const;
+    // Every declaration of the rules with the style's name, in source
+    // order, duplicates kept.
+    std::vector<const Declaration*> collectDeclarations() const;
+
+    bool hasFrame() const { return hasFrame_; }
+    void setHasFrame(bool frame) { hasFrame_ = frame; }
+
+private:
+    StagingBuffer& staging_;
+    Stylesheet& styleSheet_;
+    std::array<std::uint8_t, StyleRecord::kFixedBytes> current_{};
+    std::string styleName_;
+    const DeclarationSet* styleDecls_ = nullptr;
+    bool hasFrame_ = false;
+};
+
+}  // namespace cssfilter

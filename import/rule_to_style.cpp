@@ -1,0 +1,79 @@
+// Rule-to-style conversion: one selector becomes one style record, unless a
+// record with its name exists already. The display property decides the
+// record's kind and frame; the attribute writers then run in a fixed order,
+// which is the order of the attribute records in the record.
+#include <limits>
+
+#include "import/character_attributes.h"
+#include "import/css_importer.h"
+#include "import/display_table.h"
+#include "import/frame_attributes.h"
+#include "import/list_attributes.h"
+#include "import/paragraph_attributes.h"
+#include "import/placement_attributes.h"
+#include "reader/property_ids.h"
+
+namespace cssfilter {
+namespace {
+
+bool anyBoxPropertyGiven(const RecordBuilder& record) {
+    for (std::int16_t property : kBoxProperties) {
+        if (!record.propertyText(property).empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A name whose UTF-16 form does not fit the 16-bit nameBytes field gets no
+// record: a record with a cut name, or with a length field that lies, would
+// be worse than none.
+void CssImporter::convertSelector(const Selector& selector) {
+    styleName_ = selector.text();
+    styleNameW_ = toWide(styleName_);
+    if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
+    if (isDuplicateName()) return;
+    beginRecord();
+    convertAttributes();
+    record_->finish();
+}
+
+// Names are compared as the record holds them, unit by unit: p and P are
+// different styles.
+bool CssImporter::isDuplicateName() const { return convertedNames_.count(styleNameW_) != 0; }
+
+void CssImporter::beginRecord() {
+    ++recordCount_;
+    convertedNames_.insert(styleNameW_);
+    record_->begin(styleName_, littleEndianBytes(styleNameW_));
+}
+
+void CssImporter::convertAttributes() {
+    RecordBuilder& record = *record_;
+    const DeclarationSet& declarations = styleSheet_->declarationsFor(styleName_);
+    record.useDeclarations(&declarations);
+    // Without declarations the record keeps kind 0 and holds only its fixed
+    // part and name.
+    if (declarations.empty()) return;
+
+    const std::int16_t display = record.propertyKeyword(Property::Display);
+    const DisplayRow row = display == 0 ? displayWithoutKeyword(anyBoxPropertyGiven(record)) : displayRowFor(display);
+    writeU16(record.fixed(), StyleRecord::kKind, row.kind);
+    record.setHasFrame(row.frame);
+    if (row.code) record.appendDisplayHead(*row.code, row.frame);
+    if (!row.converted) return;
+
+    if (record.hasFrame()) writeFrame(record);
+    writeParagraph(record);
+    writeList(record);
+    writeCharacter(record);
+    writePageBreaks(record);
+    writeExtras(record);
+
+    if (readU16(record.fixed(), StyleRecord::kListStart) == 0) {
+        writeU16(record.fixed(), StyleRecord::kListStart, 1);
+        record.addParaMask(StyleRecord::ParaMask::ListStart);
+    }
+}
+
+}  // namespace cssfilter

@@ -1,0 +1,23 @@
+// Narrow text in the system's ANSI code page turned into UTF-16, for the
+// style names and face names of host records.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hostdata/little_endian.h"
+#include "platform/win32.h"
+
+namespace cssfilter {
+
+using WideUnits = std::basic_string<WCHAR>;
+
+// Every unit that the conversion writes, the terminating zero unit included
+// (so one unit longer than a single-byte text); empty when it fails.
+WideUnits toWide(std::string_view text);
+
+// The units as little-endian bytes, as host records hold them.
+std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units);
+
+}  // namespace cssfilter

@@ -1,0 +1,82 @@
+// Reads an import block back for tests: the 12-byte header, each style
+// record's fixed fields, its name and its attribute records (with the frame
+// of a display record), and a list of everything that does not add up, so
+// that a test can check structure and fields separately and print a
+// readable dump when a comparison fails.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/host_block_builder.h"
+
+namespace cssfilter::test_support {
+
+struct DecodedFrame {
+    std::array<std::uint16_t, 4> borderWidths{};  // left, top, right, bottom
+    std::array<std::uint16_t, 4> padding{};
+    std::uint32_t backColor = 0;
+    std::uint8_t verticalAlign = 0;
+    std::array<std::uint32_t, 4> borderColors{};
+    std::uint32_t frameMask = 0;
+    Bytes bytes;  // all 84
+};
+
+struct DecodedAttribute {
+    std::uint32_t size = 0;
+    std::uint32_t type = 0;
+    std::uint32_t code = 0;
+    std::uint32_t valueType = 0;
+    std::optional<std::int32_t> intValue;   // valueType 3
+    std::optional<std::uint8_t> byteValue;  // valueType 17
+    std::optional<DecodedFrame> frame;      // display record of size 100
+};
+
+struct DecodedRecord {
+    Bytes bytes;  // the whole record
+    std::uint32_t recordSize = 0;
+    std::uint16_t nameBytes = 0;
+    std::u16string name;  // without the terminating zero unit
+    std::vector<DecodedAttribute> attributes;
+
+    // Fields of the fixed part by offset (hostdata/style_record.h).
+    std::uint8_t u8(std::size_t offset) const;
+    std::uint16_t u16(std::size_t offset) const;
+    std::int16_t i16(std::size_t offset) const;
+    std::uint32_t u32(std::size_t offset) const;
+
+    std::uint16_t kind() const;
+    std::uint32_t charMask() const;
+    std::uint32_t paraMask() const;
+    std::string faceName() const;        // up to its first zero byte, at most 32
+    std::u16string faceNameW() const;    // likewise, at most 32 units
+
+    // The attribute records of one type, in order.
+    std::vector<DecodedAttribute> attributesOfType(std::uint32_t type) const;
+    // The types of all attribute records, in order.
+    std::vector<std::uint32_t> attributeTypes() const;
+};
+
+struct DecodedBlock {
+    std::uint32_t totalBytes = 0;
+    std::uint32_t headerBytes = 0;
+    std::uint32_t recordCount = 0;
+    std::vector<DecodedRecord> records;
+    // Sizes and counts that do not add up; empty for a well-formed block.
+    std::vector<std::string> problems;
+
+    const DecodedRecord* find(const std::u16string& name) const;
+};
+
+DecodedBlock decodeImportBlock(const Bytes& block);
+
+// A readable dump of one record's set fields and attribute records.
+std::string describeRecord(const DecodedRecord& record);
+
+// The UTF-16 name of an ASCII text.
+std::u16string asciiName(const std::string& text);
+
+}  // namespace cssfilter::test_support
