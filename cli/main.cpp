@@ -1,13 +1,132 @@
-// The cssfilter command-line host (first cut: the filter information).
+// The cssfilter command: a host of the filter for a machine without a word
+// processor. Each command calls the filter's three exports as a host would
+// and makes the result visible.
+#include <CLI/CLI.hpp>
 #include <cstdio>
+#include <new>
 
-#include "cssfilter.h"
+#include "cli/command_failure.h"
+#include "cli/commands.h"
+#include "cli/preview_command.h"
 
-int main() {
-    FilterInfo info{};
-    info.size = sizeof info;
-    GetFilterInfo(&info);
-    std::printf("cssfilter: host style data versions %u to %u\n", static_cast<unsigned>(info.lowestVersion),
-                static_cast<unsigned>(info.highestVersion));
-    return 0;
+namespace {
+
+using namespace cssfilter::cli;
+
+constexpr const char* kFooter =
+    "IN is a file, or standard input when it is absent or \"-\"; OUT is standard output without -o.\n"
+    "Host data (export, dump) is an importer block when its 32-bit value at byte 4 is 12 (the\n"
+    "block's headerBytes), and an export container otherwise (there byte 4 holds the offset of\n"
+    "the first section, which is 14 or more).\n"
+    "Exit status: 0 success; a failed conversion returns its error code (1 bad input data,\n"
+    "3 out of memory, 5 output failure, 9 general failure, 10 host data too new, 11 a style\n"
+    "name that cannot be a selector); 2 a usage error; 1 an input or output error.";
+
+void addInput(CLI::App& command, std::string& input, const char* what) {
+    command.add_option("IN", input, what);
+}
+
+void addOutput(CLI::App& command, std::string& output, const char* what) {
+    command.add_option("-o,--output", output, what)->type_name("OUT");
+}
+
+struct Options {
+    InOut import;
+    InOut exportOptions;
+    InOut convert;
+    DumpOptions dump;
+    CheckOptions check;
+    InfoOptions info;
+    DemoOptions demo;
+    PreviewOptions preview;
+};
+
+int runChosen(CLI::App& app, const Options& o) {
+    if (app.got_subcommand("import")) return runImport(o.import);
+    if (app.got_subcommand("export")) return runExport(o.exportOptions);
+    if (app.got_subcommand("convert")) return runConvert(o.convert);
+    if (app.got_subcommand("dump")) return runDump(o.dump);
+    if (app.got_subcommand("check")) return runCheck(o.check);
+    if (app.got_subcommand("info")) return runInfo(o.info);
+    if (app.got_subcommand("demo")) return runDemo(o.demo);
+    if (app.got_subcommand("preview")) return runPreview(o.preview);
+    return kExitUsage;
+}
+
+void defineCommands(CLI::App& app, Options& o) {
+    CLI::App* c = app.add_subcommand("import", "CSS text -> host style records (WF_Import); writes the block's used bytes");
+    addInput(*c, o.import.input, "CSS text: narrow, or UTF-16 with a byte-order mark");
+    addOutput(*c, o.import.output, "the importer block (binary; not written to a terminal)");
+
+    c = app.add_subcommand("export", "host style data -> CSS text (WF_Export)");
+    addInput(*c, o.exportOptions.input, "an export container, or an importer block (wrapped into a container first)");
+    addOutput(*c, o.exportOptions.output, "the CSS text, written through a file handle");
+
+    c = app.add_subcommand("convert", "CSS text -> host style records -> CSS text: import, wrap, export");
+    addInput(*c, o.convert.input, "CSS text");
+    addOutput(*c, o.convert.output, "the CSS text that the host's styles give back");
+
+    c = app.add_subcommand("dump", "decode an importer block or an export container for a person");
+    addInput(*c, o.dump.input, "host data");
+    c->add_flag("--json", o.dump.json, "the same as JSON, with the record layout's field names");
+
+    c = app.add_subcommand("check", "list what the reader drops from a style sheet, with line:column and reason");
+    addInput(*c, o.check.input, "CSS text");
+
+    c = app.add_subcommand("info", "the GetFilterInfo record, decoded");
+    c->add_flag("--json", o.info.json, "as JSON");
+
+    c = app.add_subcommand("demo", "the bundled example through check, import, dump and export");
+    c->add_option("IN", o.demo.input, "another style sheet instead of the bundled example");
+
+    c = app.add_subcommand("preview", "an HTML page showing each style before and after the trip through the host");
+    addInput(*c, o.preview.input, "CSS text");
+    addOutput(*c, o.preview.output, "the HTML page");
+
+    for (CLI::App* command : app.get_subcommands({})) command->footer(kFooter);
+}
+
+bool isCommand(CLI::App& app, const std::string& name) {
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->get_name() == name) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("cssfilter: runs the style-sheet filter's conversions as a host would and shows the results.",
+                 "cssfilter");
+    app.set_version_flag("--version", std::string("cssfilter ") + CSSFILTER_VERSION_TEXT);
+    app.require_subcommand(1);
+    app.footer(kFooter);
+    Options options;
+    defineCommands(app, options);
+
+    // CLI11 would call an unknown command a missing one.
+    if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
+        std::fprintf(stderr, "cssfilter: unknown command '%s'\nRun 'cssfilter --help' for the commands.\n", argv[1]);
+        return kExitUsage;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);
+        std::fprintf(stderr, "cssfilter: %s\nRun 'cssfilter --help' for the commands and their options.\n", e.what());
+        return kExitUsage;
+    }
+
+    try {
+        return runChosen(app, options);
+    } catch (const CommandFailure& e) {
+        std::fprintf(stderr, "cssfilter: %s\n", e.what());
+        return e.exitStatus();
+    } catch (const std::bad_alloc&) {
+        std::fputs("cssfilter: out of memory\n", stderr);
+        return kExitInputOutput;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cssfilter: %s\n", e.what());
+        return kExitInputOutput;
+    }
 }

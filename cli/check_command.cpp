@@ -1,0 +1,24 @@
+// `cssfilter check [IN]`: every piece of a style sheet that the reader
+// drops, as "IN:LINE:COLUMN: reason: what and why", then one summary line
+// of what was kept and dropped. A text that WF_Import would refuse ends the
+// command with the code the import would return.
+#include "cli/command_failure.h"
+#include "cli/commands.h"
+#include "cli/file_io.h"
+#include "cli/style_sheet_check.h"
+
+namespace cssfilter::cli {
+
+int runCheck(const CheckOptions& options) {
+    const std::string label = inputLabel(options.input);
+    const StyleSheetCheck check = checkStyleSheet(label, readInput(options.input));
+    writeStandardOutput(check.report.data(), check.report.size());
+    if (check.importError) {
+        throw CommandFailure(static_cast<int>(*check.importError),
+                             "check: " + label + ": " + check.why + " (import fails with error " +
+                                 std::to_string(*check.importError) + ")");
+    }
+    return 0;
+}
+
+}  // namespace cssfilter::cli

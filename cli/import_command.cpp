@@ -1,0 +1,18 @@
+// `cssfilter import [-o OUT] [IN]`: the CSS text, passed to WF_Import as the
+// bytes it is (narrow, or UTF-16 with a byte-order mark), and the returned
+// block's used bytes written out.
+#include "cli/commands.h"
+#include "cli/file_io.h"
+#include "cli/filter_calls.h"
+
+namespace cssfilter::cli {
+
+int runImport(const InOut& options) {
+    const Bytes css = readInput(options.input);
+    const Bytes block = importCss(css);
+    if (isStandardOutput(options.output)) refuseBinaryOnTerminal("import");
+    writeOutput(options.output, block);
+    return 0;
+}
+
+}  // namespace cssfilter::cli
