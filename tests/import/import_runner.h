@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "cssfilter.h"
 #include "platform/test_hooks.h"
@@ -63,6 +66,42 @@ inline std::string utf16Text(const std::u16string& text, Utf16Order order) {
     for (char16_t unit : text) put(unit);
     put(0);
     return bytes;
+}
+
+// An attribute record as {attrSize, attrType, attrCode, valueType[, value]};
+// the value is an i32 or a u8 as valueType says, and the frame of a display
+// record is left out (tests look at it through DecodedAttribute::frame).
+struct Attr {
+    std::uint32_t size = 0;
+    std::uint32_t type = 0;
+    std::uint32_t code = 0;
+    std::uint32_t valueType = 0;
+    std::optional<std::int64_t> value;
+
+    Attr(std::uint32_t s, std::uint32_t t, std::uint32_t c, std::uint32_t v) : size(s), type(t), code(c), valueType(v) {}
+    Attr(std::uint32_t s, std::uint32_t t, std::uint32_t c, std::uint32_t v, std::int64_t x)
+        : size(s), type(t), code(c), valueType(v), value(x) {}
+    bool operator==(const Attr&) const = default;
+};
+
+inline void PrintTo(const Attr& a, std::ostream* out) {
+    *out << "{" << a.size << ", " << a.type << ", " << a.code << ", " << a.valueType;
+    if (a.value) *out << ", " << *a.value;
+    *out << "}";
+}
+
+inline std::vector<Attr> attrs(const DecodedRecord& record) {
+    std::vector<Attr> list;
+    for (const DecodedAttribute& a : record.attributes) {
+        if (a.intValue) {
+            list.emplace_back(a.size, a.type, a.code, a.valueType, *a.intValue);
+        } else if (a.byteValue) {
+            list.emplace_back(a.size, a.type, a.code, a.valueType, *a.byteValue);
+        } else {
+            list.emplace_back(a.size, a.type, a.code, a.valueType);
+        }
+    }
+    return list;
 }
 
 // The one record of a sheet that must give exactly one; fails the test
