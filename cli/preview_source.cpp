@@ -183,10 +183,15 @@ std::string SourceDeclaration::propertyName() const {
     std::string name;
     for (const char c : text) {
         if (c == ':') return name;
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' || c == '*';
-        if (kept) name += toLowerAscii(c);
+        const bool nameChar = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' || c == '*';
+        if (nameChar) name += toLowerAscii(c);
     }
     return {};
+}
+
+std::string SourceDeclaration::valueText() const {
+    const std::size_t colon = text.find(':');
+    return colon == std::string::npos ? std::string() : std::string(trimmed(std::string_view(text).substr(colon + 1)));
 }
 
 std::vector<const SourceDeclaration*> SourceSheet::declarationsOf(std::string_view selectorText) const {

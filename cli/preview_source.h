@@ -50,6 +50,8 @@ struct SourceDeclaration {
     // The property name in front of the first ":", in lower case, with the
     // characters the reader drops from names removed; empty if there is none.
     std::string propertyName() const;
+    // The text behind the first ":", trimmed; empty if there is none.
+    std::string valueText() const;
 };
 
 struct SourceRule {
