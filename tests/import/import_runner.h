@@ -29,11 +29,15 @@ struct ImportResult {
 };
 
 // Imports the bytes of `text` exactly as given (the caller supplies the
-// terminating zero byte or unit) and frees the returned block.
-inline ImportResult importBytes(const char* text) {
+// terminating zero byte or unit) and frees the returned block. With
+// `memorySuccesses` >= 0, global memory fails after that many calls during
+// the import (and only then).
+inline ImportResult importBytes(const char* text, long memorySuccesses = -1) {
     ImportResult result;
     HGLOBAL out = untouchedImportHandle();
+    if (memorySuccesses >= 0) platform_testing::failGlobalMemoryAfter(memorySuccesses);
     result.code = WF_Import(0, 0, text, &out, 0, 0);
+    if (memorySuccesses >= 0) platform_testing::resetGlobalMemoryFailures();
     if (out != untouchedImportHandle()) {
         result.blockStored = true;
         result.blockLocks = platform_testing::globalLockCount(out);
@@ -45,7 +49,9 @@ inline ImportResult importBytes(const char* text) {
     return result;
 }
 
-inline ImportResult importCss(const std::string& css) { return importBytes(css.c_str()); }
+inline ImportResult importCss(const std::string& css, long memorySuccesses = -1) {
+    return importBytes(css.c_str(), memorySuccesses);
+}
 
 // UTF-16 with a byte-order mark, both zero bytes of the terminator included.
 enum class Utf16Order { Little, Big };

@@ -1,0 +1,192 @@
+// The import driver: checks of the output pointer and the text, narrow and
+// UTF-16 texts in both byte orders, the caller's bytes left alone, rejected
+// and empty style sheets, and the block handed over.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "hostdata/style_record.h"
+#include "import_runner.h"
+
+namespace cssfilter::test_support {
+namespace {
+
+namespace R = StyleRecord;
+
+// Two pages, the second one inaccessible.
+class GuardedPages {
+public:
+    GuardedPages() {
+        page_ = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        void* mapping = ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED) throw std::runtime_error("mmap failed");
+        bytes_ = static_cast<char*>(mapping);
+        ::mprotect(bytes_ + page_, page_, PROT_NONE);
+    }
+    GuardedPages(const GuardedPages&) = delete;
+    GuardedPages& operator=(const GuardedPages&) = delete;
+    ~GuardedPages() { ::munmap(bytes_, 2 * page_); }
+
+    char* first() const { return bytes_; }
+    std::size_t pageSize() const { return page_; }
+    void makeFirstPageReadOnly() const { ::mprotect(bytes_, page_, PROT_READ); }
+
+private:
+    char* bytes_ = nullptr;
+    std::size_t page_ = 0;
+};
+
+class ImportDriverTest : public testing::Test {
+protected:
+    void SetUp() override { blocksBefore_ = platform_testing::liveGlobalBlocks(); }
+    void TearDown() override { EXPECT_EQ(platform_testing::liveGlobalBlocks(), blocksBefore_) << "a block leaked"; }
+
+private:
+    std::size_t blocksBefore_ = 0;
+};
+
+TEST_F(ImportDriverTest, ReturnsAnUnlockedBlockOfExactlyItsUsedSize) {
+    const ImportResult result = importCss("p { color: red }");
+    ASSERT_EQ(result.code, 0);
+    EXPECT_TRUE(result.blockStored);
+    EXPECT_EQ(result.blockLocks, 0u);
+    EXPECT_EQ(result.blockSize, 12u + 278u);
+    EXPECT_EQ(result.decoded.totalBytes, 290u);
+    EXPECT_EQ(result.decoded.headerBytes, 12u);
+    EXPECT_EQ(result.decoded.recordCount, 1u);
+    EXPECT_TRUE(result.decoded.problems.empty());
+}
+
+TEST_F(ImportDriverTest, NullOrUnwritableOutputPointerIsAGeneralFailure) {
+    EXPECT_EQ(WF_Import(0, 0, "p { color: red }", nullptr, 0, 0), 9);
+
+    GuardedPages pages;
+    pages.makeFirstPageReadOnly();
+    EXPECT_EQ(WF_Import(0, 0, "p { color: red }", reinterpret_cast<HGLOBAL*>(pages.first()), 0, 0), 9);
+    // A pointer whose handle would run into the inaccessible page.
+    GuardedPages straddling;
+    auto* last = reinterpret_cast<HGLOBAL*>(straddling.first() + straddling.pageSize() - 2);
+    EXPECT_EQ(WF_Import(0, 0, "p { color: red }", last, 0, 0), 9);
+}
+
+TEST_F(ImportDriverTest, NullAndEmptyTextsAreBadInput) {
+    HGLOBAL out = untouchedImportHandle();
+    EXPECT_EQ(WF_Import(0, 0, nullptr, &out, 0, 0), 1);
+    EXPECT_EQ(WF_Import(0, 0, "", &out, 0, 0), 1);
+    EXPECT_EQ(WF_Import(0, 0, "\0p { color: red }", &out, 0, 0), 1);
+    EXPECT_EQ(out, untouchedImportHandle());
+}
+
+TEST_F(ImportDriverTest, NarrowTextThatRunsIntoUnreadableMemoryIsBadInput) {
+    GuardedPages pages;
+    std::memset(pages.first(), 'a', pages.pageSize());  // no terminating zero before the guard page
+    HGLOBAL out = untouchedImportHandle();
+    EXPECT_EQ(WF_Import(0, 0, pages.first() + pages.pageSize() - 16, &out, 0, 0), 1);
+    EXPECT_EQ(out, untouchedImportHandle());
+}
+
+TEST_F(ImportDriverTest, TextsWithoutRulesAndRejectedTextsAreGeneralFailures) {
+    for (const char* css : {" \t\r\n", "/* nothing but a comment */", "@import url(a.css);", "p {}",
+                            "<!DOCTYPE html><style>p { color: red }</style>", "<!doctype html>", "<HTML>p { color: red }",
+                            "<html"}) {
+        const ImportResult result = importCss(css);
+        EXPECT_EQ(result.code, 9) << css;
+        EXPECT_FALSE(result.blockStored) << css;
+    }
+}
+
+TEST_F(ImportDriverTest, RulesWithoutSelectorsGiveABlockWithoutRecords) {
+    const ImportResult result = importCss(",{color:red}");
+    ASSERT_EQ(result.code, 0);
+    EXPECT_EQ(result.block, (Bytes{12, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(result.blockSize, 12u);
+}
+
+TEST_F(ImportDriverTest, Utf16InBothByteOrdersGivesTheBlockOfTheNarrowText) {
+    const std::u16string text = u"h1 { font-size: 12pt }\n.caf\u00E9 { color: red }\n.\u0416 { color: blue }\n";
+    const std::string little = utf16Text(text, Utf16Order::Little);
+    const std::string big = utf16Text(text, Utf16Order::Big);
+    const std::string bigBefore = big;
+    const std::string littleBefore = little;
+
+    const ImportResult fromLittle = importBytes(little.data());
+    const ImportResult fromBig = importBytes(big.data());
+    // U+0416 has no Windows-1252 byte: it becomes the default character.
+    const ImportResult fromNarrow = importCss("h1 { font-size: 12pt }\n.caf\xE9 { color: red }\n.? { color: blue }\n");
+    ASSERT_EQ(fromLittle.code, 0);
+    ASSERT_EQ(fromBig.code, 0);
+    ASSERT_EQ(fromNarrow.code, 0);
+    EXPECT_EQ(fromLittle.block, fromNarrow.block);
+    EXPECT_EQ(fromBig.block, fromNarrow.block);
+    EXPECT_EQ(big, bigBefore);
+    EXPECT_EQ(little, littleBefore);
+
+    ASSERT_EQ(fromLittle.decoded.records.size(), 3u);
+    EXPECT_EQ(fromLittle.decoded.records[1].name, u".caf\u00E9");
+    EXPECT_EQ(fromLittle.decoded.records[2].name, u".?");
+}
+
+TEST_F(ImportDriverTest, Utf16AtAnOddAddress) {
+    const std::string text = utf16Text(u"p { color: red }", Utf16Order::Little);
+    std::string shifted = " " + text;
+    const ImportResult result = importBytes(shifted.data() + 1);
+    ASSERT_EQ(result.code, 0);
+    EXPECT_EQ(result.block, importCss("p { color: red }").block);
+}
+
+TEST_F(ImportDriverTest, Utf16ByteOrderMarkAloneIsAnEmptyText) {
+    for (Utf16Order order : {Utf16Order::Little, Utf16Order::Big}) {
+        const ImportResult result = importBytes(utf16Text(u"", order).data());
+        EXPECT_EQ(result.code, 9);
+        EXPECT_FALSE(result.blockStored);
+    }
+}
+
+TEST_F(ImportDriverTest, Utf16HtmlPrologueIsRejectedAfterConversion) {
+    const ImportResult result = importBytes(utf16Text(u"<html><style>p { color: red }</style>", Utf16Order::Big).data());
+    EXPECT_EQ(result.code, 9);
+}
+
+TEST_F(ImportDriverTest, AnsiNamesBecomeUtf16Names) {
+    // Windows-1252: 0x80 is the euro sign, 0xE9 e with acute accent.
+    const ImportResult result = importCss("p.caf\xE9 { font-style: italic } .\x80uro { color: #abc }");
+    ASSERT_EQ(result.code, 0);
+    ASSERT_EQ(result.decoded.records.size(), 2u);
+    EXPECT_EQ(result.decoded.records[0].name, u"p.caf\u00E9");
+    EXPECT_EQ(result.decoded.records[0].nameBytes, 2 * 7);
+    EXPECT_EQ(result.decoded.records[1].name, u".\u20ACuro");
+}
+
+TEST_F(ImportDriverTest, NameAndFixedPartOfTheSimplestRecord) {
+    const ImportResult result = importCss("p { color: red }");
+    ASSERT_EQ(result.decoded.records.size(), 1u);
+    const DecodedRecord& record = result.decoded.records[0];
+    EXPECT_EQ(record.nameBytes, 4);
+    EXPECT_EQ(record.recordSize, 278u);
+    EXPECT_EQ(record.u16(R::kName), u'p');
+    EXPECT_EQ(record.u16(R::kName + 2), 0);
+
+    // Every byte of the fixed part, laid out by hand.
+    Bytes fixed(274, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) fixed[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put32(0, 278);             // recordSize
+    fixed[4] = 1;              // kind: paragraph
+    put32(142, 0x0000FF);      // textColor
+    put32(146, 0x50000000);    // backColor
+    fixed[150] = 0x20;         // paraFlags: widow and orphan control
+    fixed[165] = 0x02;         // borderFlags 0x200
+    fixed[214] = 1;            // listStart
+    put32(240, 0x50000000);    // paraBackColor
+    fixed[246] = 4;            // nameBytes
+    put32(248, 0x80);          // charMask
+    put32(252, 0x101000);      // paraMask
+    EXPECT_EQ(Bytes(record.bytes.begin(), record.bytes.begin() + 274), fixed);
+}
+
+}  // namespace
+}  // namespace cssfilter::test_support
