@@ -68,7 +68,10 @@ const char* convertUtf16(const char* text, ByteOrder order, std::unique_ptr<char
 }  // namespace
 
 const char* acquireInputText(const char* text, std::unique_ptr<char[]>& narrowText) {
-    if (text == nullptr || text[0] == 0) raise(FilterError::BadInput);
+    // The first two bytes are read only once they are known to be readable, so
+    // that a text pointer into inaccessible memory is bad input, not a fault.
+    if (text == nullptr || IsBadReadPtr(text, 1) || text[0] == 0) raise(FilterError::BadInput);
+    if (IsBadReadPtr(text, 2)) raise(FilterError::BadInput);
     const ByteOrder order = byteOrderOf(text);
     if (order != ByteOrder::None) return convertUtf16(text, order, narrowText);
     if (IsBadStringPtrA(text, std::numeric_limits<UINT_PTR>::max())) raise(FilterError::BadInput);

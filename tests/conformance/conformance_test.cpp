@@ -58,6 +58,34 @@ TEST(ConformanceFixtures, SystemColorsFileMatchesThePlatformLayer) {
         << "regenerate with the conformance_regenerate tool";
 }
 
+// The careless-host calls of the transcript, with the codes the calling
+// contract gives them: bad pointers are reported, never followed.
+TEST(PointerProbes, GiveTheCodesOfTheCallingContract) {
+    LinuxExportFile file;
+    const ProbeMemory memory = linuxProbeMemory();
+    ASSERT_NE(memory.guardStart, nullptr);
+    const std::vector<std::string> expected = {
+        "probe import text in no-access memory: 1",
+        "probe import text running into no-access memory: 1",
+        "probe import null text: 1",
+        "probe import empty text: 1",
+        "probe import output handle null: 9",
+        "probe import output handle read-only: 9",
+        "probe import output handle in no-access memory: 9",
+        "probe export null host block: 1",
+        "probe export output handle null: 5",
+        "probe export output handle read-only: 5",
+        "probe export output handle in no-access memory: 5",
+        "probe export byte count read-only: 0",
+        "probe export host record partly readable: 0",
+        "probe export to a read-only file: 5",
+        "probe info in no-access memory: returned",
+        "probe info read-only: unchanged",
+        "probe info straddling no-access memory: unchanged",
+    };
+    EXPECT_EQ(pointerProbes(linkedFilter(), memory, file), expected);
+}
+
 TEST(ConformanceHarness, HexNotationRoundTripsAndAcceptsRunsAndComments) {
     Bytes bytes = {0x00, 0x01, 0xff};
     bytes.insert(bytes.end(), 40, 0x00);
