@@ -41,7 +41,8 @@ DecodedFrame decodeFrame(ConstBytes data, std::size_t offset) {
     const ConstBytes frame = data.subspan(offset, F::kBytes);
     DecodedFrame out{offset, readU32(frame, F::kFrameMask), {}};
     const std::uint32_t mask = out.frameMask;
-    out.fields.push_back(integerField("frameMask", offset + F::kFrameMask, mask, hex32(mask) + " " + frameMaskText(mask)));
+    out.fields.push_back(
+        integerField("frameMask", offset + F::kFrameMask, mask, maskText(mask, frameMaskText(mask))));
 
     static constexpr std::uint32_t borderBits[4] = {FM::BorderLeft, FM::BorderTop, FM::BorderRight, FM::BorderBottom};
     static constexpr std::uint32_t paddingBits[4] = {FM::PaddingLeft, FM::PaddingTop, FM::PaddingRight, FM::PaddingBottom};

@@ -33,6 +33,14 @@ std::string bytesLeft(std::size_t size, std::size_t at) {
     return std::to_string(at < size ? size - at : 0) + " bytes before the data ends at byte " + std::to_string(size);
 }
 
+// An offset read from the data must lead into it; otherwise the field that
+// gave the offset is where the data stops making sense.
+void checkStart(std::size_t start, std::size_t size, std::size_t field, const std::string& what) {
+    if (start <= size) return;
+    throw DecodeError(field, what + " to start within the data's " + std::to_string(size) + " bytes",
+                      "an offset of " + std::to_string(start));
+}
+
 void walkRecords(ConstBytes data, std::size_t first, std::size_t count, const Bound& bound, DecodedBlock& out) {
     std::size_t at = first;
     for (std::size_t i = 1; i <= count; ++i) {
@@ -67,8 +75,8 @@ void decodeImporterBlock(ConstBytes data, DecodedBlock& out) {
     const std::size_t end = out.styles.empty() ? ImporterBlock::kHeaderBytes
                                                : out.styles.back().offset + out.styles.back().recordSize;
     if (totalBytes > data.size()) {
-        throw DecodeError(data.size(), std::to_string(totalBytes) + " bytes (totalBytes)",
-                          "the data ends at byte " + std::to_string(data.size()));
+        throw DecodeError(data.size(), "a block of " + std::to_string(totalBytes) + " bytes (totalBytes)",
+                          "only " + std::to_string(data.size()) + " bytes of data");
     }
     if (end != totalBytes) {
         throw DecodeError(end, "the block's end (totalBytes " + std::to_string(totalBytes) + ") after record " +
@@ -107,6 +115,7 @@ void decodeContainerHeader(ConstBytes data, DecodedBlock& out) {
 std::size_t stepOverEntries(ConstBytes data, DecodedBlock& out) {
     std::size_t at = readU32(data, Header::kFirstEntry);
     const std::uint16_t count = readU16(data, Header::kEntryCount);
+    checkStart(at, data.size(), Header::kFirstEntry, "the first leading entry");
     for (std::size_t i = 1; i <= count; ++i) {
         if (!fitsIn(data.size(), at, Entry::kFixedBytes)) {
             throw DecodeError(at, "leading entry " + std::to_string(i) + " of 36 bytes", bytesLeft(data.size(), at));
@@ -126,6 +135,7 @@ std::size_t stepOverEntries(ConstBytes data, DecodedBlock& out) {
 std::size_t stepOverSections(ConstBytes data, DecodedBlock& out) {
     std::size_t at = readU32(data, Header::kFirstSection);
     const std::uint16_t count = readU16(data, Header::kSectionCount);
+    checkStart(at, data.size(), Header::kFirstSection, "the first section");
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string what = "section " + std::to_string(i);
         if (!fitsIn(data.size(), at, Section::kHeadBytes)) {
@@ -183,6 +193,8 @@ void decodeStyleTable(ConstBytes data, std::size_t table, DecodedBlock& out) {
     out.styleTable.push_back(plainField("recordCount", table + Table::kRecordCount, count));
     const std::size_t first = table + Table::kHeadStart + head + second + third;
     out.styleTable.push_back(plainField("firstRecord", first, static_cast<std::int64_t>(first)));
+    checkStart(first, data.size(), table + Table::kHeadLength,
+               "the first style record (after the head and the two areas)");
     walkRecords(data, first, count, {data.size(), "the data's end at byte " + std::to_string(data.size())}, out);
 }
 

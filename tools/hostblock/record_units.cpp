@@ -57,6 +57,10 @@ std::string hex32(std::uint32_t value) {
     return text;
 }
 
+std::string maskText(std::uint32_t mask, const std::string& bitNames) {
+    return bitNames.empty() ? hex32(mask) : hex32(mask) + " " + bitNames;
+}
+
 std::string hex16(std::uint16_t value) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));

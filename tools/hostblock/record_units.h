@@ -15,6 +15,9 @@ std::string pointsText(std::int64_t twips);
 std::string colorText(std::uint32_t colorRef);
 
 std::string hex32(std::uint32_t value);
+// "0x00000083 faceName fontSize textColor"; just the hexadecimal value when
+// no bit is set.
+std::string maskText(std::uint32_t mask, const std::string& bitNames);
 std::string hex16(std::uint16_t value);
 
 // Field texts for the style record.

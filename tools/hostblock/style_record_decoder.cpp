@@ -135,9 +135,9 @@ void addHeadFields(DecodedStyle& style, std::size_t base, std::uint16_t nameByte
     if (!style.nameTerminated) nameText += " (no terminating zero unit)";
     style.fields.push_back({"name", base + Rec::kName, style.name, nameText});
     style.fields.push_back(integerField("charMask", base + Rec::kCharMask, style.charMask,
-                                        hex32(style.charMask) + " " + charMaskText(style.charMask)));
+                                        maskText(style.charMask, charMaskText(style.charMask))));
     style.fields.push_back(integerField("paraMask", base + Rec::kParaMask, style.paraMask,
-                                        hex32(style.paraMask) + " " + paraMaskText(style.paraMask)));
+                                        maskText(style.paraMask, paraMaskText(style.paraMask))));
 }
 
 // The fixed part and the name must fit in recordSize, and recordSize in

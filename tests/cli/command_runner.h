@@ -1,0 +1,59 @@
+// Runs the built cssfilter program as a user would: arguments, bytes on
+// standard input, and everything it writes to standard output and standard
+// error, with its exit status.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cssfilter_cli_test {
+
+struct CommandResult {
+    int status = -1;  // the exit status; 128 + n when killed by signal n
+    std::string out;
+    std::string err;
+};
+
+// The program under test (CSSFILTER_CLI_PATH); empty when the build has
+// no command.
+std::filesystem::path programPath();
+
+// Runs the program with `args`, feeding `input` to its standard input
+// (which is then closed). The working directory is `workDir` when given.
+CommandResult runCommand(const std::vector<std::string>& args, const std::string& input = "",
+                         const std::filesystem::path& workDir = {});
+
+// Tests that run the program derive from this: they skip when there is none.
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (programPath().empty()) GTEST_SKIP() << "built without the cssfilter command";
+    }
+};
+
+// Files of the tests.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh directory under the system's temporary folder, removed with the
+// object.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The bytes of a host data builder's result as a string.
+std::string asText(const std::vector<unsigned char>& bytes);
+
+}  // namespace cssfilter_cli_test

@@ -1,0 +1,185 @@
+// Each command of the program on small fixtures: standard input and output,
+// -o files, and the pipes between the commands.
+#include <gtest/gtest.h>
+
+#include "command_runner.h"
+#include "host_data_fixtures.h"
+#include "hostdata/little_endian.h"
+
+namespace cssfilter_cli_test {
+namespace {
+
+using Span = cssfilter::ConstBytes;
+
+Span spanOf(const std::string& bytes) {
+    return Span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+// What export writes for the style "p" of `p { text-align: center }`: the
+// alignment, the default widow and orphan flag, the margin that every
+// paragraph style gets, the list defaults and the upright font style.
+const std::string kCenteredParagraphCss =
+    "p {\r\n\ttext-align: center;\r\n\twidows: 2;\r\n\torphans: 2;\r\n\tmargin: 0pt 0pt 0pt 0pt;\r\n"
+    "\tlist-style-type: disc;\r\n\tlist-style-position: inside;\r\n\tfont-style: normal;\r\n}\r\n";
+
+const std::string kStrongCss = "Strong {\r\n\tfont-weight: bold;\r\n}\r\n";
+
+using ImportCommand = CommandTest;
+
+TEST_F(ImportCommand, WritesTheUsedBytesOfTheBlockToStandardOutput) {
+    const CommandResult r = runCommand({"import"}, "p { color: red }\nh1, h2 { font-weight: bold }");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Span block = spanOf(r.out);
+    ASSERT_GE(block.size(), 12u);
+    EXPECT_EQ(cssfilter::readU32(block, 0), block.size());  // totalBytes
+    EXPECT_EQ(cssfilter::readU32(block, 4), 12u);           // headerBytes
+    EXPECT_EQ(cssfilter::readU32(block, 8), 3u);            // p, h1, h2
+}
+
+TEST_F(ImportCommand, InputFileAndOutputFileGiveTheSameBytesAsThePipe) {
+    TempDir dir;
+    const std::string css = "p { text-align: center }";
+    writeFile(dir / "in.css", css);
+    const CommandResult piped = runCommand({"import", "-"}, css);
+    const CommandResult filed = runCommand({"import", "-o", (dir / "out.bin").string(), (dir / "in.css").string()});
+    ASSERT_EQ(filed.status, 0) << filed.err;
+    EXPECT_EQ(filed.out, "");
+    EXPECT_EQ(readFile(dir / "out.bin"), piped.out);
+}
+
+TEST_F(ImportCommand, Utf16WithEitherByteOrderMarkImportsLikeNarrowText) {
+    const std::string narrow = "p { text-align: center }";
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (char c : narrow) {
+        little += std::string{c, '\0'};
+        big += std::string{'\0', c};
+    }
+    const std::string expected = runCommand({"import"}, narrow).out;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(runCommand({"import"}, little).out, expected);
+    EXPECT_EQ(runCommand({"import"}, big).out, expected);
+}
+
+using ExportCommand = CommandTest;
+
+TEST_F(ExportCommand, WritesTheCssOfAnExportContainer) {
+    const CommandResult r = runCommand({"export"}, asText(exportContainerOf({strongStyle()})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kStrongCss);
+}
+
+TEST_F(ExportCommand, WrapsAnImporterBlockIntoAContainerFirst) {
+    const CommandResult r = runCommand({"export"}, asText(importerBlockOf({strongStyle(), framedCellStyle()})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CommandResult fromContainer =
+        runCommand({"export"}, asText(exportContainerOf({strongStyle(), framedCellStyle()})));
+    EXPECT_EQ(r.out, fromContainer.out);
+    EXPECT_EQ(r.out.substr(0, kStrongCss.size()), kStrongCss);
+}
+
+TEST_F(ExportCommand, FileOutputGivesTheSameTextAsMemoryOutput) {
+    TempDir dir;
+    writeFile(dir / "styles.bin", asText(exportContainerOf({strongStyle(), framedCellStyle()})));
+    writeFile(dir / "out.css", "old contents that the export replaces entirely");
+    const CommandResult memory = runCommand({"export", (dir / "styles.bin").string()});
+    const CommandResult file = runCommand({"export", "-o", (dir / "out.css").string(), (dir / "styles.bin").string()});
+    ASSERT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, "");
+    EXPECT_EQ(readFile(dir / "out.css"), memory.out);
+}
+
+TEST_F(ExportCommand, OutputToADeviceGoesThroughMemoryOutput) {
+    // /dev/stdout is the pipe of the test: it cannot be cut at a position,
+    // so the command takes the memory path and writes the text there.
+    const CommandResult r = runCommand({"export", "-o", "/dev/stdout"}, asText(exportContainerOf({strongStyle()})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kStrongCss);
+}
+
+TEST_F(ExportCommand, AContainerWithoutStylesGivesNoText) {
+    cssfilter::test_support::HostBlockSpec spec;
+    spec.tableSize = 48;
+    const CommandResult r = runCommand({"export"}, asText(cssfilter::test_support::buildHostBlock(spec)));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+using ConvertCommand = CommandTest;
+
+TEST_F(ConvertCommand, GivesWhatTheStyleSheetBecomesInTheHostsStyles) {
+    const CommandResult r = runCommand({"convert"}, "p { text-align: center }");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kCenteredParagraphCss);
+}
+
+TEST_F(ConvertCommand, EqualsImportPipedIntoExport) {
+    const std::string css = "h1 { font: bold 18pt Arial; color: #800000 }\n"
+                            "td { border-left: 1pt solid red; padding: 2pt }\n"
+                            "em { display: inline; font-style: italic }\n";
+    const CommandResult imported = runCommand({"import"}, css);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const CommandResult exported = runCommand({"export"}, imported.out);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const CommandResult converted = runCommand({"convert"}, css);
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.out, exported.out);
+    EXPECT_NE(converted.out.find("em {\r\n\tfont-style: italic;\r\n}\r\n"), std::string::npos) << converted.out;
+}
+
+TEST_F(ConvertCommand, WritesOutputFile) {
+    TempDir dir;
+    const CommandResult r = runCommand({"convert", "-o", (dir / "out.css").string()}, "p { text-align: center }");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(dir / "out.css"), kCenteredParagraphCss);
+}
+
+using InfoCommand = CommandTest;
+
+TEST_F(InfoCommand, DecodesTheFilterInformationRecord) {
+    const CommandResult r = runCommand({"info"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "GetFilterInfo record, 56 bytes\n"
+              "  0    size             56     bytes of the record written (the reserved size, at most 56)\n"
+              "  4    lowestVersion    900    oldest host style data version WF_Export reads\n"
+              "  8    highestVersion   1800   newest host style data version WF_Export reads\n"
+              "  12   (unnamed)        1\n"
+              "  16   (6 bytes)        zero\n"
+              "  22   (unnamed)        47\n"
+              "  24   (32 bytes)       zero\n"
+              "  bytes 38000000 84030000 08070000 01000000 00000000 00002f00 00000000 00000000 00000000 "
+              "00000000 00000000 00000000 00000000 00000000\n");
+}
+
+TEST_F(InfoCommand, JsonGivesTheSameValues) {
+    const CommandResult r = runCommand({"info", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"lowestVersion\": 900,\n  \"highestVersion\": 1800,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"otherBytesZero\": true"), std::string::npos) << r.out;
+}
+
+using Program = CommandTest;
+
+TEST_F(Program, EveryCommandHasHelp) {
+    for (const char* command : {"import", "export", "convert", "dump", "check", "info", "demo", "preview"}) {
+        SCOPED_TRACE(command);
+        const CommandResult r = runCommand({command, "--help"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find(std::string("Usage: cssfilter ") + command), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Exit status:"), std::string::npos);
+    }
+    const CommandResult top = runCommand({"--help"});
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("Subcommands:"), std::string::npos);
+}
+
+TEST_F(Program, TellsItsVersion) {
+    const CommandResult r = runCommand({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("cssfilter ", 0), 0u) << r.out;
+}
+
+}  // namespace
+}  // namespace cssfilter_cli_test

@@ -1,0 +1,150 @@
+// Every way a command fails: the one line on standard error, the exit
+// status, and no output at all (nothing on standard output, an existing OUT
+// file untouched, no temporary file left behind).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "command_runner.h"
+#include "host_data_fixtures.h"
+
+namespace cssfilter_cli_test {
+namespace {
+
+namespace ts = cssfilter::test_support;
+
+std::string containerWithVersion(std::uint16_t version) {
+    ts::HostBlockSpec spec;
+    spec.version = version;
+    spec.records = {ts::buildStyleRecord(strongStyle())};
+    return asText(ts::buildHostBlock(spec));
+}
+
+std::string containerWithStyleNamed(const std::u16string& name) {
+    StyleFields style = strongStyle();
+    style.name = name;
+    return asText(exportContainerOf({strongStyle(), style}));
+}
+
+std::string containerWithSectionKind(std::uint16_t kind) {
+    ts::HostBlockSpec spec;
+    spec.sections = {ts::sectionOf(u"", kind)};
+    spec.records = {ts::buildStyleRecord(strongStyle())};
+    return asText(ts::buildHostBlock(spec));
+}
+
+std::string importerBlockWithTotalBytes(std::uint32_t totalBytes) {
+    Bytes block = importerBlockOf({strongStyle()});
+    putU32(block, 0, totalBytes);
+    return asText(block);
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string message;  // the whole of standard error
+};
+
+std::vector<FailureCase> failureCases() {
+    return {
+        {"ImportOfAnEmptyText", {"import"}, "", 1,
+         "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read\n"},
+        {"ImportOfAByteOrderMarkAlone", {"import"}, "\xFF\xFE", 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document)\n"},
+        {"ImportOfCommentsOnly", {"import"}, "/* nothing */  \n", 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document)\n"},
+        {"ImportOfAnHtmlDocument", {"import"}, "<!DOCTYPE html><style>p{}</style>", 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document)\n"},
+        {"ConvertOfCommentsOnly", {"convert"}, "<!-- -->", 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document)\n"},
+        {"ExportOfAVersionTooNew", {"export"}, containerWithVersion(2000), 10,
+         "cssfilter: export failed: error 10: host style data version too new (above 1800)\n"},
+        {"ExportOfAVersionTooOld", {"export"}, containerWithVersion(850), 1,
+         "cssfilter: export failed: error 1: bad input data: the host style data is malformed or older than version "
+         "900\n"},
+        {"ExportOfASectionOfAnotherKind", {"export"}, containerWithSectionKind(3), 1,
+         "cssfilter: export failed: error 1: bad input data: the host style data is malformed or older than version "
+         "900\n"},
+        {"ExportOfABlockOf14Bytes", {"export"}, containerWithVersion(1800).substr(0, 14), 1,
+         "cssfilter: export failed: error 1: bad input data: the host style data is malformed or older than version "
+         "900\n"},
+        {"ExportOfAStyleNameWithASlash", {"export"}, containerWithStyleNamed(u"Date 1/2"), 11,
+         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector\n"},
+        {"ConvertOfASelectorWithAHash", {"convert"}, "p { color: red } p#intro { color: blue }", 11,
+         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector\n"},
+        {"ExportOfAnImporterBlockLongerThanItsData", {"export"}, importerBlockWithTotalBytes(100000), 1,
+         "cssfilter: cannot wrap the importer block: byte 0: expected totalBytes between 12 and the data's 300 bytes, "
+         "found 100000\n"},
+        {"ReadingAMissingFile", {"import", "no-such-file.css"}, "", 1,
+         "cssfilter: cannot read 'no-such-file.css': No such file or directory\n"},
+        {"ReadingAFolder", {"check", "/"}, "", 1, "cssfilter: cannot read '/': Is a directory\n"},
+        {"WritingToAFullDevice", {"convert", "-o", "/dev/full"}, "p { color: red }", 1,
+         "cssfilter: cannot write '/dev/full': No space left on device\n"},
+        {"CheckOfAnEmptyText", {"check"}, "", 1,
+         "cssfilter: check: <stdin>: the text is empty or cannot be read in the ANSI code page (import fails with "
+         "error 1)\n"},
+        {"AnUnknownCommand", {"transmogrify"}, "", 2,
+         "cssfilter: unknown command 'transmogrify'\nRun 'cssfilter --help' for the commands.\n"},
+        {"NoCommand", {}, "", 2,
+         "cssfilter: A subcommand is required\nRun 'cssfilter --help' for the commands and their options.\n"},
+        {"AnUnknownOption", {"dump", "--yaml"}, "", 2,
+         "cssfilter: The following argument was not expected: --yaml\nRun 'cssfilter --help' for the commands and "
+         "their options.\n"},
+        {"TwoInputs", {"export", "a", "b"}, "", 2,
+         "cssfilter: The following argument was not expected: b\nRun 'cssfilter --help' for the commands and their "
+         "options.\n"},
+        {"OutputWithoutAName", {"import", "-o"}, "", 2,
+         "cssfilter: --output: 1 required OUT missing\nRun 'cssfilter --help' for the commands and their "
+         "options.\n"},
+    };
+}
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class FailingCommand : public CommandTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingCommand, SaysWhatFailedInOneLineAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    const CommandResult r = runCommand(c.args, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingCommand, ::testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failed conversion leaves an existing OUT as it was, and no temporary
+// file next to it.
+class FailingCommandWithOutput : public CommandTest,
+                                 public ::testing::WithParamInterface<std::pair<const char*, std::string>> {};
+
+TEST_P(FailingCommandWithOutput, LeavesTheOutputFileUntouched) {
+    TempDir dir;
+    const auto& [command, input] = GetParam();
+    writeFile(dir / "out", "precious");
+    const CommandResult r = runCommand({command, "-o", (dir / "out").string()}, input);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(readFile(dir / "out"), "precious");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandWithOutput,
+                         ::testing::Values(std::pair<const char*, std::string>{"import", "/* no rule */"},
+                                           std::pair<const char*, std::string>{"convert", "p#x { color: red }"},
+                                           std::pair<const char*, std::string>{"export",
+                                                                               containerWithVersion(1900)},
+                                           std::pair<const char*, std::string>{"export",
+                                                                               containerWithStyleNamed(u"a@b")}),
+                         [](const auto& info) { return std::string(info.param.first) + std::to_string(info.index); });
+
+}  // namespace
+}  // namespace cssfilter_cli_test

@@ -1,0 +1,133 @@
+// The host data tools in-process: telling the two containers apart,
+// wrapping an importer block for export, and decoding data that is cut off
+// or corrupted at any byte without ever reading past it.
+#include <gtest/gtest.h>
+
+#include "host_data_fixtures.h"
+#include "hostdata/little_endian.h"
+#include "tools/hostblock/container_wrapper.h"
+#include "tools/hostblock/decode_error.h"
+#include "tools/hostblock/decoded_block.h"
+#include "tools/hostblock/host_data_kind.h"
+
+namespace cssfilter_cli_test {
+namespace {
+
+using namespace cssfilter::hostblock;
+using cssfilter::ConstBytes;
+
+TEST(HostDataKind, TwelveAtByteFourMarksAnImporterBlock) {
+    EXPECT_EQ(classifyHostData(importerBlockOf({})), HostDataKind::ImporterBlock);
+    EXPECT_EQ(classifyHostData(importerBlockOf({strongStyle()})), HostDataKind::ImporterBlock);
+    EXPECT_EQ(classifyHostData(exportContainerOf({strongStyle()})), HostDataKind::ExportContainer);
+    // Too short to say: left to the container checks of export.
+    EXPECT_EQ(classifyHostData(Bytes{12, 0, 0, 0, 12, 0, 0}), HostDataKind::ExportContainer);
+}
+
+TEST(ContainerWrapper, PutsTheRecordsBehindTheSmallestContainerExportReads) {
+    const Bytes block = importerBlockOf({strongStyle(), framedCellStyle()});
+    const Bytes wrapped = wrapImporterBlock(block);
+    const ConstBytes w(wrapped);
+    ASSERT_EQ(wrapped.size(), 66 + block.size() - 12);
+    EXPECT_EQ(cssfilter::readU16(w, 0), 1800);  // version
+    EXPECT_EQ(cssfilter::readU16(w, 2), 1);     // one section
+    EXPECT_EQ(cssfilter::readU32(w, 4), 14u);   // first section
+    EXPECT_EQ(cssfilter::readU16(w, 8), 0);     // no leading entries: layout B
+    EXPECT_EQ(cssfilter::readU16(w, 14 + 2), 2);  // section kind
+    EXPECT_EQ(cssfilter::readU32(w, 24 + 4), wrapped.size() - 24);  // table size
+    EXPECT_EQ(cssfilter::readU16(w, 24 + 8), 34);  // head length
+    EXPECT_EQ(cssfilter::readU16(w, 24 + 40), 2);  // record count
+    EXPECT_TRUE(std::equal(block.begin() + 12, block.end(), wrapped.begin() + 66));
+    // The decoder finds the same styles in both.
+    EXPECT_EQ(decodeHostData(wrapped).styles.size(), 2u);
+    EXPECT_FALSE(decodeHostData(wrapped).error);
+}
+
+TEST(ContainerWrapper, RefusesAnImporterBlockWhoseHeaderIsUnsound) {
+    const Bytes good = importerBlockOf({strongStyle()});
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::uint32_t value;
+    };
+    for (const Case& c : {Case{"totalBytes past the data", 0, 5000}, Case{"totalBytes below 12", 0, 4},
+                          Case{"headerBytes not 12", 4, 16}, Case{"more records than 16 bits count", 8, 70000}}) {
+        SCOPED_TRACE(c.what);
+        Bytes bad = good;
+        putU32(bad, c.offset, c.value);
+        EXPECT_THROW(wrapImporterBlock(bad), DecodeError);
+    }
+    EXPECT_THROW(wrapImporterBlock(Bytes(11, 0)), DecodeError);
+}
+
+// The decoder is given every prefix of the data in a buffer of exactly that
+// size (an overrun would be caught by the sanitizer builds), and must stop
+// with an error inside it.
+void expectEveryPrefixStopsInside(const Bytes& whole) {
+    ASSERT_FALSE(decodeHostData(whole).error) << decodeHostData(whole).error->what();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        const Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        const DecodedBlock decoded = decodeHostData(prefix);
+        ASSERT_TRUE(decoded.error) << "prefix of " << size << " bytes decoded without complaint";
+        EXPECT_LE(decoded.error->offset(), size) << decoded.error->what();
+    }
+}
+
+TEST(HostDataDecoder, StopsInsideEveryTruncatedImporterBlock) {
+    expectEveryPrefixStopsInside(importerBlockOf({strongStyle(), framedCellStyle()}));
+}
+
+TEST(HostDataDecoder, StopsInsideEveryTruncatedExportContainer) {
+    expectEveryPrefixStopsInside(exportContainerOf({strongStyle(), framedCellStyle()}));
+}
+
+TEST(HostDataDecoder, SurvivesAnyByteSetToExtremes) {
+    for (const Bytes& whole : {importerBlockOf({strongStyle(), framedCellStyle()}),
+                               exportContainerOf({framedCellStyle(), strongStyle()})}) {
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            for (std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0x7F}, std::uint8_t{0xFF}}) {
+                Bytes changed = whole;
+                changed[at] = value;
+                const DecodedBlock decoded = decodeHostData(changed);
+                if (decoded.error) {
+                    EXPECT_LE(decoded.error->offset(), changed.size())
+                        << "byte " << at << " set to " << int{value} << ": " << decoded.error->what();
+                }
+            }
+        }
+    }
+}
+
+TEST(HostDataDecoder, KeepsTheRecordsBeforeTheFault) {
+    Bytes block = importerBlockOf({strongStyle(), framedCellStyle()});
+    putU32(block, 300 + 284, 8);  // the second record's first attrSize
+    const DecodedBlock decoded = decodeHostData(block);
+    ASSERT_TRUE(decoded.error);
+    EXPECT_EQ(decoded.error->offset(), 584u);
+    ASSERT_EQ(decoded.styles.size(), 2u);  // the second record's fixed part was sound
+    EXPECT_EQ(decoded.styles[1].name, "Cell");
+    EXPECT_TRUE(decoded.styles[1].attributes.empty());
+}
+
+TEST(HostDataDecoder, NamesTheParentOfAStyle) {
+    StyleFields child = strongStyle();
+    child.name = u"Child";
+    child.parentIndex = 1;
+    StyleFields orphan = strongStyle();
+    orphan.name = u"Orphan";
+    orphan.parentIndex = 9;
+    const DecodedBlock decoded = decodeHostData(exportContainerOf({strongStyle(), child, orphan}));
+    ASSERT_EQ(decoded.styles.size(), 3u);
+    auto parentText = [](const DecodedStyle& style) {
+        for (const DecodedField& f : style.fields) {
+            if (f.name == "parentIndex") return f.readable;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(parentText(decoded.styles[0]), "0 (none)");
+    EXPECT_EQ(parentText(decoded.styles[1]), "1 (\"Strong\")");
+    EXPECT_EQ(parentText(decoded.styles[2]), "9 (no such style)");
+}
+
+}  // namespace
+}  // namespace cssfilter_cli_test

@@ -1,0 +1,100 @@
+#include "host_data_fixtures.h"
+
+namespace cssfilter_cli_test {
+namespace {
+
+void appendU32(Bytes& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+Bytes head(std::uint32_t size, std::uint32_t type, std::uint32_t code, std::uint32_t valueType) {
+    Bytes out;
+    appendU32(out, size);
+    appendU32(out, type);
+    appendU32(out, code);
+    appendU32(out, valueType);
+    return out;
+}
+
+}  // namespace
+
+void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
+    bytes.at(offset) = static_cast<std::uint8_t>(value);
+    bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
+void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    putU16(bytes, offset, static_cast<std::uint16_t>(value));
+    putU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+Bytes importerBlockOf(const std::vector<StyleFields>& styles) {
+    Bytes records;
+    for (const StyleFields& style : styles) {
+        const Bytes record = cssfilter::test_support::buildStyleRecord(style);
+        records.insert(records.end(), record.begin(), record.end());
+    }
+    Bytes block;
+    appendU32(block, static_cast<std::uint32_t>(12 + records.size()));
+    appendU32(block, 12);
+    appendU32(block, static_cast<std::uint32_t>(styles.size()));
+    block.insert(block.end(), records.begin(), records.end());
+    return block;
+}
+
+Bytes exportContainerOf(const std::vector<StyleFields>& styles) { return cssfilter::test_support::hostBlockOf(styles); }
+
+Bytes attributeRecord(std::uint32_t type, std::uint32_t code) { return head(16, type, code, 0); }
+
+Bytes attributeRecord(std::uint32_t type, std::uint32_t code, std::int32_t value) {
+    Bytes out = head(20, type, code, 3);
+    appendU32(out, static_cast<std::uint32_t>(value));
+    return out;
+}
+
+Bytes opacityRecord(std::uint32_t type, std::uint8_t value) {
+    Bytes out = head(17, type, 0, 17);
+    out.push_back(value);
+    return out;
+}
+
+StyleFields strongStyle() {
+    StyleFields style;
+    style.name = u"Strong";
+    style.kind = 2;
+    style.fontWeight = 700;
+    style.charMask = 0x4;
+    return style;
+}
+
+StyleFields framedCellStyle() {
+    StyleFields style;
+    style.name = u"Cell";
+    style.kind = 1;
+    style.paraFlags = 0x8000 | 0x20;
+    style.paraMask = 0x1 | 0x100000 | 0x1000;
+    style.textColor = 0x000000FF;
+    style.charMask = 0x80;
+
+    Bytes frame(84, 0);
+    putU16(frame, 0, 20);        // left border 1pt
+    putU16(frame, 6, 40);        // bottom border 2pt
+    putU16(frame, 8, 30);        // left padding 1.5pt
+    putU16(frame, 12, 30);       // right padding 1.5pt
+    putU32(frame, 16, 0xEEEEEE);  // background
+    frame[20] = 1;               // middle
+    putU32(frame, 32, 0x0000FF);  // left border red
+    putU32(frame, 44, 0xFF0000);  // bottom border blue
+    putU32(frame, 80, 0x1 | 0x8 | 0x10 | 0x40 | 0x100 | 0x800 | 0x1000 | 0x2000);
+
+    Bytes attributes = head(100, 1, 19, 0);
+    attributes.insert(attributes.end(), frame.begin(), frame.end());
+    const Bytes margin = attributeRecord(4, 4, 240);
+    attributes.insert(attributes.end(), margin.begin(), margin.end());
+    const Bytes opacity = opacityRecord(23, 128);
+    attributes.insert(attributes.end(), opacity.begin(), opacity.end());
+    style.attributes = attributes;
+    return style;
+}
+
+}  // namespace cssfilter_cli_test
