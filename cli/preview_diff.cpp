@@ -192,9 +192,16 @@ private:
     void describe(const SourceDeclaration& source, const std::vector<LonghandFate>& longhands,
                   std::vector<std::string>& notes) const {
         const bool shorthand = isShorthand(source, longhands);
-        // Where the arriving longhands went, declaration by declaration.
+        // Where the arriving longhands went, in the order export wrote them.
+        std::vector<const LonghandFate*> arriving;
         for (const LonghandFate& longhand : longhands) {
-            if (longhand.overridden || longhand.arrival == Arrival::Missing) continue;
+            if (!longhand.overridden && longhand.arrival != Arrival::Missing) arriving.push_back(&longhand);
+        }
+        std::stable_sort(arriving.begin(), arriving.end(), [](const LonghandFate* a, const LonghandFate* b) {
+            return a->aspect->declaration < b->aspect->declaration;
+        });
+        for (const LonghandFate* arrived : arriving) {
+            const LonghandFate& longhand = *arrived;
             const ExportedDeclaration& target = exported_[longhand.aspect->declaration];
             if (shorthand || target.property != nameOf(longhand.kept->property)) {
                 addNote(notes, "arrives as " + quoted(declarationText(target)));

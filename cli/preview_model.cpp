@@ -1,6 +1,6 @@
 #include "cli/preview_model.h"
 
-#include <map>
+#include <optional>
 
 #include "cli/command_failure.h"
 #include "cli/css_text.h"
@@ -105,9 +105,6 @@ public:
     PreviewBuilder(std::string title, std::string_view narrowText, const Bytes& block) : block_(block) {
         report_.title = std::move(title);
         report_.source = std::make_unique<const SourceSheet>(readSourceSheet(narrowText));
-        for (const auto& [selector, rules] : report_.source->rulesBySelector) {
-            selectorByName_.emplace(hostblock::ansiToUtf8(selector), selector);
-        }
     }
 
     PreviewReport run() {
@@ -129,9 +126,7 @@ private:
         style.record = decodedStyle.index;
         style.name = decodedStyle.name;
         style.trip = tripOf(decodedStyle);
-        if (const auto found = selectorByName_.find(decodedStyle.name); found != selectorByName_.end()) {
-            style.original = report_.source->declarationsOf(found->second);
-        }
+        style.original = report_.source->declarationsOf(decodedStyle.name);
 
         const ConstBytes record = recordOf(block_, decodedStyle);
         std::vector<ConstBytes> records;
@@ -186,7 +181,6 @@ private:
 
     const Bytes& block_;
     PreviewReport report_;
-    std::map<std::string, std::string, std::less<>> selectorByName_;
     std::optional<ConstBytes> firstNormalStyle_;
 };
 

@@ -8,9 +8,13 @@
 #include "reader/scanner.h"
 #include "reader/selector_parser.h"
 #include "reader/value_tokens.h"
+#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
 namespace {
+
+// The reader's text is in the ANSI code page; everything kept here is UTF-8.
+std::string utf8(std::string_view ansi) { return hostblock::ansiToUtf8(ansi); }
 
 // Line starts of the text, so that an offset becomes line and column
 // without walking the text again.
@@ -42,7 +46,7 @@ public:
 
     void dropped(const DroppedPiece& piece) override {
         if (sink_ == nullptr) return;
-        sink_->push_back(ReaderDrop{piece.reason, std::string(piece.text), piece.property, lines_.at(piece.offset)});
+        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, lines_.at(piece.offset)});
     }
 
 private:
@@ -120,7 +124,7 @@ private:
         }
         SourceRule rule;
         rule.position = prelude_.position;
-        for (const auto& selector : *selectors_) rule.selectors.push_back(selector->text());
+        for (const auto& selector : *selectors_) rule.selectors.push_back(utf8(selector->text()));
         selectors_.reset();
         readDeclarations(body, rule);
         observer_.collectInto(&sheet_.sheetDrops);
@@ -141,12 +145,12 @@ private:
             SourceDeclaration declaration;
             observer_.collectInto(&declaration.drops);
             const auto list = parseDeclarationBlock(piece, &observer_, &pieceOrigins);
-            for (const auto& kept : *list) declaration.kept.push_back({kept->property, kept->value});
+            for (const auto& kept : *list) declaration.kept.push_back({kept->property, utf8(kept->value)});
 
             const std::string_view text = trimmed(piece.substr(0, semicolon == std::string::npos ? piece.size()
                                                                                                  : piece.size() - 1));
             const std::size_t textStart = static_cast<std::size_t>(text.data() - piece.data());
-            declaration.text = std::string(text);
+            declaration.text = utf8(text);
             declaration.position = lines_.at(pieceOrigins.sourceOffset(text.empty() ? 0 : textStart));
             if (!text.empty() || !declaration.kept.empty() || !declaration.drops.empty()) {
                 rule.declarations.push_back(std::move(declaration));
@@ -156,7 +160,7 @@ private:
     }
 
     void dropSheetPiece(DropReason reason, std::size_t offset, std::string_view text) {
-        sheet_.sheetDrops.push_back(ReaderDrop{reason, std::string(text), -1, lines_.at(offset)});
+        sheet_.sheetDrops.push_back(ReaderDrop{reason, utf8(text), -1, lines_.at(offset)});
     }
 
     void indexRules() {

@@ -3,6 +3,9 @@
 // already split into longhands) and the pieces it dropped, with the reason
 // its observer gave. The preview compares this with what export writes.
 //
+// Every text kept here is UTF-8 (the reader reads the ANSI code page);
+// offsets, lines and columns are those of the text the reader parsed.
+//
 // The walk is the reader's own: its scanner, its selector parsing and its
 // declaration parsing, run one declaration at a time so that every kept or
 // dropped piece is known to come from one declaration.

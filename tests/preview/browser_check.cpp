@@ -1,0 +1,221 @@
+// The preview page as a person sees it: rendered by headless Chromium, with
+// the checks inlined in a copy of the page, so that they run on the DOM the
+// browser built. What the page must show comes from the preview's own model
+// of the same input; the page itself comes from the built command. A
+// screenshot of each page stays in the build tree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "chromium.h"
+#include "cli/file_io.h"
+#include "cli/preview_model.h"
+#include "cli/preview_specimen.h"
+
+namespace cssfilter::preview_test {
+namespace {
+
+namespace fs = std::filesystem;
+using cli::Outcome;
+using nlohmann::json;
+
+const fs::path kOutputDir = CSSFILTER_PREVIEW_OUTPUT_DIR;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+cli::SpecimenShape shapeOf(const cli::PreviewStyle& style) {
+    return style.trip.kind == 2 ? cli::SpecimenShape::CharacterRun : cli::SpecimenShape::Paragraph;
+}
+
+// The srcdoc documents the page must carry for the style, as the browser
+// reads them back out of the attribute.
+json framesOf(const cli::PreviewStyle& style) {
+    std::vector<std::string> original;
+    for (const auto* declaration : style.original) original.push_back(declaration->text);
+    json frames = json::array({cli::specimenDocument(shapeOf(style), original)});
+    if (style.hasRule) {
+        std::vector<std::string> converted;
+        for (const auto& declaration : style.converted.declarations) converted.push_back(cli::declarationText(declaration));
+        frames.push_back(cli::specimenDocument(shapeOf(style), converted));
+    }
+    return frames;
+}
+
+// Every difference item of the style, in page order: the missing CSS, then
+// each declaration that is not kept, then what export added.
+json differencesOf(const cli::PreviewStyle& style) {
+    json items = json::array();
+    if (!style.hasRule) items.push_back({{"outcome", "no-css"}, {"declaration", nullptr}, {"notes", {style.trip.noCss}}});
+    for (const auto& fate : style.differences.declarations) {
+        if (fate.outcome == Outcome::Kept) continue;
+        items.push_back({{"outcome", cli::outcomeName(fate.outcome)}, {"declaration", fate.source->text},
+                         {"notes", fate.notes}});
+    }
+    for (const auto& added : style.differences.added) {
+        items.push_back({{"outcome", "added"}, {"declaration", cli::declarationText(added.declaration)},
+                         {"notes", {added.note}}});
+    }
+    return items;
+}
+
+json expectedOf(const cli::PreviewReport& report) {
+    json styles = json::array();
+    for (const auto& style : report.styles) {
+        const char* kind = style.trip.kind == 1 ? "paragraph" : style.trip.kind == 2 ? "character" : "neither";
+        json kept = json::array();
+        for (const auto& fate : style.differences.declarations) {
+            if (fate.outcome == Outcome::Kept) kept.push_back(fate.source->text);
+        }
+        styles.push_back({{"name", style.name}, {"kind", kind}, {"frames", framesOf(style)},
+                          {"differences", differencesOf(style)}, {"kept", kept}});
+    }
+    const cli::PreviewCounts counts = report.counts();
+    return {{"styles", styles},
+            {"counts",
+             {{"styles", counts.styles}, {"kept", counts.kept}, {"changed", counts.changed},
+              {"dropped", counts.dropped}, {"overridden", counts.overridden}, {"added", counts.added},
+              {"without-css", counts.withoutCss}}},
+            {"convertFails", !report.convertFailure.empty()},
+            {"sheetDrops", report.source->sheetDrops.size()}};
+}
+
+// The checks, run by the browser on the page's DOM. They write their
+// verdict into pre#preview-check: "PASS ..." or "FAIL" and one line per
+// finding.
+constexpr const char* kCheckScript = R"(
+(function () {
+  const failures = [];
+  const fail = (what) => failures.push(what);
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+  const sections = [...document.querySelectorAll('section.style')];
+  if (sections.length !== expected.styles.length)
+    fail(`page has ${sections.length} style sections, expected ${expected.styles.length}`);
+  expected.styles.forEach((style, i) => {
+    const section = sections[i];
+    if (!section) return;
+    const label = `style ${i + 1} (${JSON.stringify(style.name)})`;
+    if (section.dataset.styleName !== style.name) fail(`${label}: data-style-name is ${JSON.stringify(section.dataset.styleName)}`);
+    const shown = section.querySelector('.style-name');
+    if (!shown || shown.textContent !== style.name) fail(`${label}: the heading shows ${shown && JSON.stringify(shown.textContent)}`);
+    if (section.dataset.kind !== style.kind) fail(`${label}: kind ${section.dataset.kind}, expected ${style.kind}`);
+    const frames = [...section.querySelectorAll('iframe.specimen')];
+    if (frames.length !== style.frames.length) fail(`${label}: ${frames.length} specimens, expected ${style.frames.length}`);
+    frames.forEach((frame, f) => {
+      if (frame.getAttribute('sandbox') !== '') fail(`${label}: specimen ${f + 1} is not sandboxed`);
+      if (frame.getAttribute('srcdoc') !== style.frames[f]) fail(`${label}: specimen ${f + 1} holds another document`);
+    });
+    const items = [...section.querySelectorAll('li.difference')];
+    if (items.length !== style.differences.length) fail(`${label}: ${items.length} differences listed, expected ${style.differences.length}`);
+    style.differences.forEach((want, d) => {
+      const item = items[d];
+      if (!item) return;
+      const code = item.querySelector('code.declaration');
+      // Keys in the order the expected data has them (sorted).
+      const got = {declaration: code ? code.textContent : null,
+                   notes: [...item.querySelectorAll('.note')].map((n) => n.textContent),
+                   outcome: item.dataset.outcome};
+      if (!same(got, want)) fail(`${label}: difference ${d + 1} is ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
+    });
+    const kept = [...section.querySelectorAll('p.kept code')].map((c) => c.textContent);
+    if (!same(kept, style.kept)) fail(`${label}: kept ${JSON.stringify(kept)}, expected ${JSON.stringify(style.kept)}`);
+  });
+  for (const [key, value] of Object.entries(expected.counts)) {
+    const number = document.querySelector(`#summary li[data-count="${key}"] .number`);
+    if (!number || number.textContent !== String(value)) fail(`summary ${key}: ${number && number.textContent}, expected ${value}`);
+  }
+  const convert = document.querySelector('p.convert');
+  if (!convert || (convert.dataset.convert === 'failed') !== expected.convertFails) fail('summary: convert result not shown');
+  if (document.querySelectorAll('li.sheet-drop').length !== expected.sheetDrops) fail('summary: sheet drops not all listed');
+  if (document.querySelectorAll('script').length !== 1) fail('the page holds a script of its own');
+  if (document.getElementById('injected') || document.querySelector('img')) fail('input text became markup');
+  const verdict = document.createElement('pre');
+  verdict.id = 'preview-check';
+  verdict.textContent = failures.length ? 'FAIL\n' + failures.join('\n') : `PASS ${sections.length} styles`;
+  document.body.appendChild(verdict);
+})();
+)";
+
+std::string checkPage(const std::string& page, const json& expected) {
+    // "<" never stands in the data as itself, so no text in it can end the script.
+    std::string data;
+    for (const char c : expected.dump()) data += c == '<' ? std::string("\\u003c") : std::string(1, c);
+    const std::string script = "<script>const expected = " + data + ";" + kCheckScript + "</script>\n";
+    std::string checked = page;
+    const std::size_t end = checked.rfind("</body>");
+    checked.insert(end == std::string::npos ? checked.size() : end, script);
+    return checked;
+}
+
+std::string unescapeHtml(std::string text) {
+    const std::pair<const char*, const char*> references[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+    for (const auto& [reference, character] : references) {
+        for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
+            text.replace(at, std::string_view(reference).size(), character);
+        }
+    }
+    return text;
+}
+
+// The preview of `css` made by the command, checked in the browser, and
+// its screenshot as `name`.png.
+void checkInBrowser(const fs::path& css, const std::string& name) {
+    const auto chromium = findChromium();
+    if (!chromium) GTEST_SKIP() << "Chromium is not installed (Debian package chromium): browser preview test skipped";
+    ASSERT_TRUE(fs::exists(css)) << css;
+    fs::create_directories(kOutputDir);
+    const fs::path page = kOutputDir / (name + ".html");
+    const std::string command = shellQuoted(CSSFILTER_COMMAND) + " preview -o " + shellQuoted(page.string()) + " " +
+                                shellQuoted(css.string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const std::string cssText = readFile(css);
+    const cli::PreviewReport report = cli::previewOfCss(css.string(), cli::Bytes(cssText.begin(), cssText.end()));
+    const fs::path checked = kOutputDir / (name + "-check.html");
+    writeFile(checked, checkPage(readFile(page), expectedOf(report)));
+
+    const HeadlessChromium browser(*chromium, (kOutputDir / "chromium").string());
+    const BrowserRun dom = browser.dumpDom(checked.string());
+    ASSERT_TRUE(dom.ok) << "chromium failed; see " << dom.log;
+    const std::size_t start = dom.output.find("<pre id=\"preview-check\">");
+    ASSERT_NE(start, std::string::npos) << "the checks did not run; see " << dom.log;
+    const std::size_t end = dom.output.find("</pre>", start);
+    const std::string verdict = unescapeHtml(dom.output.substr(start + 24, end - start - 24));
+    EXPECT_TRUE(verdict.starts_with("PASS")) << verdict;
+
+    const fs::path png = kOutputDir / (name + ".png");
+    fs::remove(png);
+    const BrowserRun shot = browser.screenshot(page.string(), png.string(), 1280, 2400);
+    ASSERT_TRUE(shot.ok) << "chromium failed; see " << shot.log;
+    EXPECT_EQ(readFile(png).substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8)) << png;
+}
+
+TEST(PreviewInChromium, ShowsEveryStyleAndDifferenceOfTheBundledExample) {
+    checkInBrowser(fs::path(CSSFILTER_SOURCE_DIR) / "examples" / "report.css", "report-preview");
+}
+
+TEST(PreviewInChromium, KeepsHostileNamesAndValuesAsText) {
+    checkInBrowser(fs::path(CSSFILTER_SOURCE_DIR) / "tests" / "preview" / "hostile_names.css", "hostile-preview");
+}
+
+}  // namespace
+}  // namespace cssfilter::preview_test
