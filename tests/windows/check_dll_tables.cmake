@@ -83,8 +83,10 @@ function(check_imports)
     endif()
   endforeach()
 
+  # lstrlenA and lstrlenW are not among them: the filter counts text units
+  # itself where it needs a length.
   set(kernel_services GlobalAlloc GlobalReAlloc GlobalLock GlobalUnlock GlobalSize GlobalFree WriteFile
-      SetEndOfFile IsBadReadPtr IsBadWritePtr MultiByteToWideChar WideCharToMultiByte lstrcmpA)
+      SetEndOfFile IsBadReadPtr IsBadWritePtr IsBadStringPtrA MultiByteToWideChar WideCharToMultiByte lstrcmpA)
   set(user_services GetSysColor wsprintfA)
   foreach(name IN LISTS kernel_services)
     if(NOT "kernel32.dll:${name}" IN_LIST functions)

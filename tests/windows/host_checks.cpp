@@ -239,8 +239,7 @@ void checkColorsSampledAtLoad(const std::string& dll, Report& report) {
         const auto outcome =
             conformance::runImport(filter, conformance::terminated(conformance::Bytes(css.begin(), css.end())));
         if (outcome.result != 0) {
-            report.pending("the system colour of a load is imported",
-                           "import gives " + std::to_string(outcome.result));
+            report.fail("the system colour of a load is imported", "import gives " + std::to_string(outcome.result));
         } else {
             // The first record's text colour (record at 12, colour at 142).
             const std::uint32_t color = conformance::readU32(outcome.block, 12 + 142);
