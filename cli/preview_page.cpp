@@ -1,5 +1,8 @@
 #include "cli/preview_page.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "cli/preview_html_escape.h"
 #include "cli/preview_specimen.h"
 #include "cli/preview_words.h"
@@ -27,9 +30,9 @@ h1 .source{font-family:ui-monospace,"DejaVu Sans Mono",monospace;font-weight:500
 .convert{padding:8px 12px;border-radius:6px;margin:12px 0 0;background:#dafbe1}
 .convert.failed{background:#ffebe9}
 ul.plain{margin:4px 0;padding-left:20px}
-table.index{border-collapse:collapse;background:#fff;margin:8px 0 0;font-size:13px}
-table.index th,table.index td{border:1px solid var(--line);padding:3px 10px;text-align:left}
-table.index td.n{text-align:right;font-variant-numeric:tabular-nums}
+ol.index{columns:3 300px;column-gap:28px;margin:6px 0 0;padding-left:28px;font-size:13px}
+ol.index li{break-inside:avoid;padding:1px 0}
+ol.index .kind,ol.index .tally{color:var(--muted);font-size:12px}
 section.style{background:#fff;border:1px solid var(--line);border-radius:8px;margin:18px 0;padding:14px 18px}
 section.style h2{font-size:18px;margin:0 0 10px;display:flex;flex-wrap:wrap;gap:8px;align-items:baseline}
 .style-name,code,pre{font-family:ui-monospace,"DejaVu Sans Mono",monospace}
@@ -98,6 +101,19 @@ std::vector<std::string> convertedDeclarations(const PreviewStyle& style) {
     std::vector<std::string> declarations;
     for (const auto& declaration : style.converted.declarations) declarations.push_back(declarationText(declaration));
     return declarations;
+}
+
+// What export added, one item per reason, the reasons in the order of
+// their first declaration.
+std::vector<std::pair<std::string, std::vector<std::string>>> addedByReason(
+    const std::vector<AddedDeclaration>& added) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const AddedDeclaration& one : added) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == one.note; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {one.note, {}});
+        group->second.push_back(declarationText(one.declaration));
+    }
+    return groups;
 }
 
 class PageWriter {
@@ -178,22 +194,25 @@ private:
         html_ += "</ul>\n";
     }
 
+    // Every style at a glance, in columns: its name (a link to its
+    // section), its kind and its tally.
     void writeIndex() {
-        html_ += "<h2>Styles</h2><table class=\"index\"><thead><tr><th>#</th><th>style</th><th>kind</th>"
-                 "<th>kept</th><th>changed</th><th>dropped</th><th>added</th><th>CSS</th></tr></thead><tbody>";
+        html_ += "<h2>Styles</h2><ol class=\"index\">";
         for (const PreviewStyle& style : report_.styles) {
             const StyleDifferences& d = style.differences;
-            const std::string css = style.exportError != 0 ? "error " + std::to_string(style.exportError)
-                                    : style.hasRule        ? "yes"
-                                                           : "none";
-            html_ += "<tr><td class=\"n\">" + std::to_string(style.record) + "</td><td><a href=\"#style-" +
-                     std::to_string(style.record) + "\"><code>" + text(style.name) + "</code></a></td><td>" +
-                     kindKey(style.trip.kind) + "</td><td class=\"n\">" + std::to_string(d.count(Outcome::Kept)) +
-                     "</td><td class=\"n\">" + std::to_string(d.count(Outcome::Changed)) + "</td><td class=\"n\">" +
-                     std::to_string(d.count(Outcome::Dropped)) + "</td><td class=\"n\">" +
-                     std::to_string(d.added.size()) + "</td><td>" + css + "</td></tr>";
+            std::string tally = std::to_string(d.count(Outcome::Kept)) + " kept \u00B7 " +
+                                std::to_string(d.count(Outcome::Changed)) + " changed \u00B7 " +
+                                std::to_string(d.count(Outcome::Dropped)) + " dropped";
+            if (style.exportError != 0) {
+                tally = "error " + std::to_string(style.exportError);
+            } else if (!style.hasRule) {
+                tally += " \u00B7 no CSS";
+            }
+            html_ += "<li><a href=\"#style-" + std::to_string(style.record) + "\"><code>" + text(style.name) +
+                     "</code></a> <span class=\"kind\">" + kindKey(style.trip.kind) + "</span> <span "
+                     "class=\"tally\">" + tally + "</span></li>";
         }
-        html_ += "</tbody></table>\n";
+        html_ += "</ol>\n";
     }
 
     void writeStyle(const PreviewStyle& style) {
@@ -244,10 +263,12 @@ private:
                      text(fate.source->text) + "</code><span class=\"where\">" + where(fate.source->position) +
                      "</span>" + notesList(fate.notes) + "</li>\n";
         }
-        for (const AddedDeclaration& added : style.differences.added) {
-            items += "<li class=\"difference\" data-outcome=\"added\"><span class=\"outcome\">added</span>"
-                     "<code class=\"declaration\">" + text(declarationText(added.declaration)) + "</code>" +
-                     notesList({added.note}) + "</li>\n";
+        for (const auto& [note, declarations] : addedByReason(style.differences.added)) {
+            items += "<li class=\"difference\" data-outcome=\"added\"><span class=\"outcome\">added</span>";
+            for (const auto& declaration : declarations) {
+                items += "<code class=\"declaration\">" + text(declaration) + "</code> ";
+            }
+            items += notesList({note}) + "</li>\n";
         }
         if (!items.empty()) html_ += "<ul class=\"differences\">\n" + items + "</ul>\n";
         if (!kept.empty()) html_ += "<p class=\"kept\">Kept as written: " + kept + "</p>\n";

@@ -5,8 +5,9 @@
 //
 // The page marks what a test needs to find without reading the prose:
 // every style section carries data-style-name, every difference item
-// data-outcome ("changed", "dropped", "overridden", "added", "no-css"), and
-// its declaration sits in code.declaration, its findings in li.note.
+// data-outcome ("changed", "dropped", "overridden", "added", "no-css"); its
+// declarations sit in code.declaration (one, or for "added" all that share
+// one reason) and its findings in .note.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 // screenshot of each page stays in the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,16 +65,26 @@ json framesOf(const cli::PreviewStyle& style) {
 // each declaration that is not kept, then what export added.
 json differencesOf(const cli::PreviewStyle& style) {
     json items = json::array();
-    if (!style.hasRule) items.push_back({{"outcome", "no-css"}, {"declaration", nullptr}, {"notes", {style.trip.noCss}}});
+    if (!style.hasRule) {
+        items.push_back({{"outcome", "no-css"}, {"declarations", json::array()}, {"notes", {style.trip.noCss}}});
+    }
     for (const auto& fate : style.differences.declarations) {
         if (fate.outcome == Outcome::Kept) continue;
-        items.push_back({{"outcome", cli::outcomeName(fate.outcome)}, {"declaration", fate.source->text},
+        items.push_back({{"outcome", cli::outcomeName(fate.outcome)}, {"declarations", {fate.source->text}},
                          {"notes", fate.notes}});
     }
-    for (const auto& added : style.differences.added) {
-        items.push_back({{"outcome", "added"}, {"declaration", cli::declarationText(added.declaration)},
-                         {"notes", {added.note}}});
+    // Added declarations share one item per reason.
+    json added = json::array();
+    for (const auto& one : style.differences.added) {
+        const std::string declaration = cli::declarationText(one.declaration);
+        auto group = std::find_if(added.begin(), added.end(), [&](const json& g) { return g["notes"][0] == one.note; });
+        if (group == added.end()) {
+            added.push_back({{"outcome", "added"}, {"declarations", {declaration}}, {"notes", {one.note}}});
+        } else {
+            (*group)["declarations"].push_back(declaration);
+        }
     }
+    for (auto& group : added) items.push_back(group);
     return items;
 }
 
@@ -128,9 +139,8 @@ constexpr const char* kCheckScript = R"(
     style.differences.forEach((want, d) => {
       const item = items[d];
       if (!item) return;
-      const code = item.querySelector('code.declaration');
       // Keys in the order the expected data has them (sorted).
-      const got = {declaration: code ? code.textContent : null,
+      const got = {declarations: [...item.querySelectorAll('code.declaration')].map((c) => c.textContent),
                    notes: [...item.querySelectorAll('.note')].map((n) => n.textContent),
                    outcome: item.dataset.outcome};
       if (!same(got, want)) fail(`${label}: difference ${d + 1} is ${JSON.stringify(got)}, expected ${JSON.stringify(want)}`);
