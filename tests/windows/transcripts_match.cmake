@@ -36,6 +36,24 @@ endif()
 
 file(READ ${linux_transcript} linux_text)
 file(READ ${windows_transcript} windows_text)
+
+# A run that breached the calling contract (an output written on failure, a
+# file export that differs from the memory export, ...) carries its faults
+# in brackets; such a line fails even when both builds agree on it.
+function(report_faults text build out)
+  string(REGEX MATCHALL "[^\n]*: [^\n]* \\[[^\n]*" faulty "${text}")
+  foreach(line IN LISTS faulty)
+    message("${build} fault: ${line}")
+  endforeach()
+  list(LENGTH faulty count)
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+report_faults("${linux_text}" Linux linux_faults)
+report_faults("${windows_text}" Windows windows_faults)
+if(linux_faults GREATER 0 OR windows_faults GREATER 0)
+  message(FATAL_ERROR "runs with faults: ${linux_faults} on Linux, ${windows_faults} under Wine")
+endif()
+
 if(linux_text STREQUAL windows_text)
   string(REGEX MATCHALL "\n" newlines "${linux_text}")
   list(LENGTH newlines count)
