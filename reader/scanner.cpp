@@ -8,26 +8,28 @@
 namespace cssfilter {
 namespace {
 
-// Bytes at which the fast copy of plain text must stop and look closer.
-// "/", "<" and "-" may begin a comment, an HTML comment opener or closer;
-// control characters are dropped; the rest end or mark the token.
-enum : unsigned char { kPreludeStop = 1, kBlockStop = 2 };
+// What a byte means to the fast copy of plain text. Control characters are
+// dropped. "/" may open a comment, "<" an HTML comment opener; the closer
+// "-->" is recognised at its ">", because "-" itself is far too common in
+// style sheets to stop at. The others end or mark the token.
+enum : unsigned char { kDrop = 1, kMarker = 2, kPreludeStop = 4, kBlockStop = 8 };
 
-constexpr std::array<unsigned char, 256> makeStopTable() {
+constexpr std::array<unsigned char, 256> makeByteClasses() {
     std::array<unsigned char, 256> table{};
-    for (std::size_t b = 0; b < 0x20; ++b) table[b] = kPreludeStop | kBlockStop;
-    table[0x7F] = kPreludeStop | kBlockStop;
-    for (const char c : {'/', '<', '-'}) table[static_cast<unsigned char>(c)] = kPreludeStop | kBlockStop;
-    for (const char c : {'{', ';', '@'}) table[static_cast<unsigned char>(c)] |= kPreludeStop;
-    table[static_cast<unsigned char>('}')] |= kBlockStop;
+    for (std::size_t b = 0; b < 0x20; ++b) table[b] = kDrop;
+    table[0x7F] = kDrop;
+    for (const char c : {'/', '<', '>'}) table[static_cast<unsigned char>(c)] = kMarker;
+    for (const char c : {'{', ';', '@'}) table[static_cast<unsigned char>(c)] = kPreludeStop;
+    table[static_cast<unsigned char>('}')] = kBlockStop;
     return table;
 }
 
-constexpr std::array<unsigned char, 256> kStops = makeStopTable();
+constexpr std::array<unsigned char, 256> kByteClasses = makeByteClasses();
+
+// The buffer grows by at least this much when a token outgrows it.
+constexpr std::size_t kBufferStep = 4096;
 
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-constexpr bool isMarkerStart(unsigned char byte) { return byte == '/' || byte == '<' || byte == '-'; }
 
 constexpr std::string_view kHtmlCommentOpener = "<!--";
 constexpr std::string_view kHtmlCommentCloser = "-->";
@@ -69,7 +71,7 @@ bool Scanner::setInput(std::string_view text) {
     inputText_ = zero == std::string_view::npos ? text : text.substr(0, zero);
     cursor_ = 0;
     clearToken();
-    tokenText_.reserve(256);
+    tokenText_.clear();
     return !inputText_.empty();
 }
 
@@ -77,13 +79,10 @@ bool Scanner::hasHtmlPrologue() const {
     return startsWithIgnoringCase(inputText_, kHtmlTag) || startsWithIgnoringCase(inputText_, kDoctype);
 }
 
-bool Scanner::commentOrMarkerAt(std::size_t offset) const {
+bool Scanner::markerAt(std::size_t offset) const {
     const std::size_t remaining = inputText_.size() - offset;
-    if (remaining < 2) return false;
     const std::string_view rest = inputText_.substr(offset);
-    // Most "-", "/" and "<" are followed by something that opens nothing.
-    if (rest[1] != '*' && rest[1] != '!' && rest[1] != '-') return false;
-    if (rest[0] == '/' && rest[1] == '*') return true;
+    if (remaining >= 2 && rest[0] == '/' && rest[1] == '*') return true;
     if (remaining < 5) return false;
     return rest.substr(0, kHtmlCommentOpener.size()) == kHtmlCommentOpener ||
            rest.substr(0, kHtmlCommentCloser.size()) == kHtmlCommentCloser;
@@ -126,6 +125,7 @@ void Scanner::scanStep() {
                 break;
         }
     }
+    finishToken();
 }
 
 bool Scanner::readPrelude() {
@@ -139,7 +139,7 @@ bool Scanner::readPrelude() {
         if (endsPrelude()) break;
         const unsigned char byte = byteAt(cursor_);
         if (byte == '@') scanState_ = ScanState::ReadingAtRuleBlock;
-        if (!isControl(byte)) appendRun(cursor_, cursor_ + 1);
+        if (!isControl(byte)) appendByte(cursor_);
         ++cursor_;
     }
 
@@ -147,7 +147,7 @@ bool Scanner::readPrelude() {
         // Unfinished: the prelude is never followed by a block.
         if (scanState_ == ScanState::ReadingAtRuleBlock) {
             report(DropReason::AtRuleSkipped);
-        } else if (hasVisibleText(tokenText_)) {
+        } else if (hasVisibleText(gathered())) {
             report(DropReason::PreludeDiscarded);
         }
         return true;
@@ -161,12 +161,12 @@ bool Scanner::readPrelude() {
     }
     if (inputText_[cursor_] == ';') {
         // The prelude so far is discarded by the next pass.
-        if (hasVisibleText(tokenText_)) report(DropReason::PreludeDiscarded);
+        if (hasVisibleText(gathered())) report(DropReason::PreludeDiscarded);
         ++cursor_;
         return false;
     }
     ++cursor_;  // past "{"
-    if (tokenText_.find('@') != std::string::npos) {
+    if (gathered().find('@') != std::string_view::npos) {
         scanState_ = ScanState::ReadingAtRuleBlock;
         report(DropReason::AtRuleSkipped);
     } else {
@@ -184,7 +184,7 @@ void Scanner::readBlock() {
 
         skipComments();
         if (endsBlock()) break;
-        if (!isControl(byteAt(cursor_))) appendRun(cursor_, cursor_ + 1);
+        if (!isControl(byteAt(cursor_))) appendByte(cursor_);
         ++cursor_;
     }
     scanState_ = ScanState::BlockDone;
@@ -193,49 +193,87 @@ void Scanner::readBlock() {
 
 // The fast path of both loops. A character is plain when it can neither end
 // the token nor make skipComments move: for plain characters one turn of the
-// loop only appends, so runs of them are copied at once.
+// loop only appends, so they are copied in one tight loop. Only positions
+// from the cursor on count: a marker that began before it was either looked
+// at already or lies inside something skipped.
 void Scanner::copyPlainText(unsigned char stopMask) {
+    const char* const text = inputText_.data();
     const std::size_t size = inputText_.size();
+    const std::size_t entry = cursor_;
+    const unsigned char stops = static_cast<unsigned char>(stopMask | kDrop | kMarker);
     std::size_t position = cursor_;
+    // The run of kept characters that the observer's origins still miss.
     std::size_t runStart = position;
-    while (position < size) {
-        const unsigned char byte = byteAt(position);
-        if ((kStops[byte] & stopMask) == 0) {
-            ++position;
-        } else if (isControl(byte)) {
-            // Dropped: control characters don't even become a space.
-            appendRun(runStart, position);
-            runStart = ++position;
-        } else if (isMarkerStart(byte) && !commentOrMarkerAt(position)) {
-            ++position;
-        } else {
-            break;
+    std::size_t runIndex = length_;
+    bool stopped = false;
+    while (!stopped && position < size) {
+        reserveRoom(std::min(size - position, kBufferStep));
+        char* const out = buffer_.data();
+        std::size_t length = length_;
+        const std::size_t limit = position + std::min(size - position, buffer_.size() - length);
+        while (position < limit) {
+            const char c = text[position];
+            const unsigned char byteClass = kByteClasses[static_cast<unsigned char>(c)] & stops;
+            if (byteClass == 0) {
+                out[length++] = c;
+                ++position;
+            } else if (byteClass == kDrop) {
+                // Dropped: control characters don't even become a space.
+                if (observer_ != nullptr) noteRun(runStart, position, runIndex);
+                runStart = ++position;
+                runIndex = length;
+            } else if (byteClass == kMarker && !markerAt(position) &&
+                       !(c == '>' && position >= entry + 2 && markerAt(position - 2))) {
+                out[length++] = c;
+                ++position;
+            } else {
+                if (c == '>' && byteClass == kMarker) {
+                    // The closer began two characters back; they were copied.
+                    position -= 2;
+                    length -= 2;
+                }
+                stopped = true;
+                break;
+            }
         }
+        length_ = length;
     }
-    appendRun(runStart, position);
+    if (observer_ != nullptr) noteRun(runStart, position, runIndex);
     cursor_ = position;
 }
 
 std::size_t Scanner::tokenOffset() const {
-    if (tokenText_.empty()) return tokenScanStart_;
+    if (length_ == 0) return tokenScanStart_;
     return observer_ != nullptr ? origins_.sourceOffset(0) : tokenScanStart_;
 }
 
 void Scanner::clearToken() {
-    tokenText_.clear();
+    length_ = 0;
     origins_.clear();
     tokenScanStart_ = cursor_;
 }
 
-void Scanner::appendRun(std::size_t from, std::size_t to) {
-    if (from == to) return;
-    if (observer_ != nullptr) origins_.note(tokenText_.size(), from, to - from);
-    tokenText_.append(inputText_.data() + from, to - from);
+void Scanner::finishToken() { tokenText_.assign(buffer_.data(), length_); }
+
+void Scanner::reserveRoom(std::size_t count) {
+    if (buffer_.size() - length_ >= count) return;
+    buffer_.resize(std::max({buffer_.size() * 2, length_ + count, kBufferStep}));
+}
+
+void Scanner::appendByte(std::size_t offset) {
+    reserveRoom(1);
+    buffer_[length_] = inputText_[offset];
+    if (observer_ != nullptr) noteRun(offset, offset + 1, length_);
+    ++length_;
+}
+
+void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
+    if (from != to) origins_.note(tokenIndex, from, to - from);
 }
 
 void Scanner::report(DropReason reason) const {
     if (observer_ == nullptr) return;
-    observer_->dropped(DroppedPiece{reason, tokenOffset(), tokenText_});
+    observer_->dropped(DroppedPiece{reason, tokenOffset(), gathered()});
 }
 
 }  // namespace cssfilter

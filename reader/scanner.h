@@ -5,8 +5,9 @@
 // the way, and at-rules are recognised only so that they can be skipped.
 //
 // One Scanner belongs to one parse. It reads the caller's text in place (a
-// view, never a copy) in a single forward pass; `tokenText` is one buffer
-// reused for every prelude and block body.
+// view, never a copy) in a single forward pass. A token is gathered in one
+// raw buffer reused for every prelude and block body and then handed to
+// `tokenText` in one copy.
 #pragma once
 
 #include <cstddef>
@@ -87,11 +88,18 @@ private:
     void readBlock();
     // Copies characters up to the next one that needs a closer look.
     void copyPlainText(unsigned char stopMask);
-    // Whether skipComments would move at `offset`.
-    bool commentOrMarkerAt(std::size_t offset) const;
+    // Whether a comment or an HTML comment marker that skipComments would
+    // skip starts at `offset`.
+    bool markerAt(std::size_t offset) const;
 
     void clearToken();
-    void appendRun(std::size_t from, std::size_t to);
+    // Hands the gathered bytes to tokenText_.
+    void finishToken();
+    std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }
+    // Room for `count` more bytes in the buffer.
+    void reserveRoom(std::size_t count);
+    void appendByte(std::size_t offset);
+    void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
     void report(DropReason reason) const;
     unsigned char byteAt(std::size_t offset) const { return static_cast<unsigned char>(inputText_[offset]); }
 
@@ -99,6 +107,9 @@ private:
     std::size_t cursor_ = 0;
     ScanState scanState_ = ScanState::ReadingPrelude;
     std::string tokenText_;
+    // The token being gathered: its first length_ bytes.
+    std::vector<char> buffer_;
+    std::size_t length_ = 0;
 
     ReaderObserver* observer_;
     TokenOrigins origins_;
