@@ -4,8 +4,8 @@
 // by the bytes of the record being built. It starts with 64000 bytes; when
 // an append does not fit, the finished records are moved into the output
 // block first, and only if the current record alone still does not fit does
-// the buffer grow, to exactly the size needed. So the output block is grown
-// rarely, always to its exact size, and a record is never split.
+// the buffer grow, to exactly the size needed. So records reach the output
+// block in a few large batches, in order, and a record is never split.
 #pragma once
 
 #include <cstdint>

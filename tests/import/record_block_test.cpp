@@ -71,9 +71,11 @@ TEST_F(RecordBlockTest, ALaterRuleOfAConvertedNameStillFeedsItsRecord) {
 }
 
 // 1000 records of 286 bytes: 223 fit into the 64000-byte staging buffer
-// (224 would need 64064), so the block receives them in 5 flushes. Each
-// flush allocates or grows the block and locks it; the header takes one
-// more lock: 11 global memory calls in all.
+// (224 would need 64064), so the block receives them in 5 flushes. The
+// block is allocated with the first batch (63790 bytes), doubles when a
+// batch does not fit (127580, 255160, 510320; the fourth batch fits) and is
+// cut to its 286012 used bytes at the end. With a lock per batch and one
+// for the header that makes 11 global memory calls.
 std::string thousandRules() {
     std::string css;
     for (int i = 0; i < 1000; ++i) css += "s" + std::to_string(10000 + i).substr(1) + " { color: red }\n";
@@ -117,9 +119,11 @@ TEST_F(RecordBlockTest, ARecordLargerThanTheStagingBufferStaysInOnePiece) {
     EXPECT_EQ(result.decoded.records[1].recordSize, 274u + 64002u);
     EXPECT_EQ(result.decoded.records[1].u32(R::kTextColor), 0xFF0000u);
 
-    // Flushes of p, of the long record, and of q: 3 x 2 calls, and the header lock.
-    EXPECT_EQ(importFailingAfter(css, 6).code, 3);
-    EXPECT_EQ(importFailingAfter(css, 7).code, 0);
+    // Flushes of p (the block is made), of the long record (it grows to
+    // 64566 bytes) and of q (it doubles): 3 x 2 calls; then the cut to
+    // 64844 bytes and the header lock.
+    EXPECT_EQ(importFailingAfter(css, 7).code, 3);
+    EXPECT_EQ(importFailingAfter(css, 8).code, 0);
 }
 
 TEST_F(RecordBlockTest, NamesBeyondTheSixteenBitNameFieldGetNoRecord) {
@@ -142,7 +146,7 @@ TEST_F(RecordBlockTest, NamesBeyondTheSixteenBitNameFieldGetNoRecord) {
 TEST_F(RecordBlockTest, EveryGlobalMemoryFailureIsOutOfMemoryAndLeavesNothing) {
     const std::string css = "p { color: red }\n" + std::string(32000, 'a') + " { color: blue }\nq { color: lime }";
     const std::size_t blocks = platform_testing::liveGlobalBlocks();
-    for (long successes = 0; successes < 7; ++successes) {
+    for (long successes = 0; successes < 8; ++successes) {
         const ImportResult result = importFailingAfter(css, successes);
         EXPECT_EQ(result.code, 3) << successes;
         EXPECT_FALSE(result.blockStored) << successes;
@@ -150,11 +154,17 @@ TEST_F(RecordBlockTest, EveryGlobalMemoryFailureIsOutOfMemoryAndLeavesNothing) {
     }
 }
 
-TEST_F(RecordBlockTest, FailureOfTheMinimalBlockAndOfItsLock) {
+TEST_F(RecordBlockTest, FailuresOfSmallBlocksAndOfTheirLocks) {
     const std::string noRecords = ",{color:red}";
     EXPECT_EQ(importFailingAfter(noRecords, 0).code, 3);  // the 12-byte block
     EXPECT_EQ(importFailingAfter(noRecords, 1).code, 3);  // its lock
     EXPECT_EQ(importFailingAfter(noRecords, 2).code, 0);
+
+    // One flush at the end: the block of exactly 12 + 278 bytes, its lock,
+    // and the lock for the header.
+    const std::string oneRecord = "p { color: red }";
+    EXPECT_EQ(importFailingAfter(oneRecord, 2).code, 3);
+    EXPECT_EQ(importFailingAfter(oneRecord, 3).code, 0);
 
     platform_testing::failGlobalLockAfter(0);
     HGLOBAL out = untouchedImportHandle();
