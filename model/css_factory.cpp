@@ -42,11 +42,22 @@ std::unique_ptr<Selector> CssFactory::createSimpleSelector(std::string_view text
 std::unique_ptr<Selector> CssFactory::createWildcardSelector() const { return std::make_unique<WildcardSelector>(); }
 
 std::unique_ptr<Selector> CssFactory::createDotSelector(std::string_view element, std::string_view className) const {
-    return std::make_unique<DotSelector>(std::string(element), std::string(className));
+    return std::make_unique<DotSelector>(element, className);
 }
 
 std::unique_ptr<Selector> CssFactory::createHashSelector(std::string_view element, std::string_view idName) const {
-    return std::make_unique<HashSelector>(std::string(element), std::string(idName));
+    return std::make_unique<HashSelector>(element, idName);
+}
+
+std::unique_ptr<Selector> CssFactory::createSelectorOfText(std::string text) const {
+    if (text == "*") return createWildcardSelector();
+    if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+        return std::make_unique<DotSelector>(std::move(text), dot);
+    }
+    if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
+        return std::make_unique<HashSelector>(std::move(text), hash);
+    }
+    return std::make_unique<SimpleSelector>(std::move(text));
 }
 
 std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, const char* valueText) const {

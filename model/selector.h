@@ -25,17 +25,38 @@ protected:
 };
 
 // An element name, or any other text that is not "*" and has no "." or "#".
+// The subclasses keep their element part, separator and rest as one text
+// (the full text, composed once) and the length of the element part.
 class SimpleSelector : public Selector {
 public:
-    explicit SimpleSelector(std::string name) : name_(std::move(name)) {}
-    const std::string& text() const override { return name_; }
-    bool matches(const Selector* other) const override { return other != nullptr && other->text() == text(); }
+    explicit SimpleSelector(std::string name) : text_(std::move(name)), elementLength_(text_.size()) {}
+    const std::string& text() const override { return text_; }
+    bool matches(const Selector* other) const override { return other != nullptr && other->text() == text_; }
     int kind() const override { return 1; }
-    const std::string& name() const { return name_; }
+    // The element part: the whole text of a simple selector.
+    std::string_view name() const { return std::string_view(text_).substr(0, elementLength_); }
+
+protected:
+    // `fullText` is an element part of `elementLength` bytes, one separator
+    // character and the rest.
+    SimpleSelector(std::string fullText, std::size_t elementLength)
+        : text_(std::move(fullText)), elementLength_(elementLength) {}
+    std::string_view afterSeparator() const { return std::string_view(text_).substr(elementLength_ + 1); }
 
 private:
-    std::string name_;
+    std::string text_;
+    std::size_t elementLength_;
 };
+
+// element, separator, rest: the full text of a dot or hash selector.
+inline std::string joinSelectorText(std::string_view element, char separator, std::string_view rest) {
+    std::string text;
+    text.reserve(element.size() + 1 + rest.size());
+    text.append(element);
+    text.push_back(separator);
+    text.append(rest);
+    return text;
+}
 
 class WildcardSelector : public SimpleSelector {
 public:
@@ -46,31 +67,23 @@ public:
 // element "." className; the element part may be empty.
 class DotSelector : public SimpleSelector {
 public:
-    DotSelector(std::string element, std::string className)
-        : SimpleSelector(std::move(element)), className_(std::move(className)),
-          fullText_(name() + "." + className_) {}
-    const std::string& text() const override { return fullText_; }
+    DotSelector(std::string_view element, std::string_view className)
+        : SimpleSelector(joinSelectorText(element, '.', className), element.size()) {}
+    // `fullText` with its first "." at `dot`.
+    DotSelector(std::string fullText, std::size_t dot) : SimpleSelector(std::move(fullText), dot) {}
     int kind() const override { return 3; }
-    const std::string& className() const { return className_; }
-
-private:
-    std::string className_;
-    std::string fullText_;
+    std::string_view className() const { return afterSeparator(); }
 };
 
 // element "#" idName; the element part may be empty.
 class HashSelector : public SimpleSelector {
 public:
-    HashSelector(std::string element, std::string idName)
-        : SimpleSelector(std::move(element)), idName_(std::move(idName)),
-          fullText_(name() + "#" + idName_) {}
-    const std::string& text() const override { return fullText_; }
+    HashSelector(std::string_view element, std::string_view idName)
+        : SimpleSelector(joinSelectorText(element, '#', idName), element.size()) {}
+    // `fullText` with its first "#" at `hash`.
+    HashSelector(std::string fullText, std::size_t hash) : SimpleSelector(std::move(fullText), hash) {}
     int kind() const override { return 4; }
-    const std::string& idName() const { return idName_; }
-
-private:
-    std::string idName_;
-    std::string fullText_;
+    std::string_view idName() const { return afterSeparator(); }
 };
 
 }  // namespace cssfilter

@@ -23,16 +23,17 @@ constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
     if (prelude.empty()) return nullptr;
-    auto list = CssFactory::instance().createSelectorList();
-    std::string piece;
+    const CssFactory& factory = CssFactory::instance();
+    auto list = factory.createSelectorList();
     std::size_t start = 0;
     while (start <= prelude.size()) {
         const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
-        piece.assign(prelude.substr(start, comma - start));
+        std::string piece(prelude.substr(start, comma - start));
         std::erase_if(piece, [](char c) { return isControl(c); });
         if (!piece.empty()) {
             normalizeSelectorText(piece);
-            list->push_back(parseSelector(piece));
+            // The piece becomes the selector's own text.
+            list->push_back(factory.createSelectorOfText(std::move(piece)));
         }
         start = comma + 1;
     }
@@ -71,16 +72,7 @@ void normalizeSelectorText(std::string& text) {
 }
 
 std::unique_ptr<Selector> parseSelector(const std::string& text) {
-    const CssFactory& factory = CssFactory::instance();
-    if (text == "*") return factory.createWildcardSelector();
-    const std::string_view view(text);
-    if (const std::size_t dot = view.find('.'); dot != std::string_view::npos) {
-        return factory.createDotSelector(view.substr(0, dot), view.substr(dot + 1));
-    }
-    if (const std::size_t hash = view.find('#'); hash != std::string_view::npos) {
-        return factory.createHashSelector(view.substr(0, hash), view.substr(hash + 1));
-    }
-    return factory.createSimpleSelector(view);
+    return CssFactory::instance().createSelectorOfText(text);
 }
 
 }  // namespace cssfilter
