@@ -227,9 +227,7 @@ private:
             }
         }
         // Names are needed only when some of the declaration arrives.
-        const bool partly = lost.size() > 1 || std::any_of(longhands.begin(), longhands.end(), [](const LonghandFate& l) {
-                                return !l.overridden && l.arrival != Arrival::Missing;
-                            });
+        const bool partly = lost.size() > 1 || !arriving.empty();
         for (const auto& [reason, names] : lost) {
             addNote(notes, (shorthand && partly ? joined(names) + " lost: " : "lost: ") + reason);
         }
@@ -276,8 +274,8 @@ const char* outcomeName(Outcome outcome) {
 }
 
 std::size_t StyleDifferences::count(Outcome outcome) const {
-    return static_cast<std::size_t>(std::count_if(declarations.begin(), declarations.end(),
-                                                  [outcome](const DeclarationFate& f) { return f.outcome == outcome; }));
+    const auto isOutcome = [outcome](const DeclarationFate& fate) { return fate.outcome == outcome; };
+    return static_cast<std::size_t>(std::count_if(declarations.begin(), declarations.end(), isOutcome));
 }
 
 StyleDifferences compareStyle(const std::vector<const SourceDeclaration*>& sources,

@@ -110,8 +110,8 @@ public:
     PreviewReport run() {
         const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
         if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
-            throw CommandFailure(kExitInputOutput, "the import returned a block that cannot be read" +
-                                                       (decoded.error ? ": " + std::string(decoded.error->what()) : ""));
+            const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
+            throw CommandFailure(kExitInputOutput, "the import returned a block that cannot be read" + where);
         }
         std::string together;
         for (const auto& style : decoded.styles) together += addStyle(style);

@@ -187,7 +187,9 @@ std::string changeHint(std::int16_t property) {
 std::string addedReason(std::string_view exportedProperty) {
     if (exportedProperty == "text-align") return "export writes an alignment for every paragraph style";
     if (exportedProperty == "margin") return "export writes the four margins of every paragraph style but body";
-    if (exportedProperty == "text-indent") return "export writes the first-line indent of every paragraph style that is no list";
+    if (exportedProperty == "text-indent") {
+        return "export writes the first-line indent of every paragraph style that is no list";
+    }
     if (exportedProperty == "font-style") return "export writes italic or normal for every paragraph style";
     if (exportedProperty == "list-style-type" || exportedProperty == "list-style-position") {
         return "the record\u2019s list type is not \u201Cno list\u201D, so export writes a list style";

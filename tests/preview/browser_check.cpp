@@ -55,7 +55,9 @@ json framesOf(const cli::PreviewStyle& style) {
     json frames = json::array({cli::specimenDocument(shapeOf(style), original)});
     if (style.hasRule) {
         std::vector<std::string> converted;
-        for (const auto& declaration : style.converted.declarations) converted.push_back(cli::declarationText(declaration));
+        for (const auto& declaration : style.converted.declarations) {
+            converted.push_back(cli::declarationText(declaration));
+        }
         frames.push_back(cli::specimenDocument(shapeOf(style), converted));
     }
     return frames;

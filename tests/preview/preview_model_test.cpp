@@ -26,7 +26,8 @@ TEST(PreviewModel, ExportsEveryStyleOnItsOwnSoThatOneRefusedNameSparesTheOthers)
     EXPECT_EQ(refused.name, "p#refused");
     EXPECT_EQ(refused.exportError, 11u);
     EXPECT_FALSE(refused.hasRule);
-    EXPECT_EQ(refused.trip.noCss, "export fails for this style: error 11: a style name cannot be written as a CSS selector");
+    EXPECT_EQ(refused.trip.noCss,
+              "export fails for this style: error 11: a style name cannot be written as a CSS selector");
 
     const PreviewStyle& heading = report.styles[1];
     ASSERT_TRUE(heading.hasRule);
