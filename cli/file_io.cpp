@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -95,12 +97,27 @@ bool isReplaceableFile(const std::string& path) {
     return S_ISREG(info.st_mode);
 }
 
-ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+namespace {
+
+// A symbolic link is followed, so that the file it names is replaced and
+// the link stays.
+std::string replacedPath(std::string path) {
+    char resolved[PATH_MAX];
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path.c_str(), resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string path) : label_(path), path_(replacedPath(std::move(path))) {
     const auto slash = path_.rfind('/');
     const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
     std::string pattern = folderOf(path_) + "/." + base + ".cssfilter-XXXXXX";
     fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) failFile("write", path_, errno);
+    if (fd_ < 0) failFile("write", label_, errno);
     temporary_ = pattern;
     struct stat info {};
     const mode_t mode = ::stat(path_.c_str(), &info) == 0 ? (info.st_mode & 07777) : newFileMode();
@@ -112,13 +129,13 @@ ReplacingFile::~ReplacingFile() {
     if (!committed_) ::unlink(temporary_.c_str());
 }
 
-void ReplacingFile::write(const void* bytes, std::size_t count) { writeDescriptor(fd_, bytes, count, path_); }
+void ReplacingFile::write(const void* bytes, std::size_t count) { writeDescriptor(fd_, bytes, count, label_); }
 
 void ReplacingFile::commit() {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) failFile("write", path_, errno);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failFile("write", path_, errno);
+    if (::close(fd) != 0) failFile("write", label_, errno);
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failFile("write", label_, errno);
     committed_ = true;
 }
 

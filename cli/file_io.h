@@ -34,7 +34,8 @@ void refuseBinaryOnTerminal(const char* command);
 // written in place.
 bool isReplaceableFile(const std::string& path);
 
-// A file that replaces `path` when committed. Until then the bytes go to a
+// A file that replaces `path` (or the file a symbolic link `path` names)
+// when committed. Until then the bytes go to a
 // temporary file in the same folder, with the mode `path` has (or a new
 // file would get); if the object goes without commit(), the temporary file
 // is removed and `path` is untouched.
@@ -50,7 +51,8 @@ public:
     void commit();
 
 private:
-    std::string path_;
+    std::string label_;  // the path as given, for messages
+    std::string path_;   // the file replaced: a symbolic link's target
     std::string temporary_;
     int fd_ = -1;
     bool committed_ = false;

@@ -2,6 +2,8 @@
 // -o files, and the pipes between the commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "command_runner.h"
 #include "host_data_fixtures.h"
 #include "hostdata/little_endian.h"
@@ -87,6 +89,17 @@ TEST_F(ExportCommand, FileOutputGivesTheSameTextAsMemoryOutput) {
     ASSERT_EQ(file.status, 0) << file.err;
     EXPECT_EQ(file.out, "");
     EXPECT_EQ(readFile(dir / "out.css"), memory.out);
+}
+
+TEST_F(ExportCommand, OutputThroughASymbolicLinkReplacesTheFileItNames) {
+    TempDir dir;
+    writeFile(dir / "target.css", "old");
+    std::filesystem::create_symlink(dir / "target.css", dir / "link.css");
+    const CommandResult r =
+        runCommand({"export", "-o", (dir / "link.css").string()}, asText(exportContainerOf({strongStyle()})));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.css"));
+    EXPECT_EQ(readFile(dir / "target.css"), kStrongCss);
 }
 
 TEST_F(ExportCommand, OutputToADeviceGoesThroughMemoryOutput) {
