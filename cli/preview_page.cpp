@@ -42,6 +42,7 @@ section.style h2{font-size:18px;margin:0 0 10px;display:flex;flex-wrap:wrap;gap:
 figure{margin:0;min-width:0}
 figcaption{font-size:12px;text-transform:uppercase;letter-spacing:.04em;color:var(--muted);margin:0 0 4px}
 iframe.specimen{display:block;width:100%;height:180px;border:1px solid var(--line);border-radius:4px;background:#fff}
+section[data-kind=character] iframe.specimen,section[data-kind=character] .no-css{height:100px}
 .no-css{display:flex;align-items:center;justify-content:center;height:180px;border:1px dashed var(--line);border-radius:4px;color:var(--muted);padding:12px;text-align:center}
 pre.css{font-size:12px;line-height:1.4;background:#f6f8fa;border-radius:4px;padding:8px 10px;margin:6px 0 0;white-space:pre-wrap;overflow-wrap:anywhere;tab-size:4}
 ul.differences{list-style:none;padding:0;margin:12px 0 0}

@@ -45,14 +45,14 @@ HeadlessChromium::HeadlessChromium(std::string executable, std::string workDir)
 }
 
 BrowserRun HeadlessChromium::dumpDom(const std::string& htmlFile) const {
-    return run("--dump-dom " + shellQuoted(fileUrl(htmlFile)), "dump-dom");
+    return run("--dump-dom " + shellQuoted(fileUrl(htmlFile)), fs::path(htmlFile).stem().string() + "-dump-dom");
 }
 
 BrowserRun HeadlessChromium::screenshot(const std::string& htmlFile, const std::string& pngFile, int width,
                                         int height) const {
     return run("--hide-scrollbars --window-size=" + std::to_string(width) + "," + std::to_string(height) +
                    " --screenshot=" + shellQuoted(pngFile) + " " + shellQuoted(fileUrl(htmlFile)),
-               "screenshot");
+               fs::path(htmlFile).stem().string() + "-screenshot");
 }
 
 BrowserRun HeadlessChromium::run(const std::string& arguments, const std::string& name) const {

@@ -21,7 +21,8 @@ struct BrowserRun {
 
 class HeadlessChromium {
 public:
-    // `workDir` receives the profiles (removed after each run) and the logs.
+    // `workDir` receives the profiles (removed after each run) and the logs,
+    // named after the page, so that tests of different pages can run at once.
     HeadlessChromium(std::string executable, std::string workDir);
 
     // The DOM of the page in `htmlFile` once it has loaded and its scripts
