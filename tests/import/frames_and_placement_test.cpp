@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"page-break-after: always", {{16, 20, 35, 0}}},
                     PlacementCase{"page-break-after: avoid; page-break-before: avoid",
                                   {{16, 21, 36, 0}, {16, 20, 36, 0}}},
-                    PlacementCase{"direction: rtl", {{16, 25, 38, 0}}}, PlacementCase{"direction: ltr", {{16, 25, 39, 0}}}));
+                    PlacementCase{"direction: rtl", {{16, 25, 38, 0}}},
+                    PlacementCase{"direction: ltr", {{16, 25, 39, 0}}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Extras, PlacementTest,

@@ -90,7 +90,8 @@ TEST_F(ImportDriverTest, NarrowTextThatRunsIntoUnreadableMemoryIsBadInput) {
 
 TEST_F(ImportDriverTest, TextsWithoutRulesAndRejectedTextsAreGeneralFailures) {
     for (const char* css : {" \t\r\n", "/* nothing but a comment */", "@import url(a.css);", "p {}",
-                            "<!DOCTYPE html><style>p { color: red }</style>", "<!doctype html>", "<HTML>p { color: red }",
+                            "<!DOCTYPE html><style>p { color: red }</style>", "<!doctype html>",
+                            "<HTML>p { color: red }",
                             "<html"}) {
         const ImportResult result = importCss(css);
         EXPECT_EQ(result.code, 9) << css;
@@ -146,7 +147,8 @@ TEST_F(ImportDriverTest, Utf16ByteOrderMarkAloneIsAnEmptyText) {
 }
 
 TEST_F(ImportDriverTest, Utf16HtmlPrologueIsRejectedAfterConversion) {
-    const ImportResult result = importBytes(utf16Text(u"<html><style>p { color: red }</style>", Utf16Order::Big).data());
+    const std::string text = utf16Text(u"<html><style>p { color: red }</style>", Utf16Order::Big);
+    const ImportResult result = importBytes(text.data());
     EXPECT_EQ(result.code, 9);
 }
 

@@ -84,7 +84,8 @@ struct Attr {
     std::uint32_t valueType = 0;
     std::optional<std::int64_t> value;
 
-    Attr(std::uint32_t s, std::uint32_t t, std::uint32_t c, std::uint32_t v) : size(s), type(t), code(c), valueType(v) {}
+    Attr(std::uint32_t s, std::uint32_t t, std::uint32_t c, std::uint32_t v)
+        : size(s), type(t), code(c), valueType(v) {}
     Attr(std::uint32_t s, std::uint32_t t, std::uint32_t c, std::uint32_t v, std::int64_t x)
         : size(s), type(t), code(c), valueType(v), value(x) {}
     bool operator==(const Attr&) const = default;

@@ -50,7 +50,8 @@ TEST_F(RecordBlockTest, SameSelectorTwiceGivesOneRecordFromBothRules) {
 
 TEST_F(RecordBlockTest, RecordsInTheOrderTheirSelectorsAreMet) {
     const ImportResult result =
-        importCss("h1, h2 { color: red }\np, h1 { color: blue }\nP { color: lime }\nh2, p, p.x, *, #top { colour: red }");
+        importCss("h1, h2 { color: red }\np, h1 { color: blue }\nP { color: lime }\n"
+                  "h2, p, p.x, *, #top { colour: red }");
     ASSERT_EQ(result.code, 0);
     EXPECT_EQ(namesOf(result), (std::vector<std::u16string>{u"h1", u"h2", u"p", u"P", u"p.x", u"*", u"#top"}));
     // h1 merges both of its rules, the later colour winning; P is not p.
