@@ -122,14 +122,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingCommand, ::testing::ValuesIn(failureCases
 
 // A failed conversion leaves an existing OUT as it was, and no temporary
 // file next to it.
-class FailingCommandWithOutput : public CommandTest,
-                                 public ::testing::WithParamInterface<std::pair<const char*, std::string>> {};
+struct FailureWithOutput {
+    const char* name;
+    const char* command;
+    std::string input;
+};
+
+void PrintTo(const FailureWithOutput& c, std::ostream* out) { *out << c.name; }
+
+class FailingCommandWithOutput : public CommandTest, public ::testing::WithParamInterface<FailureWithOutput> {};
 
 TEST_P(FailingCommandWithOutput, LeavesTheOutputFileUntouched) {
     TempDir dir;
-    const auto& [command, input] = GetParam();
+    const FailureWithOutput& c = GetParam();
     writeFile(dir / "out", "precious");
-    const CommandResult r = runCommand({command, "-o", (dir / "out").string()}, input);
+    const CommandResult r = runCommand({c.command, "-o", (dir / "out").string()}, c.input);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(readFile(dir / "out"), "precious");
     std::size_t files = 0;
@@ -137,14 +144,14 @@ TEST_P(FailingCommandWithOutput, LeavesTheOutputFileUntouched) {
     EXPECT_EQ(files, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandWithOutput,
-                         ::testing::Values(std::pair<const char*, std::string>{"import", "/* no rule */"},
-                                           std::pair<const char*, std::string>{"convert", "p#x { color: red }"},
-                                           std::pair<const char*, std::string>{"export",
-                                                                               containerWithVersion(1900)},
-                                           std::pair<const char*, std::string>{"export",
-                                                                               containerWithStyleNamed(u"a@b")}),
-                         [](const auto& info) { return std::string(info.param.first) + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, FailingCommandWithOutput,
+                         ::testing::Values(FailureWithOutput{"ImportWithoutRules", "import", "/* no rule */"},
+                                           FailureWithOutput{"ConvertOfAHashName", "convert", "p#x { color: red }"},
+                                           FailureWithOutput{"ExportOfAVersionTooNew", "export",
+                                                             containerWithVersion(1900)},
+                                           FailureWithOutput{"ExportOfAnAtInAName", "export",
+                                                             containerWithStyleNamed(u"a@b")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cssfilter_cli_test
