@@ -156,10 +156,18 @@ NamePrediction predictNames(ConstBytes records, std::uint16_t count) {
 
 // --- checks of one export --------------------------------------------------
 
+// The exported text is handed back followed by a whole zero unit: a text
+// whose first style name begins with the characters that are the bytes of a
+// byte-order mark (y and thorn with diaeresis in Windows-1252) reads as
+// UTF-16, which ends only at a zero unit.
 std::string checkReimport(const std::string& text) {
-    const ImportOutcome again = importText(text.c_str());
+    const Bytes bytes = terminated(ConstBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const ImportOutcome again = importText(asText(bytes));
     if (std::string fault = checkImportOutcome(again); !fault.empty()) return "exported CSS: " + fault;
-    if ((again.code == 1) != text.empty()) return describe("exported CSS imported with code ", again.code);
+    const bool readsAsUtf16 = startsWithByteOrderMark(bytes);
+    if ((again.code == 1) != text.empty() && !readsAsUtf16) {
+        return describe("exported CSS imported with code ", again.code);
+    }
     return {};
 }
 
