@@ -36,6 +36,8 @@ public:
     // Takes over both lists; an empty rule when either is missing.
     std::unique_ptr<Rule> createRule(std::unique_ptr<SelectorList> selectors,
                                      std::unique_ptr<DeclarationList> declarations) const;
+    // The same for lists held by value.
+    std::unique_ptr<Rule> createRule(SelectorList selectors, DeclarationList declarations) const;
 
 private:
     CssFactory() = default;

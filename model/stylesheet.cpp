@@ -11,24 +11,24 @@ void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
     if (!rule) return;
     const auto index = static_cast<std::uint32_t>(rules_.size());
     for (const auto& selector : rule->selectors()) {
-        auto& matching = ruleIndex_[std::string_view(selector->text())];
-        // A rule that lists the same text twice still matches once.
-        if (matching.empty() || matching.back() != index) matching.push_back(index);
+        const auto next = static_cast<std::uint32_t>(occurrences_.size());
+        auto [chain, isNew] = ruleIndex_.try_emplace(std::string_view(selector->text()), Chain{next, next});
+        if (!isNew) {
+            // A rule that lists the same text twice still matches once.
+            if (occurrences_[chain->second.last].rule == index) continue;
+            occurrences_[chain->second.last].next = next;
+            chain->second.last = next;
+        }
+        occurrences_.push_back({index, kEndOfChain});
     }
     rules_.push_back(std::move(rule));
 }
 
-const std::vector<std::uint32_t>& Stylesheet::rulesMatching(std::string_view selectorText) const {
-    static const std::vector<std::uint32_t> none;
-    auto it = ruleIndex_.find(selectorText);
-    return it == ruleIndex_.end() ? none : it->second;
-}
-
 std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view selectorText) const {
     std::vector<const Declaration*> result;
-    for (std::uint32_t index : rulesMatching(selectorText)) {
-        for (const auto& declaration : rules_[index]->declarations()) result.push_back(declaration.get());
-    }
+    forEachRuleMatching(selectorText, [&result](const Rule& rule) {
+        for (const auto& declaration : rule.declarations()) result.push_back(declaration.get());
+    });
     return result;
 }
 
@@ -37,13 +37,11 @@ const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText)
     if (cached != declarationSets_.end()) return *cached->second;
 
     auto set = std::make_unique<DeclarationSet>(std::string(selectorText));
-    for (std::uint32_t index : rulesMatching(selectorText)) {
-        for (const auto& declaration : rules_[index]->declarations()) {
-            set->set(declaration->property, declaration->value);
-        }
-    }
-    auto [it, inserted] = declarationSets_.emplace(std::string(selectorText), std::move(set));
-    return *it->second;
+    forEachRuleMatching(selectorText, [&set](const Rule& rule) {
+        for (const auto& declaration : rule.declarations()) set->set(declaration->property, declaration->value);
+    });
+    const std::string_view key = set->name();
+    return *declarationSets_.emplace(key, std::move(set)).first->second;
 }
 
 }  // namespace cssfilter

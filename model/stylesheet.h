@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,10 +32,6 @@ public:
 
     const std::vector<std::unique_ptr<Rule>>& rules() const { return rules_; }
 
-    // Indexes into rules() of the rules that have a selector with exactly
-    // this text, in rule order, each rule once.
-    const std::vector<std::uint32_t>& rulesMatching(std::string_view selectorText) const;
-
     // All declarations of the matching rules, in rule order and source order,
     // duplicates kept. The pointers are borrowed from the rules.
     std::vector<const Declaration*> collectDeclarations(std::string_view selectorText) const;
@@ -46,15 +41,34 @@ public:
     const DeclarationSet& declarationsFor(std::string_view selectorText);
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    // The rules that carry one selector text, as a chain through
+    // occurrences_: each rule once, in rule order.
+    struct Occurrence {
+        std::uint32_t rule;
+        std::uint32_t next;
     };
+    struct Chain {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+    static constexpr std::uint32_t kEndOfChain = 0xFFFFFFFF;
+
+    // Calls `visit` with each rule that has a selector of exactly this text.
+    template <typename Visit>
+    void forEachRuleMatching(std::string_view selectorText, Visit visit) const {
+        const auto chain = ruleIndex_.find(selectorText);
+        if (chain == ruleIndex_.end()) return;
+        for (std::uint32_t at = chain->second.first; at != kEndOfChain; at = occurrences_[at].next) {
+            visit(*rules_[occurrences_[at].rule]);
+        }
+    }
 
     std::vector<std::unique_ptr<Rule>> rules_;
     // Keys point into the selectors' own texts, which live as long as the rules.
-    std::unordered_map<std::string_view, std::vector<std::uint32_t>, TextHash, std::equal_to<>> ruleIndex_;
-    std::map<std::string, std::unique_ptr<DeclarationSet>, std::less<>> declarationSets_;
+    std::unordered_map<std::string_view, Chain> ruleIndex_;
+    std::vector<Occurrence> occurrences_;
+    // Keys point into the sets' own names.
+    std::unordered_map<std::string_view, std::unique_ptr<DeclarationSet>> declarationSets_;
 };
 
 }  // namespace cssfilter

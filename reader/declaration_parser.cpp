@@ -1,5 +1,6 @@
 #include "reader/declaration_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -34,6 +35,13 @@ constexpr std::array<unsigned char, 256> kCharTable = makeCharTable();
 
 constexpr unsigned char classOf(char c) { return kCharTable[static_cast<unsigned char>(c)]; }
 
+// Blocks up to this size are gathered without allocating.
+constexpr std::size_t kShortBlockBytes = 1024;
+
+// dispatchDeclaration for a name whose property id is known.
+void dispatchProperty(DeclarationList& list, std::int16_t property, std::string_view name, std::string_view value,
+                      ReaderObserver* observer, std::size_t offset);
+
 // Sends the pairs of one block on, and reports the incomplete ones.
 class PairSink {
 public:
@@ -42,9 +50,11 @@ public:
 
     // The pair from `first` to `last` (its ";" or the block's last
     // character) kept `name` and `value`: dispatch it if both have something.
-    void take(std::size_t first, std::size_t last, std::string_view name, std::string_view value) {
+    // `property` is the id of `name`.
+    void take(std::size_t first, std::size_t last, std::string_view name, std::int16_t property,
+              std::string_view value) {
         if (!name.empty() && !value.empty()) {
-            dispatchDeclaration(list_, name, value, observer_, sourceOffset(first, last));
+            dispatchProperty(list_, property, name, value, observer_, sourceOffset(first, last));
         } else if (observer_ != nullptr && (!name.empty() || !value.empty())) {
             const std::string_view side = name.empty() ? trimRightView(value) : name;
             observer_->dropped(DroppedPiece{DropReason::IncompleteDeclaration, sourceOffset(first, last), side});
@@ -83,13 +93,16 @@ private:
 // block. So each pair is one run over its name and one over its value. The
 // kept characters of a pair are never more than the block's, so its name and
 // then its value are written into one buffer the size of the block.
-std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,
-                                                       const TokenOrigins* origins) {
-    if (block.empty()) return nullptr;
-    auto list = CssFactory::instance().createDeclarationList();
-    PairSink sink(block, *list, observer, origins);
-    std::string buffer(block.size(), '\0');
-    char* const name = buffer.data();
+std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer,
+                                                    const TokenOrigins* origins) {
+    if (block.empty()) return std::nullopt;
+    DeclarationList list;
+    PairSink sink(block, list, observer, origins);
+    // Most blocks are short: their pairs are gathered on the stack.
+    char shortBlock[kShortBlockBytes];
+    std::unique_ptr<char[]> longBlock;
+    if (block.size() > sizeof shortBlock) longBlock = std::make_unique_for_overwrite<char[]>(block.size());
+    char* const name = longBlock ? longBlock.get() : shortBlock;
     const std::size_t size = block.size();
     std::size_t i = 0;
     while (i < size) {
@@ -101,7 +114,16 @@ std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, R
         }
         char* const value = name + nameLength;
         std::size_t valueLength = 0;
+        std::int16_t property = -1;
         if (i < size && block[i] == ':') {
+            property = propertyId(std::string_view(name, nameLength));
+            // Without an observer a pair whose name is no property can only
+            // be dropped, so its value is not collected: it ends at the next ";".
+            if (observer == nullptr && property < 0) {
+                i = std::min(block.find(';', i), size);
+                ++i;
+                continue;
+            }
             for (; i < size && block[i] != ';'; ++i) {
                 const unsigned char charClass = classOf(block[i]);
                 if (charClass & kValueChar) {
@@ -113,17 +135,32 @@ std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, R
             }
         }
         // At the pair's ";", or past the block's last character.
-        sink.take(pairStart, i < size ? i : size - 1, std::string_view(name, nameLength),
+        sink.take(pairStart, i < size ? i : size - 1, std::string_view(name, nameLength), property,
                   std::string_view(value, valueLength));
         ++i;
     }
     return list;
 }
 
+std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,
+                                                       const TokenOrigins* origins) {
+    std::optional<DeclarationList> declarations = readDeclarationBlock(block, observer, origins);
+    if (!declarations) return nullptr;
+    auto list = CssFactory::instance().createDeclarationList();
+    *list = std::move(*declarations);
+    return list;
+}
+
 void dispatchDeclaration(DeclarationList& list, std::string_view name, std::string_view value,
                          ReaderObserver* observer, std::size_t offset) {
+    dispatchProperty(list, propertyId(name), name, value, observer, offset);
+}
+
+namespace {
+
+void dispatchProperty(DeclarationList& list, std::int16_t property, std::string_view name, std::string_view value,
+                      ReaderObserver* observer, std::size_t offset) {
     DeclarationEmitter out(list, observer, offset);
-    const std::int16_t property = propertyId(name);
     switch (property) {
         case Property::Background: expandBackground(out, value); break;
         case Property::Border: expandBorder(out, value); break;
@@ -147,4 +184,5 @@ void dispatchDeclaration(DeclarationList& list, std::string_view name, std::stri
     }
 }
 
+}  // namespace
 }  // namespace cssfilter

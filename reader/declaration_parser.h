@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "model/rule.h"
@@ -21,6 +22,9 @@ namespace cssfilter {
 // body's characters (without it, offsets are indexes into `block`).
 std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
                                                        const TokenOrigins* origins = nullptr);
+// The same list by value, for the reader, which hands it on to its rule.
+std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
+                                                    const TokenOrigins* origins = nullptr);
 
 // Looks the property name up (any letter case) and appends what the pair
 // gives: a shorthand's longhands, one declaration, or nothing. `offset` is

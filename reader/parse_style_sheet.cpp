@@ -1,7 +1,7 @@
 #include "reader/parse_style_sheet.h"
 
 #include <cstring>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "model/css_factory.h"
@@ -54,7 +54,7 @@ private:
             selectors_.reset();
             return;
         }
-        selectors_ = parseSelectorList(scanner_.tokenText());
+        selectors_ = readSelectorList(scanner_.tokenText());
         if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), scanner_.tokenText()};
     }
 
@@ -69,13 +69,14 @@ private:
             }
             return;
         }
-        auto declarations = parseDeclarationBlock(body, observer_, &scanner_.tokenOrigins());
+        std::optional<DeclarationList> declarations = readDeclarationBlock(body, observer_, &scanner_.tokenOrigins());
         if (!declarations) {
             report(DropReason::EmptyBlock, pending_.offset, pending_.text);
             selectors_.reset();
             return;
         }
-        sheet_.addRule(CssFactory::instance().createRule(std::move(selectors_), std::move(declarations)));
+        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(*declarations)));
+        selectors_.reset();
     }
 
     void report(DropReason reason, std::size_t offset, std::string_view text) const {
@@ -85,7 +86,7 @@ private:
     Stylesheet& sheet_;
     ReaderObserver* observer_;
     Scanner scanner_;
-    std::unique_ptr<SelectorList> selectors_;
+    std::optional<SelectorList> selectors_;
     PendingPrelude pending_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "reader/value_tokens.h"
 
@@ -24,7 +25,19 @@ constexpr std::array<unsigned char, 256> makeByteClasses() {
     return table;
 }
 
-constexpr std::array<unsigned char, 256> kByteClasses = makeByteClasses();
+// The classes that matter while reading a prelude, or a block: 0 for a
+// plain byte.
+constexpr std::array<unsigned char, 256> classesFor(unsigned char stop) {
+    std::array<unsigned char, 256> table = makeByteClasses();
+    for (unsigned char& byteClass : table) byteClass &= static_cast<unsigned char>(stop | kDrop | kMarker);
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kPreludeClasses = classesFor(kPreludeStop);
+constexpr std::array<unsigned char, 256> kBlockClasses = classesFor(kBlockStop);
+
+// Plain bytes are looked at this many at a time.
+constexpr std::size_t kWordBytes = 8;
 
 // The buffer grows by at least this much when a token outgrows it.
 constexpr std::size_t kBufferStep = 4096;
@@ -200,7 +213,8 @@ void Scanner::copyPlainText(unsigned char stopMask) {
     const char* const text = inputText_.data();
     const std::size_t size = inputText_.size();
     const std::size_t entry = cursor_;
-    const unsigned char stops = static_cast<unsigned char>(stopMask | kDrop | kMarker);
+    const std::array<unsigned char, 256>& classes = stopMask == kPreludeStop ? kPreludeClasses : kBlockClasses;
+    const auto classOf = [&classes](char c) { return classes[static_cast<unsigned char>(c)]; };
     std::size_t position = cursor_;
     // The run of kept characters that the observer's origins still miss.
     std::size_t runStart = position;
@@ -212,12 +226,24 @@ void Scanner::copyPlainText(unsigned char stopMask) {
         std::size_t length = length_;
         const std::size_t limit = position + std::min(size - position, buffer_.size() - length);
         while (position < limit) {
+            // Whole words of plain bytes, then plain bytes one by one up to
+            // the first that is not.
+            while (limit - position >= kWordBytes) {
+                const char* const word = text + position;
+                if ((classOf(word[0]) | classOf(word[1]) | classOf(word[2]) | classOf(word[3]) | classOf(word[4]) |
+                     classOf(word[5]) | classOf(word[6]) | classOf(word[7])) != 0) {
+                    break;
+                }
+                std::memcpy(out + length, word, kWordBytes);
+                position += kWordBytes;
+                length += kWordBytes;
+            }
+            while (position < limit && classOf(text[position]) == 0) out[length++] = text[position++];
+            if (position == limit) break;
+
             const char c = text[position];
-            const unsigned char byteClass = kByteClasses[static_cast<unsigned char>(c)] & stops;
-            if (byteClass == 0) {
-                out[length++] = c;
-                ++position;
-            } else if (byteClass == kDrop) {
+            const unsigned char byteClass = classOf(c);
+            if (byteClass == kDrop) {
                 // Dropped: control characters don't even become a space.
                 if (observer_ != nullptr) noteRun(runStart, position, runIndex);
                 runStart = ++position;

@@ -16,15 +16,12 @@ constexpr bool isControl(char c) {
 
 constexpr bool isCombinator(char c) { return c == '>' || c == '+'; }
 
-// Space and 0x09 to 0x0D.
-constexpr const char* kWhiteSpace = " \t\n\v\f\r";
-
 }  // namespace
 
-std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
-    if (prelude.empty()) return nullptr;
+std::optional<SelectorList> readSelectorList(std::string_view prelude) {
+    if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
-    auto list = factory.createSelectorList();
+    SelectorList list;
     std::size_t start = 0;
     while (start <= prelude.size()) {
         const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
@@ -33,10 +30,18 @@ std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
         if (!piece.empty()) {
             normalizeSelectorText(piece);
             // The piece becomes the selector's own text.
-            list->push_back(factory.createSelectorOfText(std::move(piece)));
+            list.push_back(factory.createSelectorOfText(std::move(piece)));
         }
         start = comma + 1;
     }
+    return list;
+}
+
+std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
+    std::optional<SelectorList> selectors = readSelectorList(prelude);
+    if (!selectors) return nullptr;
+    auto list = CssFactory::instance().createSelectorList();
+    *list = std::move(*selectors);
     return list;
 }
 
@@ -46,12 +51,16 @@ std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
 // kept moves left or stays, so the text is rewritten in place.
 void normalizeSelectorText(std::string& text) {
     if (text.size() < 2) return;
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos) {
+    // Most selectors hold no white space at all: nothing to do.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return isWhiteSpace(c); })) return;
+    std::size_t first = 0;
+    while (first < text.size() && isWhiteSpace(text[first])) ++first;
+    if (first == text.size()) {
         text.clear();
         return;
     }
-    const std::size_t end = text.find_last_not_of(kWhiteSpace) + 1;
+    std::size_t end = text.size();
+    while (isWhiteSpace(text[end - 1])) --end;
     std::size_t out = 0;
     bool afterCombinator = false;
     for (std::size_t i = first; i < end; ++i) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ namespace cssfilter {
 // Null for an empty prelude; otherwise the selectors of its comma-separated
 // pieces in source order (empty pieces give none, so the list may be empty).
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude);
+// The same list by value, for the reader, which hands it on to its rule.
+std::optional<SelectorList> readSelectorList(std::string_view prelude);
 
 // Trims white space, shortens every run of white space to its first
 // character and removes the white space on either side of ">" and "+".
