@@ -1,6 +1,7 @@
 #include "reader/selector_parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "model/css_factory.h"
@@ -22,6 +23,7 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
     SelectorList list;
+    list.reserve(static_cast<std::size_t>(std::count(prelude.begin(), prelude.end(), ',')) + 1);
     std::size_t start = 0;
     while (start <= prelude.size()) {
         const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
@@ -48,34 +50,48 @@ std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
 // One pass that does what the three rules would do one after the other:
 // once runs are shortened, white space beside a combinator is a single
 // character, so it can be dropped as the text is copied. Every character
-// kept moves left or stays, so the text is rewritten in place.
+// kept moves left or stays, so the text is rewritten in place; runs of
+// characters that are neither white space nor combinators move as a whole
+// (and not at all while nothing has been dropped yet).
 void normalizeSelectorText(std::string& text) {
     if (text.size() < 2) return;
-    // Most selectors hold no white space at all: nothing to do.
-    if (std::none_of(text.begin(), text.end(), [](char c) { return isWhiteSpace(c); })) return;
+    char* const chars = text.data();
     std::size_t first = 0;
-    while (first < text.size() && isWhiteSpace(text[first])) ++first;
-    if (first == text.size()) {
+    std::size_t end = text.size();
+    while (first < end && isWhiteSpace(chars[first])) ++first;
+    if (first == end) {
         text.clear();
         return;
     }
-    std::size_t end = text.size();
-    while (isWhiteSpace(text[end - 1])) --end;
+    while (isWhiteSpace(chars[end - 1])) --end;
     std::size_t out = 0;
     bool afterCombinator = false;
-    for (std::size_t i = first; i < end; ++i) {
-        const char c = text[i];
-        if (isWhiteSpace(c)) {
-            const bool continuesRun = i > first && isWhiteSpace(text[i - 1]);
-            const bool isLast = i + 1 == end;
-            if (continuesRun || (afterCombinator && !isLast)) continue;
-            text[out++] = c;
+    std::size_t i = first;
+    while (i < end) {
+        const std::size_t run = i;
+        while (i < end && !isWhiteSpace(chars[i]) && !isCombinator(chars[i])) ++i;
+        if (i != run) {
+            if (out != run) std::memmove(chars + out, chars + run, i - run);
+            out += i - run;
             afterCombinator = false;
-            continue;
         }
-        if (isCombinator(c) && out > 0 && isWhiteSpace(text[out - 1])) --out;
-        text[out++] = c;
-        afterCombinator = isCombinator(c);
+        if (i == end) break;
+        // What was at i - 1 is still there: everything written so far lies
+        // before it, or is it.
+        const char c = chars[i];
+        if (isWhiteSpace(c)) {
+            const bool continuesRun = i > first && isWhiteSpace(chars[i - 1]);
+            const bool isLast = i + 1 == end;
+            if (!continuesRun && !(afterCombinator && !isLast)) {
+                chars[out++] = c;
+                afterCombinator = false;
+            }
+        } else {
+            if (out > 0 && isWhiteSpace(chars[out - 1])) --out;
+            chars[out++] = c;
+            afterCombinator = true;
+        }
+        ++i;
     }
     text.resize(out);
 }
