@@ -12,13 +12,15 @@ void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
     const auto index = static_cast<std::uint32_t>(rules_.size());
     for (const auto& selector : rule->selectors()) {
         const auto next = static_cast<std::uint32_t>(occurrences_.size());
-        auto [chain, isNew] = ruleIndex_.try_emplace(std::string_view(selector->text()), Chain{next, next});
-        if (!isNew) {
+        TextEntry& entry = *texts_.tryEmplace(std::string_view(selector->text()), TextEntry{}).first;
+        if (entry.first == kEndOfChain) {
+            entry.first = next;
+        } else {
             // A rule that lists the same text twice still matches once.
-            if (occurrences_[chain->second.last].rule == index) continue;
-            occurrences_[chain->second.last].next = next;
-            chain->second.last = next;
+            if (occurrences_[entry.last].rule == index) continue;
+            occurrences_[entry.last].next = next;
         }
+        entry.last = next;
         occurrences_.push_back({index, kEndOfChain});
     }
     rules_.push_back(std::move(rule));
@@ -26,22 +28,24 @@ void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
 
 std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view selectorText) const {
     std::vector<const Declaration*> result;
-    forEachRuleMatching(selectorText, [&result](const Rule& rule) {
+    forEachRuleMatching(texts_.find(selectorText), [&result](const Rule& rule) {
         for (const auto& declaration : rule.declarations()) result.push_back(declaration.get());
     });
     return result;
 }
 
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
-    auto cached = declarationSets_.find(selectorText);
-    if (cached != declarationSets_.end()) return *cached->second;
+    const TextEntry* entry = texts_.find(selectorText);
+    if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
 
-    auto set = std::make_unique<DeclarationSet>(std::string(selectorText));
-    forEachRuleMatching(selectorText, [&set](const Rule& rule) {
-        for (const auto& declaration : rule.declarations()) set->set(declaration->property, declaration->value);
+    DeclarationSet& set = declarationSets_.emplace_back(std::string(selectorText));
+    forEachRuleMatching(entry, [&set](const Rule& rule) {
+        for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
     });
-    const std::string_view key = set->name();
-    return *declarationSets_.emplace(key, std::move(set)).first->second;
+    // A text no rule carries gets an entry of its own, keyed by the set's name.
+    TextEntry& cached = *texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;
+    cached.declarations = &set;
+    return set;
 }
 
 }  // namespace cssfilter

@@ -8,14 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "model/declaration_set.h"
 #include "model/rule.h"
+#include "model/text_table.h"
 
 namespace cssfilter {
 
@@ -47,28 +48,31 @@ private:
         std::uint32_t rule;
         std::uint32_t next;
     };
-    struct Chain {
-        std::uint32_t first;
-        std::uint32_t last;
-    };
     static constexpr std::uint32_t kEndOfChain = 0xFFFFFFFF;
+    // What the style sheet knows of one selector text: its chain of rules
+    // and, once asked for, its declaration set.
+    struct TextEntry {
+        std::uint32_t first = kEndOfChain;
+        std::uint32_t last = kEndOfChain;
+        DeclarationSet* declarations = nullptr;
+    };
 
     // Calls `visit` with each rule that has a selector of exactly this text.
     template <typename Visit>
-    void forEachRuleMatching(std::string_view selectorText, Visit visit) const {
-        const auto chain = ruleIndex_.find(selectorText);
-        if (chain == ruleIndex_.end()) return;
-        for (std::uint32_t at = chain->second.first; at != kEndOfChain; at = occurrences_[at].next) {
+    void forEachRuleMatching(const TextEntry* entry, Visit visit) const {
+        if (entry == nullptr) return;
+        for (std::uint32_t at = entry->first; at != kEndOfChain; at = occurrences_[at].next) {
             visit(*rules_[occurrences_[at].rule]);
         }
     }
 
     std::vector<std::unique_ptr<Rule>> rules_;
-    // Keys point into the selectors' own texts, which live as long as the rules.
-    std::unordered_map<std::string_view, Chain> ruleIndex_;
     std::vector<Occurrence> occurrences_;
-    // Keys point into the sets' own names.
-    std::unordered_map<std::string_view, std::unique_ptr<DeclarationSet>> declarationSets_;
+    // Keys view the selectors' own texts, which live as long as the rules,
+    // or the names of the declaration sets.
+    TextTable<TextEntry> texts_;
+    // The cached sets; a deque keeps their addresses.
+    std::deque<DeclarationSet> declarationSets_;
 };
 
 }  // namespace cssfilter

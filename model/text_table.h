@@ -1,0 +1,83 @@
+// A hash table from texts to small values, for the style sheet's indexes by
+// selector text. The keys are views: the table never owns the text, whose
+// storage must outlive its entry. Open addressing with linear probing over
+// one array of slots, each slot holding the key's hash beside the key, so a
+// lookup touches one run of slots and compares texts only on equal hashes.
+// Entries are only ever added.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cssfilter {
+
+template <typename Value>
+class TextTable {
+public:
+    // The entry for `key`, or null.
+    Value* find(std::string_view key) {
+        if (slots_.empty()) return nullptr;
+        const std::size_t hash = hashOf(key);
+        for (std::size_t at = hash & mask(); slots_[at].used; at = (at + 1) & mask()) {
+            if (slots_[at].hash == hash && slots_[at].key == key) return &slots_[at].value;
+        }
+        return nullptr;
+    }
+    const Value* find(std::string_view key) const { return const_cast<TextTable*>(this)->find(key); }
+
+    // The entry for `key`, made from `value` if there was none; and whether
+    // it is new. The pointer stays valid until the next insertion.
+    std::pair<Value*, bool> tryEmplace(std::string_view key, Value value) {
+        if (4 * (count_ + 1) > 3 * slots_.size()) grow();
+        const std::size_t hash = hashOf(key);
+        std::size_t at = hash & mask();
+        for (; slots_[at].used; at = (at + 1) & mask()) {
+            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
+        }
+        slots_[at] = Slot{hash, key, std::move(value), true};
+        ++count_;
+        return {&slots_[at].value, true};
+    }
+
+    std::size_t size() const { return count_; }
+
+    // Calls `visit` with every value, in no particular order.
+    template <typename Visit>
+    void forEach(Visit visit) {
+        for (Slot& slot : slots_) {
+            if (slot.used) visit(slot.value);
+        }
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view key;
+        Value value{};
+        bool used = false;
+    };
+
+    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    std::size_t mask() const { return slots_.size() - 1; }
+
+    // Doubles the slots (at least 16); at most three quarters are in use.
+    void grow() {
+        std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
+        old.swap(slots_);
+        for (Slot& slot : old) {
+            if (!slot.used) continue;
+            std::size_t at = slot.hash & mask();
+            while (slots_[at].used) at = (at + 1) & mask();
+            slots_[at] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace cssfilter

@@ -1,0 +1,61 @@
+// The style sheet's hash table by text: entries are found by exact text
+// (letter case counts, the empty text is a text), survive growth, and an
+// existing entry is never replaced.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/text_table.h"
+
+namespace cssfilter {
+namespace {
+
+TEST(TextTable, FindsExactTextsOnly) {
+    TextTable<int> table;
+    EXPECT_EQ(table.find("p"), nullptr);
+    const std::string p = "p", empty, dotted = "p.note";
+    EXPECT_TRUE(table.tryEmplace(p, 1).second);
+    EXPECT_TRUE(table.tryEmplace(empty, 2).second);
+    EXPECT_TRUE(table.tryEmplace(dotted, 3).second);
+    ASSERT_NE(table.find("p"), nullptr);
+    EXPECT_EQ(*table.find("p"), 1);
+    EXPECT_EQ(*table.find(""), 2);
+    EXPECT_EQ(*table.find("p.note"), 3);
+    EXPECT_EQ(table.find("P"), nullptr);
+    EXPECT_EQ(table.find("p "), nullptr);
+    EXPECT_EQ(table.find("p.not"), nullptr);
+}
+
+TEST(TextTable, KeepsTheFirstValueOfAText) {
+    TextTable<int> table;
+    const std::string first = "h1", again = "h1";
+    table.tryEmplace(first, 1);
+    const auto [value, isNew] = table.tryEmplace(again, 2);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(*value, 1);
+    EXPECT_EQ(table.size(), 1u);
+}
+
+// Enough texts to grow the slots many times, every one still found with
+// its own value, and texts that were never added still missing.
+TEST(TextTable, EveryEntrySurvivesGrowth) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 50000; ++i) texts.push_back(".c" + std::to_string(i));
+    TextTable<int> table;
+    for (int i = 0; i < 50000; ++i) ASSERT_TRUE(table.tryEmplace(texts[static_cast<std::size_t>(i)], i).second);
+    EXPECT_EQ(table.size(), 50000u);
+    for (int i = 0; i < 50000; ++i) {
+        const int* value = table.find(texts[static_cast<std::size_t>(i)]);
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(*value, i);
+    }
+    EXPECT_EQ(table.find(".c50000"), nullptr);
+    EXPECT_EQ(table.find(".c-1"), nullptr);
+    int visited = 0;
+    table.forEach([&visited](int&) { ++visited; });
+    EXPECT_EQ(visited, 50000);
+}
+
+}  // namespace
+}  // namespace cssfilter
