@@ -7,7 +7,10 @@
 //
 // To catch callers that keep an address across a reallocation, a block's
 // bytes move to a new allocation whenever its size changes, and the bytes
-// left behind are overwritten before they are released. Bytes that are not
+// left behind are overwritten before they are released. Large blocks (1 MiB
+// and more, before and after) are resized with realloc instead, which may
+// keep their address: copying and overwriting megabytes on every resize
+// would make a block that grows step by step cost time quadratic in its size. Bytes that are not
 // asked to be zero are filled with a visible pattern rather than left as
 // they come.
 //
@@ -136,9 +139,26 @@ HGLOBAL handleOf(Block& block) {
     return block.fixed ? static_cast<HGLOBAL>(block.bytes) : static_cast<HGLOBAL>(&block);
 }
 
+constexpr std::size_t largeBlockBytes = std::size_t{1} << 20;
+
+// Resizes a large block in place where the allocator can; the old bytes are
+// kept up to the smaller size. False, with the block unchanged, when memory
+// runs out.
+bool resizeLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
+    auto* resized = static_cast<unsigned char*>(std::realloc(block.bytes, size));
+    if (resized == nullptr) return false;
+    if (size > block.size) fillNewBytes(resized + block.size, size - block.size, flags);
+    block.bytes = resized;
+    block.size = size;
+    return true;
+}
+
 // Gives the block `size` bytes at a new address; the old bytes are kept
 // up to the smaller size. False, with the block unchanged, when memory runs out.
 bool moveBlock(Block& block, std::size_t size, std::uint32_t flags) {
+    if (block.mapping == nullptr && block.size >= largeBlockBytes && size >= largeBlockBytes) {
+        return resizeLargeBlock(block, size, flags);
+    }
     unsigned char* moved = allocateBytes(size);
     if (moved == nullptr) return false;
     std::size_t kept = size < block.size ? size : block.size;

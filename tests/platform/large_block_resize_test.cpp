@@ -1,0 +1,100 @@
+// Large movable blocks grow and shrink by reallocation: the contents stay,
+// new bytes are zero when asked to be, and a block grown step by step the
+// way the filter grows its output blocks keeps every byte written so far.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/test_hooks.h"
+#include "platform/win32.h"
+
+namespace {
+
+constexpr std::uint32_t movableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+std::vector<unsigned char> contents(HGLOBAL block) {
+    const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
+    std::vector<unsigned char> copy(bytes, bytes + GlobalSize(block));
+    GlobalUnlock(block);
+    return copy;
+}
+
+void fillWithPattern(HGLOBAL block, std::size_t from, std::size_t to) {
+    auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+    for (std::size_t i = from; i < to; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    GlobalUnlock(block);
+}
+
+bool holdsPattern(const std::vector<unsigned char>& bytes, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (bytes[i] != static_cast<unsigned char>(i * 7 + 1)) return false;
+    }
+    return true;
+}
+
+TEST(LargeGlobalBlocks, GrowKeepsContentsAndZeroesTheRest) {
+    const std::size_t live = platform_testing::liveGlobalBlocks();
+    HGLOBAL block = GlobalAlloc(movableZeroed, 2 * kMiB);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, 2 * kMiB);
+    HGLOBAL grown = GlobalReAlloc(block, 5 * kMiB + 3, movableZeroed);
+    ASSERT_EQ(grown, block);  // a movable block keeps its handle
+    const std::vector<unsigned char> bytes = contents(grown);
+    ASSERT_EQ(bytes.size(), 5 * kMiB + 3);
+    EXPECT_TRUE(holdsPattern(bytes, 0, 2 * kMiB));
+    EXPECT_TRUE(std::all_of(bytes.begin() + 2 * kMiB, bytes.end(), [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(GlobalFree(grown), nullptr);
+    EXPECT_EQ(platform_testing::liveGlobalBlocks(), live);
+}
+
+TEST(LargeGlobalBlocks, ShrinkKeepsThePrefix) {
+    HGLOBAL block = GlobalAlloc(movableZeroed, 4 * kMiB);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, 4 * kMiB);
+    ASSERT_EQ(GlobalReAlloc(block, kMiB + 10, movableZeroed), block);
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), kMiB + 10);
+    EXPECT_TRUE(holdsPattern(bytes, 0, kMiB + 10));
+    GlobalFree(block);
+}
+
+// Across the 1 MiB line in both directions, and in many small steps.
+TEST(LargeGlobalBlocks, StepwiseGrowthAcrossTheLargeSize) {
+    std::size_t size = 64000;
+    HGLOBAL block = GlobalAlloc(movableZeroed, size);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, size);
+    while (size < 3 * kMiB) {
+        const std::size_t next = size + 64000;
+        ASSERT_EQ(GlobalReAlloc(block, next, movableZeroed), block);
+        const std::vector<unsigned char> bytes = contents(block);
+        ASSERT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
+                                [](unsigned char b) { return b == 0; }));
+        fillWithPattern(block, size, next);
+        size = next;
+    }
+    ASSERT_EQ(GlobalReAlloc(block, 500000, movableZeroed), block);
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), 500000u);
+    EXPECT_TRUE(holdsPattern(bytes, 0, 500000));
+    GlobalFree(block);
+}
+
+TEST(LargeGlobalBlocks, FailedGrowthLeavesTheBlockIntact) {
+    HGLOBAL block = GlobalAlloc(movableZeroed, 2 * kMiB);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, 2 * kMiB);
+    platform_testing::failGlobalMemoryAfter(0);
+    EXPECT_EQ(GlobalReAlloc(block, 3 * kMiB, movableZeroed), nullptr);
+    platform_testing::resetGlobalMemoryFailures();
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), 2 * kMiB);
+    EXPECT_TRUE(holdsPattern(bytes, 0, 2 * kMiB));
+    GlobalFree(block);
+}
+
+}  // namespace
