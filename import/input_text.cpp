@@ -29,12 +29,33 @@ ByteOrder byteOrderOf(const char* text) {
     return ByteOrder::None;
 }
 
-// The units before the terminating zero unit, the byte-order mark included.
-// Read byte by byte: the caller's text need not be aligned for 16-bit units.
+// Memory is probed in spans that end at a multiple of this many bytes: no
+// span then reaches into a page that the text does not reach into itself.
+constexpr std::uintptr_t kProbeSpan = 4096;
+
+// The end of the readable bytes from `unit` to the next span boundary after
+// its second byte, or of the unit alone; null when the unit can't be read.
+const char* readableFrom(const char* unit) {
+    const auto start = reinterpret_cast<std::uintptr_t>(unit);
+    const std::uintptr_t span = ((start + 1) / kProbeSpan + 1) * kProbeSpan - start;
+    if (!IsBadReadPtr(unit, span)) return unit + span;
+    return IsBadReadPtr(unit, 2) ? nullptr : unit + 2;
+}
+
+// The units before the terminating zero unit, the byte-order mark included,
+// or 0 when the text runs into memory that can't be read before its zero
+// unit (so lstrlenW reports such a text). Read byte by byte: the caller's
+// text need not be aligned for 16-bit units.
 std::size_t unitsBeforeZero(const char* text) {
-    std::size_t n = 0;
-    while (littleEndianUnitAt(text, n) != 0) ++n;
-    return n;
+    const char* readableEnd = text;  // the bytes before it are known readable
+    for (std::size_t n = 0;; ++n) {
+        const char* unit = text + 2 * n;
+        if (unit + 2 > readableEnd) {
+            readableEnd = readableFrom(unit);
+            if (readableEnd == nullptr) return 0;
+        }
+        if (littleEndianUnitAt(text, n) == 0) return n;
+    }
 }
 
 // The n units and the zero unit, in the machine's own order.
