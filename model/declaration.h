@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/object_pool.h"
+
 namespace cssfilter {
 
 class Declaration {
 public:
+    CSSFILTER_POOLED_OBJECT
     Declaration(std::int16_t propertyId, std::string valueText) : property(propertyId), value(std::move(valueText)) {}
     virtual ~Declaration() = default;
     Declaration(const Declaration&) = default;

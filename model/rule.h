@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/declaration.h"
+#include "model/object_pool.h"
 #include "model/selector.h"
 
 namespace cssfilter {
@@ -15,6 +16,7 @@ using DeclarationList = std::vector<std::unique_ptr<Declaration>>;
 
 class Rule {
 public:
+    CSSFILTER_POOLED_OBJECT
     Rule() = default;
     Rule(SelectorList selectors, DeclarationList declarations)
         : selectors_(std::move(selectors)), declarations_(std::move(declarations)) {}

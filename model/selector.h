@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/object_pool.h"
+
 namespace cssfilter {
 
 class Selector {
 public:
+    CSSFILTER_POOLED_OBJECT
     virtual ~Selector() = default;
     // The selector's full text.
     virtual const std::string& text() const = 0;
