@@ -138,6 +138,53 @@ TEST_F(ImportDriverTest, Utf16AtAnOddAddress) {
     EXPECT_EQ(result.block, importCss("p { color: red }").block);
 }
 
+// A UTF-16 text whose zero unit is not found before an inaccessible page
+// has no length, as lstrlenW counts it: bad input, never a fault. The page
+// is filled with 'a' first, so that no zero unit follows the text; the
+// text starts at an even and at an odd address, and at the odd one the
+// last unit of the page has one byte on each side of the page end.
+TEST_F(ImportDriverTest, Utf16TextThatRunsIntoUnreadableMemoryIsBadInput) {
+    for (Utf16Order order : {Utf16Order::Little, Utf16Order::Big}) {
+        std::string text = utf16Text(u"p { color: red }", order);
+        text.resize(text.size() - 2);  // no zero unit
+        for (std::size_t shift : {0u, 1u, 2u, 3u}) {
+            GuardedPages pages;
+            std::memset(pages.first(), 'a', pages.pageSize());
+            char* start = pages.first() + pages.pageSize() - text.size() - shift;
+            std::memcpy(start, text.data(), text.size());
+            HGLOBAL out = untouchedImportHandle();
+            EXPECT_EQ(WF_Import(0, 0, start, &out, 0, 0), 1) << shift;
+            EXPECT_EQ(out, untouchedImportHandle()) << shift;
+        }
+        // The zero unit cut in half by the page end.
+        GuardedPages pages;
+        char* start = pages.first() + pages.pageSize() - text.size() - 1;
+        std::memcpy(start, text.data(), text.size());
+        start[text.size()] = 0;
+        EXPECT_EQ(WF_Import(0, 0, start, nullptr, 0, 0), 9);  // the output pointer is checked first
+        HGLOBAL out = untouchedImportHandle();
+        EXPECT_EQ(WF_Import(0, 0, start, &out, 0, 0), 1);
+    }
+}
+
+// The same text with its zero unit as the last two bytes before the
+// inaccessible page imports like the narrow text, at an odd address too.
+TEST_F(ImportDriverTest, Utf16TextEndingAtAnInaccessiblePage) {
+    const Bytes expected = importCss("p { color: red }").block;
+    for (Utf16Order order : {Utf16Order::Little, Utf16Order::Big}) {
+        const std::string text = utf16Text(u"p { color: red }", order);
+        for (std::size_t pad : {0u, 1u}) {
+            GuardedPages pages;
+            char* start = pages.first() + pages.pageSize() - text.size();
+            std::memcpy(start - pad, text.data(), text.size());
+            std::memset(start - pad + text.size(), 0, pad);
+            const ImportResult result = importBytes(start - pad);
+            EXPECT_EQ(result.code, 0) << pad;
+            EXPECT_EQ(result.block, expected) << pad;
+        }
+    }
+}
+
 TEST_F(ImportDriverTest, Utf16ByteOrderMarkAloneIsAnEmptyText) {
     for (Utf16Order order : {Utf16Order::Little, Utf16Order::Big}) {
         const ImportResult result = importBytes(utf16Text(u"", order).data());
