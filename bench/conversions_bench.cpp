@@ -161,5 +161,13 @@ void BM_ExportGenerated(benchmark::State& state, bool chained) {
 BENCHMARK_CAPTURE(BM_ExportGenerated, chained, true)->Arg(4096)->Arg(65535)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ExportGenerated, independent, false)->Arg(4096)->Arg(65535)->Unit(benchmark::kMillisecond);
 
+// The same into a memory block: one reallocation to the exact text length
+// per flush of 6000 bytes or more.
+void BM_ExportGeneratedToMemory(benchmark::State& state) {
+    const Bytes container = generatedStyles(static_cast<std::size_t>(state.range(0)), true);
+    runExport(state, container, true);
+}
+BENCHMARK(BM_ExportGeneratedToMemory)->Arg(4096)->Arg(65535)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace cssfilter::bench

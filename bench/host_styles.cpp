@@ -16,6 +16,18 @@ constexpr std::size_t kImporterHeaderBytes = 12;
 
 std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// Whether the record's name holds a character that no selector may hold.
+bool nameRefusedByExport(ConstBytes record) {
+    const std::size_t units = readU16(record, StyleRecord::kNameBytes) / 2;
+    for (std::size_t i = 0; i < units && StyleRecord::kName + 2 * i + 1 < record.size(); ++i) {
+        switch (readU16(record, StyleRecord::kName + 2 * i)) {
+            case '#': case '{': case '}': case '/': case '@': case '\\': return true;
+            default: break;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::uint32_t importerRecordCount(const Bytes& importerBlock) {
@@ -27,14 +39,17 @@ Bytes exportContainerOfImport(const Bytes& importerBlock, std::size_t maxRecords
     const ConstBytes block(importerBlock);
     if (block.size() < kImporterHeaderBytes) throw std::invalid_argument("importer block too small");
     const std::size_t used = std::min<std::size_t>(readU32(block, 0), block.size());
-    const std::size_t count = std::min<std::size_t>(readU32(block, 8), maxRecords);
     ts::HostBlockSpec spec;
     std::size_t offset = readU32(block, 4);
-    for (std::size_t i = 0; i < count && offset + StyleRecord::kFixedBytes <= used; ++i) {
+    const std::size_t records = readU32(block, 8);
+    for (std::size_t i = 0; i < records && spec.records.size() < maxRecords; ++i) {
+        if (offset + StyleRecord::kFixedBytes > used) throw std::invalid_argument("bad record");
         const std::uint32_t size = readU32(block, offset + StyleRecord::kRecordSize);
         if (size < StyleRecord::kFixedBytes || offset + size > used) throw std::invalid_argument("bad record");
-        spec.records.emplace_back(importerBlock.begin() + static_cast<std::ptrdiff_t>(offset),
-                                  importerBlock.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        if (!nameRefusedByExport(block.subspan(offset, size))) {
+            spec.records.emplace_back(importerBlock.begin() + static_cast<std::ptrdiff_t>(offset),
+                                      importerBlock.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        }
         offset += size;
     }
     return ts::buildHostBlock(spec);

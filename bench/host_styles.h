@@ -15,7 +15,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The records WF_Import returned in `importerBlock` (its own bytes), at most
 // `maxRecords` of them (the style table counts records in 16 bits), in an
-// export container.
+// export container. Records whose names the export refuses (a "#", "{",
+// "}", "/", "@" or backslash; the reader makes names such as "}body" from
+// nested at-rule blocks) are left out, as a host holds no such styles.
 Bytes exportContainerOfImport(const Bytes& importerBlock, std::size_t maxRecords = 65535);
 
 // `count` styles alternating between paragraph and character styles, each

@@ -90,33 +90,49 @@ private:
 
 // A pair is in name position up to its first ":", in value position from
 // there (the ":" itself included, and dropped); it ends at a ";" or with the
-// block. So each pair is one run over its name and one over its value. The
-// kept characters of a pair are never more than the block's, so its name and
-// then its value are written into one buffer the size of the block.
+// block. So each pair is one run over its name and one over its value.
+//
+// Most names are a run of name characters after some white space, and most
+// values a run of value characters and single spaces after the ":" and its
+// white space: then what is kept is that run itself, seen in place. Only a
+// name or value with a character that is dropped or changed (a tab, a "!")
+// is gathered character by character, into one buffer the size of the block
+// (the kept characters of a pair are never more than the block's).
 std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer,
                                                     const TokenOrigins* origins) {
     if (block.empty()) return std::nullopt;
     DeclarationList list;
     PairSink sink(block, list, observer, origins);
-    // Most blocks are short: their pairs are gathered on the stack.
+    // Most blocks are short: pairs that need gathering are gathered on the stack.
     char shortBlock[kShortBlockBytes];
     std::unique_ptr<char[]> longBlock;
     if (block.size() > sizeof shortBlock) longBlock = std::make_unique_for_overwrite<char[]>(block.size());
-    char* const name = longBlock ? longBlock.get() : shortBlock;
+    char* const buffer = longBlock ? longBlock.get() : shortBlock;
     const std::size_t size = block.size();
+    const auto has = [&block](std::size_t at, unsigned char charClass) { return (classOf(block[at]) & charClass) != 0; };
     std::size_t i = 0;
     while (i < size) {
         const std::size_t pairStart = i;
-        std::size_t nameLength = 0;
-        for (; i < size && block[i] != ':' && block[i] != ';'; ++i) {
-            name[nameLength] = block[i];
-            nameLength += static_cast<std::size_t>((classOf(block[i]) & kNameChar) != 0);
+
+        // The name: kept characters up to the first ":" or ";".
+        while (i < size && has(i, kSpaceChar)) ++i;
+        const std::size_t nameStart = i;
+        while (i < size && has(i, kNameChar)) ++i;
+        std::string_view name = block.substr(nameStart, i - nameStart);
+        if (i < size && block[i] != ':' && block[i] != ';') {
+            std::size_t nameLength = name.size();
+            std::copy(name.begin(), name.end(), buffer);
+            for (; i < size && block[i] != ':' && block[i] != ';'; ++i) {
+                buffer[nameLength] = block[i];
+                nameLength += static_cast<std::size_t>(has(i, kNameChar));
+            }
+            name = std::string_view(buffer, nameLength);
         }
-        char* const value = name + nameLength;
-        std::size_t valueLength = 0;
+
+        std::string_view value;
         std::int16_t property = -1;
         if (i < size && block[i] == ':') {
-            property = propertyId(std::string_view(name, nameLength));
+            property = propertyId(name);
             // Without an observer a pair whose name is no property can only
             // be dropped, so its value is not collected: it ends at the next ";".
             if (observer == nullptr && property < 0) {
@@ -124,19 +140,29 @@ std::optional<DeclarationList> readDeclarationBlock(std::string_view block, Read
                 ++i;
                 continue;
             }
-            for (; i < size && block[i] != ';'; ++i) {
-                const unsigned char charClass = classOf(block[i]);
-                if (charClass & kValueChar) {
-                    value[valueLength++] = block[i];
-                } else if ((charClass & kSpaceChar) && valueLength != 0) {
-                    // Each white-space character gives one space; runs stay runs.
-                    value[valueLength++] = ' ';
+            // The value: everything before its first value character is dropped.
+            for (++i; i < size && block[i] != ';' && !has(i, kValueChar); ++i) {
+            }
+            const std::size_t valueStart = i;
+            while (i < size && (has(i, kValueChar) || block[i] == ' ')) ++i;
+            value = block.substr(valueStart, i - valueStart);
+            if (i < size && block[i] != ';') {
+                char* const gathered = buffer + (name.data() == buffer ? name.size() : 0);
+                std::size_t valueLength = value.size();
+                std::copy(value.begin(), value.end(), gathered);
+                for (; i < size && block[i] != ';'; ++i) {
+                    if (has(i, kValueChar)) {
+                        gathered[valueLength++] = block[i];
+                    } else if (has(i, kSpaceChar)) {
+                        // Each white-space character gives one space; runs stay runs.
+                        gathered[valueLength++] = ' ';
+                    }
                 }
+                value = std::string_view(gathered, valueLength);
             }
         }
         // At the pair's ";", or past the block's last character.
-        sink.take(pairStart, i < size ? i : size - 1, std::string_view(name, nameLength), property,
-                  std::string_view(value, valueLength));
+        sink.take(pairStart, i < size ? i : size - 1, name, property, value);
         ++i;
     }
     return list;

@@ -1,0 +1,87 @@
+// Declaration parsing against a literal reading of its character rules: the
+// pairs are split one character at a time, as the rules say, and sent
+// through the same dispatch; the parser, which reads most names and values
+// in place, must give the same declarations, with and without an observer.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "reader/declaration_parser.h"
+#include "sheet_text.h"
+
+namespace cssfilter {
+namespace {
+
+constexpr bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool isNameChar(char c) { return isAsciiAlnum(c) || c == '-' || c == '*'; }
+bool isValueChar(char c) { return isAsciiAlnum(c) || std::string_view("#.-(),%/\"'").find(c) != std::string_view::npos; }
+
+DeclarationList referenceDeclarations(std::string_view block) {
+    DeclarationList list;
+    std::string name, value;
+    bool inValue = false;
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        const char c = block[i];
+        const bool valuePosition = c == ':' || inValue;
+        if (!valuePosition) {
+            if (isNameChar(c)) name += c;
+        } else if (isValueChar(c)) {
+            value += c;
+        } else if (isSpace(c) && !value.empty()) {
+            value += ' ';
+        }
+        if (c == ';' || i + 1 == block.size()) {
+            if (!name.empty() && !value.empty()) dispatchDeclaration(list, name, value);
+            name.clear();
+            value.clear();
+            inValue = false;
+        } else {
+            inValue = valuePosition;
+        }
+    }
+    return list;
+}
+
+std::string render(const DeclarationList& list) {
+    std::string out;
+    for (const auto& declaration : list) out += std::to_string(declaration->property) + "=" + declaration->value + ";";
+    return out;
+}
+
+class QuietObserver : public ReaderObserver {
+public:
+    void dropped(const DroppedPiece&) override {}
+};
+
+const char* const kPieces[] = {
+    "color", "margin-left", "font", "border", "COLOR", "--bs-x", "*zoom", "_height", "foo", ":", ":", ";", ";",
+    " ", "  ", "\t", "\n", "red", "10px", "1px solid", "#fff", "!important", "bold", "12pt/14pt", "Arial",
+    "'Times New Roman'", "rgb(1, 2, 3)", "url(a:b)", "_", "!", "+", "{", "\xE9", "0", "none", "-", ".5em", ",",
+};
+
+TEST(DeclarationPairsAgainstReference, GeneratedBlocks) {
+    std::mt19937 random(4242);
+    QuietObserver observer;
+    for (int i = 0; i < 20000; ++i) {
+        std::string block;
+        const std::size_t count = 1 + random() % 24;
+        for (std::size_t j = 0; j < count; ++j) block += kPieces[random() % std::size(kPieces)];
+        const std::string expected = render(referenceDeclarations(block));
+        ASSERT_EQ(render(*parseDeclarationBlock(block)), expected) << reader_test::printable(block);
+        ASSERT_EQ(render(*parseDeclarationBlock(block, &observer)), expected) << reader_test::printable(block);
+    }
+}
+
+// Blocks longer than the parser's stack buffer, with pairs that must be
+// gathered character by character.
+TEST(DeclarationPairsAgainstReference, LongBlocks) {
+    std::string block;
+    for (int i = 0; i < 300; ++i) block += " co\tlor : r\te d ;margin-left:\n1px\t2px;font-size :12pt ! important;";
+    EXPECT_EQ(render(*parseDeclarationBlock(block)), render(referenceDeclarations(block)));
+}
+
+}  // namespace
+}  // namespace cssfilter
