@@ -7,10 +7,11 @@
 //
 // To catch callers that keep an address across a reallocation, a block's
 // bytes move to a new allocation whenever its size changes, and the bytes
-// left behind are overwritten before they are released. Large blocks (1 MiB
+// left behind are overwritten before they are released. Large blocks (64 KiB
 // and more, before and after) are resized with realloc instead, which may
 // keep their address: copying and overwriting megabytes on every resize
-// would make a block that grows step by step cost time quadratic in its size. Bytes that are not
+// would make a block that grows step by step cost time quadratic in its
+// size. Bytes that are not
 // asked to be zero are filled with a visible pattern rather than left as
 // they come.
 //
@@ -139,7 +140,7 @@ HGLOBAL handleOf(Block& block) {
     return block.fixed ? static_cast<HGLOBAL>(block.bytes) : static_cast<HGLOBAL>(&block);
 }
 
-constexpr std::size_t largeBlockBytes = std::size_t{1} << 20;
+constexpr std::size_t largeBlockBytes = std::size_t{64} << 10;
 
 // Resizes a large block in place where the allocator can; the old bytes are
 // kept up to the smaller size. False, with the block unchanged, when memory

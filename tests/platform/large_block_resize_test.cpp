@@ -62,14 +62,14 @@ TEST(LargeGlobalBlocks, ShrinkKeepsThePrefix) {
     GlobalFree(block);
 }
 
-// Across the 1 MiB line in both directions, and in many small steps.
+// Across the large-block line (64 KiB) in both directions, in many small steps.
 TEST(LargeGlobalBlocks, StepwiseGrowthAcrossTheLargeSize) {
-    std::size_t size = 64000;
+    std::size_t size = 6000;
     HGLOBAL block = GlobalAlloc(movableZeroed, size);
     ASSERT_NE(block, nullptr);
     fillWithPattern(block, 0, size);
     while (size < 3 * kMiB) {
-        const std::size_t next = size + 64000;
+        const std::size_t next = size + (size < 200000 ? 6000 : 64000);
         ASSERT_EQ(GlobalReAlloc(block, next, movableZeroed), block);
         const std::vector<unsigned char> bytes = contents(block);
         ASSERT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
@@ -78,9 +78,10 @@ TEST(LargeGlobalBlocks, StepwiseGrowthAcrossTheLargeSize) {
         size = next;
     }
     ASSERT_EQ(GlobalReAlloc(block, 500000, movableZeroed), block);
+    ASSERT_EQ(GlobalReAlloc(block, 3000, movableZeroed), block);
     const std::vector<unsigned char> bytes = contents(block);
-    ASSERT_EQ(bytes.size(), 500000u);
-    EXPECT_TRUE(holdsPattern(bytes, 0, 500000));
+    ASSERT_EQ(bytes.size(), 3000u);
+    EXPECT_TRUE(holdsPattern(bytes, 0, 3000));
     GlobalFree(block);
 }
 
