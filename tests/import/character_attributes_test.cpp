@@ -182,7 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ColorCase{"background-color: rgba(1,2,3,0)", 0x40000000, 0x030201, 0x100,
                               {{17, 24, 0, 17, 0}}},
                     ColorCase{"background-color: rgba(1,2,3,50%)", 0x40000000, 0x030201, 0x100,
-                              {{17, 24, 0, 17, 255}}}));
+                              {{17, 24, 0, 17, 255}}},
+                    // The background opacity comes from the background colour
+                    // only: the alpha of an rgba() text colour gives no record.
+                    ColorCase{"color: rgba(10,20,30,0.5)", 0x1E140A, 0x50000000, 0x80, {}},
+                    ColorCase{"color: rgba(10,20,30,0.5); background-color: red", 0x1E140A, 0x0000FF, 0x180, {}},
+                    ColorCase{"color: red; background-color: rgba(1,2,3,.3)", 0x0000FF, 0x030201, 0x180,
+                              {{17, 24, 0, 17, 77}}}));
 
 }  // namespace
 }  // namespace cssfilter::test_support

@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PlacementCase{"page-break-after: avoid; page-break-before: avoid",
                                   {{16, 21, 36, 0}, {16, 20, 36, 0}}},
                     PlacementCase{"direction: rtl", {{16, 25, 38, 0}}},
-                    PlacementCase{"direction: ltr", {{16, 25, 39, 0}}}));
+                    PlacementCase{"direction: ltr", {{16, 25, 39, 0}}},
+                    // Only ltr and rtl are stored for direction, and their
+                    // keywords match in exact letter case.
+                    PlacementCase{"direction: inherit", {}}, PlacementCase{"direction: RTL", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Extras, PlacementTest,
