@@ -51,6 +51,11 @@ std::int16_t propertyId(std::string_view name) {
     if (name.size() < kPropertyMinLength || name.size() > kPropertyMaxLength) {
         return -1;
     }
+    // Every property name begins with a letter: custom properties ("--x")
+    // and hacks ("*zoom") are turned away without hashing.
+    if (const char first = asciiLower(name[0]); first < 'a' || first > 'z') {
+        return -1;
+    }
     // Lower-case into a stack copy and hash it in the same pass.
     char lowered[kPropertyMaxLength];
     std::uint32_t hash = kFnvOffset;

@@ -22,13 +22,21 @@ constexpr bool isCombinator(char c) { return c == '>' || c == '+'; }
 std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
+    // One pass counts the pieces and finds out whether any control character
+    // needs removing (the scanner's preludes never hold one).
+    std::size_t commas = 0;
+    bool controls = false;
+    for (const char c : prelude) {
+        commas += static_cast<std::size_t>(c == ',');
+        controls |= isControl(c);
+    }
     SelectorList list;
-    list.reserve(static_cast<std::size_t>(std::count(prelude.begin(), prelude.end(), ',')) + 1);
+    list.reserve(commas + 1);
     std::size_t start = 0;
     while (start <= prelude.size()) {
         const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
         std::string piece(prelude.substr(start, comma - start));
-        std::erase_if(piece, [](char c) { return isControl(c); });
+        if (controls) std::erase_if(piece, [](char c) { return isControl(c); });
         if (!piece.empty()) {
             normalizeSelectorText(piece);
             // The piece becomes the selector's own text.
