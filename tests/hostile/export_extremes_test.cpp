@@ -71,7 +71,7 @@ TEST(ExportExtremes, LargestRecordCountChainedByParentIndexes) {
     ASSERT_EQ(outcome.code, 0);
     EXPECT_EQ(countOf(outcome.text, "font-size: 12pt;"), expectedRules);
     EXPECT_EQ(countOf(outcome.text, "\r\n}\r\n"), expectedRules);
-    EXPECT_EQ(outcome.text.rfind("s65535 {", std::string::npos) != std::string::npos, true);
+    EXPECT_NE(outcome.text.find("\r\ns65535 {"), std::string::npos);
 }
 
 TEST(ExportExtremes, EveryParentIndexIsSafe) {
