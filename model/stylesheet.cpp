@@ -35,7 +35,7 @@ std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view
 }
 
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
-    const TextEntry* entry = texts_.find(selectorText);
+    TextEntry* entry = texts_.find(selectorText);
     if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
 
     DeclarationSet& set = declarationSets_.emplace_back(std::string(selectorText));
@@ -43,8 +43,8 @@ const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText)
         for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
     });
     // A text no rule carries gets an entry of its own, keyed by the set's name.
-    TextEntry& cached = *texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;
-    cached.declarations = &set;
+    if (entry == nullptr) entry = texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;
+    entry->declarations = &set;
     return set;
 }
 
