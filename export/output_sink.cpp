@@ -23,7 +23,7 @@ void OutputSink::open() {
     if (outMemory_ == nullptr) raise(FilterError::OutOfMemory);
 }
 
-void OutputSink::append(std::string_view text) {
+void OutputSink::appendInPieces(std::string_view text) {
     while (!text.empty()) {
         if (pending_ == kBufferBytes) flush();
         const std::size_t count = std::min(text.size(), kBufferBytes - pending_);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/win32.h"
@@ -36,7 +37,15 @@ public:
     // failure). Memory output: allocates the one-byte block (3).
     void open();
 
-    void append(std::string_view text);
+    void append(std::string_view text) {
+        // Most pieces fit what is left of the buffer.
+        if (text.size() <= kBufferBytes - pending_) {
+            std::memcpy(buffer_.data() + pending_, text.data(), text.size());
+            pending_ += text.size();
+            return;
+        }
+        appendInPieces(text);
+    }
     // After each rule: deliver once the buffer holds 6000 bytes or more.
     void endRule();
     // Delivers what is pending: WriteFile (5 when it fails or is short), or
@@ -50,6 +59,8 @@ public:
     std::size_t pending() const { return pending_; }
 
 private:
+    // A text longer than the room left: a full buffer is delivered first.
+    void appendInPieces(std::string_view text);
     void deliverToFile();
     void deliverToMemory();
 

@@ -15,6 +15,11 @@ namespace {
 
 namespace Rec = StyleRecord;
 
+// Twenty from the paragraph steps (the widow and orphan steps give two
+// each, the border step four, the list step two) and seven from the
+// character steps.
+constexpr std::size_t kMostDeclarations = 27;
+
 // Appends declarations to the rule's list in the order they are made.
 class Declarations {
 public:
@@ -248,6 +253,8 @@ void convertStyle(ConstBytes record, Stylesheet& styleSheet) {
     const bool bodyStyle = isBodyStyle(record);
 
     auto declarations = factory.createDeclarationList();
+    // A style makes at most this many declarations: the list grows once.
+    declarations->reserve(kMostDeclarations);
     Declarations out(*declarations);
     const std::uint16_t kind = readU16(record, Rec::kKind);
     if (kind == Rec::KindParagraph) addParagraphDeclarations(record, bodyStyle, out);

@@ -1,5 +1,6 @@
 #include "export/style_name.h"
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -36,8 +37,17 @@ bool zeroTerminatedNameIs(ConstBytes recordOnward, std::string_view expected, Fo
 // its default character. The room is asked for first, so that code pages
 // with several bytes per character lose nothing.
 std::string toAnsi(const WideText& name) {
-    if (name.empty() || name.size() > static_cast<std::size_t>(INT_MAX)) return {};
+    if (name.empty() || name.size() > static_cast<std::size_t>(INT_MAX) / 4) return {};
     const int units = static_cast<int>(name.size());
+    // Room for any code page's bytes of these units at once; the room is
+    // asked for only if that ever falls short.
+    std::string converted(4 * name.size(), '\0');
+    const int direct = WideCharToMultiByte(CP_ACP, 0, name.data(), units, converted.data(),
+                                           static_cast<int>(converted.size()), nullptr, nullptr);
+    if (direct > 0) {
+        converted.resize(static_cast<std::size_t>(direct));
+        return converted;
+    }
     const int needed = WideCharToMultiByte(CP_ACP, 0, name.data(), units, nullptr, 0, nullptr, nullptr);
     if (needed <= 0) return {};
     std::string text(static_cast<std::size_t>(needed), '\0');
@@ -53,12 +63,15 @@ constexpr bool cannotStandInSelector(char c) {
 }  // namespace
 
 WideText readStyleName(ConstBytes record) {
-    const std::size_t units = readU16(record, StyleRecord::kNameBytes) / 2;
+    // Units past the record's end are not there: the name ends with them.
+    const std::size_t inRecord = record.size() > StyleRecord::kName ? (record.size() - StyleRecord::kName) / 2 : 0;
+    const std::size_t units = std::min<std::size_t>(readU16(record, StyleRecord::kNameBytes) / 2, inRecord);
     WideText name;
+    name.reserve(units);
     for (std::size_t i = 0; i < units; ++i) {
-        const auto unit = tryReadLE<std::uint16_t>(record, StyleRecord::kName + 2 * i);
-        if (!unit || *unit == 0) break;
-        name.push_back(static_cast<WCHAR>(*unit));
+        const std::uint16_t unit = readU16(record, StyleRecord::kName + 2 * i);
+        if (unit == 0) break;
+        name.push_back(static_cast<WCHAR>(unit));
     }
     return name;
 }
