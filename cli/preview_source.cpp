@@ -72,21 +72,10 @@ public:
 
     SourceSheet run() {
         observer_.collectInto(&sheet_.sheetDrops);
-        if (!scanner_.setInput(text_)) return std::move(sheet_);
-        scanner_.setScanState(ScanState::ReadingPrelude);
-        if (scanner_.hasHtmlPrologue()) return std::move(sheet_);
-        sheet_.readable = true;
-        do {
-            const ScanState before = scanner_.scanState();
-            scanner_.scanStep();
-            const ScanState after = scanner_.scanState();
-            if (after == ScanState::ReadingRuleBlock) {
-                takeSelectors(before);
-            } else if (after == ScanState::BlockDone) {
-                finishBlock(before);
-                scanner_.setScanState(ScanState::ReadingPrelude);
-            }
-        } while (!scanner_.atEnd());
+        sheet_.readable = walkScanSteps(
+            scanner_, text_, [this](ScanState before) { takeSelectors(before); },
+            [this](ScanState before) { finishBlock(before); });
+        if (!sheet_.readable) return std::move(sheet_);
         if (selectors_) dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
         indexRules();
         return std::move(sheet_);

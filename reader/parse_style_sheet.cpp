@@ -26,20 +26,10 @@ public:
     StyleSheetReader(Stylesheet& sheet, ReaderObserver* observer) : sheet_(sheet), observer_(observer), scanner_(observer) {}
 
     int run(std::string_view text) {
-        if (!scanner_.setInput(text)) return -1;
-        scanner_.setScanState(ScanState::ReadingPrelude);
-        if (scanner_.hasHtmlPrologue()) return -1;
-        do {
-            const ScanState before = scanner_.scanState();
-            scanner_.scanStep();
-            const ScanState after = scanner_.scanState();
-            if (after == ScanState::ReadingRuleBlock) {
-                takeSelectors(before);
-            } else if (after == ScanState::BlockDone) {
-                finishBlock(before);
-                scanner_.setScanState(ScanState::ReadingPrelude);
-            }
-        } while (!scanner_.atEnd());
+        const bool scanned = walkScanSteps(
+            scanner_, text, [this](ScanState before) { takeSelectors(before); },
+            [this](ScanState before) { finishBlock(before); });
+        if (!scanned) return -1;
         // A prelude whose "{" was the last thing in the text.
         if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
         return 0;

@@ -116,4 +116,28 @@ private:
     std::size_t tokenScanStart_ = 0;
 };
 
+// The driver loop of a parse: after each step, a prelude that opened a rule
+// block goes to onPrelude(before) and a finished block to onBlock(before),
+// where `before` is the state the step began in; the state goes back to
+// ReadingPrelude after every block. Returns false, having scanned nothing,
+// for an empty text or one that begins with an HTML prologue.
+template <typename OnPrelude, typename OnBlock>
+bool walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelude, OnBlock&& onBlock) {
+    if (!scanner.setInput(text)) return false;
+    scanner.setScanState(ScanState::ReadingPrelude);
+    if (scanner.hasHtmlPrologue()) return false;
+    do {
+        const ScanState before = scanner.scanState();
+        scanner.scanStep();
+        const ScanState after = scanner.scanState();
+        if (after == ScanState::ReadingRuleBlock) {
+            onPrelude(before);
+        } else if (after == ScanState::BlockDone) {
+            onBlock(before);
+            scanner.setScanState(ScanState::ReadingPrelude);
+        }
+    } while (!scanner.atEnd());
+    return true;
+}
+
 }  // namespace cssfilter
