@@ -13,6 +13,7 @@
 #include "reader/keywords.h"
 #include "reader/property_ids.h"
 #include "reader/value_ids.h"
+#include "support/printable.h"
 
 namespace cssfilter {
 namespace {
@@ -61,22 +62,7 @@ struct PropertyCase {
     std::int16_t id;
 };
 
-// Names the case in failure messages; bytes outside printable ASCII as \xNN.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            out.push_back(c);
-        } else {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0xF]);
-        }
-    }
-    return out;
-}
+using cssfilter_test::printable;
 
 void PrintTo(const PropertyCase& c, std::ostream* os) {
     *os << '"' << printable(c.text) << "\" -> " << c.id;

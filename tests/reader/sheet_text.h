@@ -10,6 +10,7 @@
 
 #include "model/stylesheet.h"
 #include "reader/parse_style_sheet.h"
+#include "support/printable.h"
 
 namespace cssfilter::reader_test {
 
@@ -49,22 +50,6 @@ inline std::string readCss(std::string_view css, ReaderObserver* observer = null
     return renderSheet(sheet);
 }
 
-// Byte strings with control characters and high bytes printed as \xNN, for
-// readable case names and failure messages.
-inline std::string printable(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            out.push_back(c);
-        } else {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0xF]);
-        }
-    }
-    return out;
-}
+using cssfilter_test::printable;
 
 }  // namespace cssfilter::reader_test
