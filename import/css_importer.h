@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <string_view>
+#include <vector>
 
+#include "import/converted_names.h"
 #include "import/output_block.h"
 #include "import/record_builder.h"
 #include "import/staging_buffer.h"
@@ -60,11 +62,13 @@ private:
     std::unique_ptr<RecordBuilder> record_;
 
     std::uint32_t recordCount_ = 0;
-    std::string styleName_;
+    // The selector's text, which lives as long as the style sheet.
+    std::string_view styleName_;
     WideUnits styleNameW_;
+    std::vector<std::uint8_t> styleNameBytes_;
     // Every name that has a record, so a duplicate is found without walking
     // the records written so far.
-    std::unordered_set<WideUnits> convertedNames_;
+    ConvertedNames convertedNames_;
 };
 
 }  // namespace cssfilter

@@ -7,7 +7,7 @@
 namespace cssfilter {
 
 void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
-    styleName_.assign(styleName);
+    styleName_ = styleName;
     styleDecls_ = nullptr;
     hasFrame_ = false;
 

@@ -68,7 +68,8 @@ private:
     StagingBuffer& staging_;
     Stylesheet& styleSheet_;
     std::array<std::uint8_t, StyleRecord::kFixedBytes> current_{};
-    std::string styleName_;
+    // The style's name, as the caller's text: it must outlive the record.
+    std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;
     bool hasFrame_ = false;
 };

@@ -30,6 +30,8 @@ bool anyBoxPropertyGiven(const RecordBuilder& record) {
 // be worse than none.
 void CssImporter::convertSelector(const Selector& selector) {
     styleName_ = selector.text();
+    // The same text again: a duplicate without converting it.
+    if (convertedNames_.containsText(styleName_)) return;
     styleNameW_ = toWide(styleName_);
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
     if (isDuplicateName()) return;
@@ -40,12 +42,13 @@ void CssImporter::convertSelector(const Selector& selector) {
 
 // Names are compared as the record holds them, unit by unit: p and P are
 // different styles.
-bool CssImporter::isDuplicateName() const { return convertedNames_.count(styleNameW_) != 0; }
+bool CssImporter::isDuplicateName() const { return convertedNames_.containsUnits(styleNameW_); }
 
 void CssImporter::beginRecord() {
     ++recordCount_;
-    convertedNames_.insert(styleNameW_);
-    record_->begin(styleName_, littleEndianBytes(styleNameW_));
+    convertedNames_.add(styleName_, styleNameW_);
+    littleEndianBytes(styleNameW_, styleNameBytes_);
+    record_->begin(styleName_, styleNameBytes_);
 }
 
 void CssImporter::convertAttributes() {

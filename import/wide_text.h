@@ -19,5 +19,7 @@ WideUnits toWide(std::string_view text);
 
 // The units as little-endian bytes, as host records hold them.
 std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units);
+// The same into `bytes`, which is resized to fit (and keeps its capacity).
+void littleEndianBytes(const WideUnits& units, std::vector<std::uint8_t>& bytes);
 
 }  // namespace cssfilter
