@@ -10,10 +10,7 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 
 }  // namespace
 
-void ConvertedNames::add(std::string_view text, const WideUnits& units) {
-    texts_.tryEmplace(text, true);
-    units_.tryEmplace(keep(bytesOf(units)), true);
-}
+void ConvertedNames::add(const WideUnits& units) { units_.tryEmplace(keep(bytesOf(units)), true); }
 
 std::string_view ConvertedNames::keep(std::string_view bytes) {
     if (bytes.size() > left_) {

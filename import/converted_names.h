@@ -1,9 +1,6 @@
-// The names that already have a record, for the importer's duplicate test:
-// a selector text met before is a duplicate at once; a new text is also
-// compared by its UTF-16 units, since two texts may convert to the same
-// units. Both sets are hash tables of views: the texts are the selectors'
-// own (they live as long as the style sheet), the units are copied into
-// chunks that this object keeps.
+// The UTF-16 names that already have a record, for the importer's duplicate
+// test (two texts may convert to the same units): a hash table of views of
+// the units, which are copied into chunks that this object keeps.
 #pragma once
 
 #include <cstddef>
@@ -18,12 +15,10 @@ namespace cssfilter {
 
 class ConvertedNames {
 public:
-    // Whether a record was made for this very text.
-    bool containsText(std::string_view text) const { return texts_.find(text) != nullptr; }
     // Whether a record was made for a name with these units.
-    bool containsUnits(const WideUnits& units) const { return units_.find(bytesOf(units)) != nullptr; }
-    // Notes a name that gets a record; `text` must outlive this object.
-    void add(std::string_view text, const WideUnits& units);
+    bool contains(const WideUnits& units) const { return units_.find(bytesOf(units)) != nullptr; }
+    // Notes the units of a name that gets a record.
+    void add(const WideUnits& units);
 
 private:
     // The units' bytes, for comparing names only.
@@ -33,7 +28,6 @@ private:
     // A copy of `bytes` that stays where it is.
     std::string_view keep(std::string_view bytes);
 
-    TextTable<bool> texts_;
     TextTable<bool> units_;
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;

@@ -30,8 +30,9 @@ bool anyBoxPropertyGiven(const RecordBuilder& record) {
 // be worse than none.
 void CssImporter::convertSelector(const Selector& selector) {
     styleName_ = selector.text();
-    // The same text again: a duplicate without converting it.
-    if (convertedNames_.containsText(styleName_)) return;
+    // The same text again: a duplicate without converting it. Every record
+    // asks for its declarations, so a text that has them has its record.
+    if (styleSheet_->hasDeclarationsFor(styleName_)) return;
     styleNameW_ = toWide(styleName_);
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
     if (isDuplicateName()) return;
@@ -42,11 +43,11 @@ void CssImporter::convertSelector(const Selector& selector) {
 
 // Names are compared as the record holds them, unit by unit: p and P are
 // different styles.
-bool CssImporter::isDuplicateName() const { return convertedNames_.containsUnits(styleNameW_); }
+bool CssImporter::isDuplicateName() const { return convertedNames_.contains(styleNameW_); }
 
 void CssImporter::beginRecord() {
     ++recordCount_;
-    convertedNames_.add(styleName_, styleNameW_);
+    convertedNames_.add(styleNameW_);
     littleEndianBytes(styleNameW_, styleNameBytes_);
     record_->begin(styleName_, styleNameBytes_);
 }

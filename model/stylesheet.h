@@ -40,6 +40,11 @@ public:
     // The merged declarations of the matching rules, the last value of a
     // property winning; built on first request and cached.
     const DeclarationSet& declarationsFor(std::string_view selectorText);
+    // Whether declarationsFor has been asked for this text.
+    bool hasDeclarationsFor(std::string_view selectorText) const {
+        const TextEntry* entry = texts_.find(selectorText);
+        return entry != nullptr && entry->declarations != nullptr;
+    }
 
 private:
     // The rules that carry one selector text, as a chain through

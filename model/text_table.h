@@ -22,7 +22,7 @@ public:
     Value* find(std::string_view key) {
         if (slots_.empty()) return nullptr;
         const std::size_t hash = hashOf(key);
-        for (std::size_t at = hash & mask(); slots_[at].used; at = (at + 1) & mask()) {
+        for (std::size_t at = hash & mask(); slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
             if (slots_[at].hash == hash && slots_[at].key == key) return &slots_[at].value;
         }
         return nullptr;
@@ -35,10 +35,10 @@ public:
         if (4 * (count_ + 1) > 3 * slots_.size()) grow();
         const std::size_t hash = hashOf(key);
         std::size_t at = hash & mask();
-        for (; slots_[at].used; at = (at + 1) & mask()) {
+        for (; slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
             if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
         }
-        slots_[at] = Slot{hash, key, std::move(value), true};
+        slots_[at] = Slot{hash, key, std::move(value)};
         ++count_;
         return {&slots_[at].value, true};
     }
@@ -49,19 +49,22 @@ public:
     template <typename Visit>
     void forEach(Visit visit) {
         for (Slot& slot : slots_) {
-            if (slot.used) visit(slot.value);
+            if (slot.hash != kEmpty) visit(slot.value);
         }
     }
 
 private:
+    // A slot in use holds a hash with its top bit set (the mask never
+    // reaches that bit); an empty slot holds 0.
     struct Slot {
         std::size_t hash = 0;
         std::string_view key;
         Value value{};
-        bool used = false;
     };
+    static constexpr std::size_t kEmpty = 0;
+    static constexpr std::size_t kInUse = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key) | kInUse; }
     std::size_t mask() const { return slots_.size() - 1; }
 
     // Doubles the slots (at least 16); at most three quarters are in use.
@@ -69,9 +72,9 @@ private:
         std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
         for (Slot& slot : old) {
-            if (!slot.used) continue;
+            if (slot.hash == kEmpty) continue;
             std::size_t at = slot.hash & mask();
-            while (slots_[at].used) at = (at + 1) & mask();
+            while (slots_[at].hash != kEmpty) at = (at + 1) & mask();
             slots_[at] = std::move(slot);
         }
     }

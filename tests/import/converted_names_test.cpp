@@ -1,7 +1,8 @@
-// The importer's duplicate test and its name conversion: a text is found as
-// the very text, units as units (so two texts that convert alike are one
-// style), and the conversion gives every unit of the text and one zero unit,
-// stopping at a zero byte as a conversion of a terminated text does.
+// The importer's duplicate test and its name conversion: a text met before
+// is known to the style sheet, units are found as units (so two texts that
+// convert alike are one style), and the conversion gives every unit of the
+// text and one zero unit, stopping at a zero byte as a conversion of a
+// terminated text does.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -11,6 +12,8 @@
 
 #include "import/converted_names.h"
 #include "import/wide_text.h"
+#include "model/stylesheet.h"
+#include "reader/parse_style_sheet.h"
 
 namespace cssfilter {
 namespace {
@@ -33,20 +36,16 @@ TEST(ImportNameConversion, GivesTheUnitsAndOneZeroUnit) {
     EXPECT_EQ(toWide(longName).size(), 40001u);
 }
 
-TEST(ImportConvertedNames, TextsAndUnitsAreFoundExactly) {
+TEST(ImportConvertedNames, UnitsAreFoundExactly) {
     ConvertedNames names;
-    const std::string p = "p", dotted = ".note";
-    EXPECT_FALSE(names.containsText(p));
-    names.add(p, toWide(p));
-    names.add(dotted, toWide(dotted));
-    EXPECT_TRUE(names.containsText("p"));
-    EXPECT_TRUE(names.containsText(".note"));
-    EXPECT_FALSE(names.containsText("P"));
-    EXPECT_FALSE(names.containsText(".not"));
-    EXPECT_TRUE(names.containsUnits(unitsOf({'p', 0})));
-    EXPECT_TRUE(names.containsUnits(unitsOf({'.', 'n', 'o', 't', 'e', 0})));
-    EXPECT_FALSE(names.containsUnits(unitsOf({'P', 0})));
-    EXPECT_FALSE(names.containsUnits(unitsOf({'p'})));
+    EXPECT_FALSE(names.contains(toWide("p")));
+    names.add(toWide("p"));
+    names.add(toWide(".note"));
+    EXPECT_TRUE(names.contains(unitsOf({'p', 0})));
+    EXPECT_TRUE(names.contains(unitsOf({'.', 'n', 'o', 't', 'e', 0})));
+    EXPECT_FALSE(names.contains(unitsOf({'P', 0})));
+    EXPECT_FALSE(names.contains(unitsOf({'p'})));
+    EXPECT_FALSE(names.contains(unitsOf({'.', 'n', 'o', 't', 0})));
 }
 
 // More names than one chunk of copied units holds, and a name longer than
@@ -56,12 +55,23 @@ TEST(ImportConvertedNames, ManyAndLongNamesAreKept) {
     for (int i = 0; i < 20000; ++i) texts.push_back(".style-" + std::to_string(i));
     texts.push_back(std::string(70000, 'x'));
     ConvertedNames names;
-    for (const std::string& text : texts) names.add(text, toWide(text));
-    for (const std::string& text : texts) {
-        ASSERT_TRUE(names.containsText(text)) << text.size();
-        ASSERT_TRUE(names.containsUnits(toWide(text))) << text.size();
-    }
-    EXPECT_FALSE(names.containsText(".style-20000"));
+    for (const std::string& text : texts) names.add(toWide(text));
+    for (const std::string& text : texts) ASSERT_TRUE(names.contains(toWide(text))) << text.size();
+    EXPECT_FALSE(names.contains(toWide(".style-20000")));
+}
+
+// A text met again is a duplicate found by the style sheet: it has asked for
+// the text's declarations.
+TEST(ImportConvertedNames, TheStyleSheetKnowsTheTextsAskedFor) {
+    Stylesheet sheet;
+    ASSERT_EQ(parseStyleSheet("p { color: red } .x { }", sheet), 0);
+    EXPECT_FALSE(sheet.hasDeclarationsFor("p"));
+    sheet.declarationsFor("p");
+    sheet.declarationsFor("h9");
+    EXPECT_TRUE(sheet.hasDeclarationsFor("p"));
+    EXPECT_TRUE(sheet.hasDeclarationsFor("h9"));
+    EXPECT_FALSE(sheet.hasDeclarationsFor(".x"));
+    EXPECT_FALSE(sheet.hasDeclarationsFor("P"));
 }
 
 }  // namespace
