@@ -65,6 +65,23 @@ TEST(ImportExtremes, HundredThousandDistinctSelectors) {
     EXPECT_EQ(recordCount(importChecked(oneRule).block), count);
 }
 
+// One rule with many selectors and many declarations: every name's record
+// reads the same declarations. Disabled while the importer merges, collects
+// and parses all of the rule's declarations again for every name, which
+// makes this case quadratic (20 000 of each: minutes); with the records of
+// names that match the same rules built once, it runs in a second.
+TEST(ImportExtremes, DISABLED_ManySelectorsSharingManyDeclarations) {
+    const std::size_t count = hostile::extremeCount(100'000);
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "s" + std::to_string(i) + ",";
+    text += "x{";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i % 3 == 0 ? "border-left-width:1pt;" : i % 3 == 1 ? "margin:1pt;" : "padding-left:2pt;";
+    }
+    text += "border-left-style:solid}";
+    EXPECT_EQ(recordCount(importChecked(text).block), count + 1);
+}
+
 std::string styleName(const fuzzing::Bytes& block) {
     const std::size_t record = ImporterBlock::kHeaderBytes;
     const std::uint16_t nameBytes = readU16(block, record + Rec::kNameBytes);
