@@ -1,5 +1,6 @@
 #include "model/object_pool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,8 +21,11 @@ constexpr bool kPooling = true;
 constexpr bool kPooling = true;
 #endif
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
-constexpr std::size_t kObjectsPerChunk = kChunkBytes / kPooledBytes;
+// Chunks double from 64 KiB up to 4 MiB, so that a large style sheet takes
+// few of them: every large allocation may make the system allocator tidy
+// all its small free blocks first.
+constexpr std::size_t kFirstChunkObjects = 64 * 1024 / kPooledBytes;
+constexpr std::size_t kLargestChunkObjects = 4 * 1024 * 1024 / kPooledBytes;
 
 struct FreeObject {
     FreeObject* next;
@@ -48,9 +52,11 @@ void* take(Pool& p) {
         return object;
     }
     if (p.next == p.end) {
-        p.chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kObjectsPerChunk * kPooledBytes));
+        const std::size_t doublings = std::min<std::size_t>(p.chunks.size(), 6);
+        const std::size_t objects = std::min(kFirstChunkObjects << doublings, kLargestChunkObjects);
+        p.chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(objects * kPooledBytes));
         p.next = p.chunks.back().get();
-        p.end = p.next + kObjectsPerChunk * kPooledBytes;
+        p.end = p.next + objects * kPooledBytes;
     }
     void* object = p.next;
     p.next += kPooledBytes;

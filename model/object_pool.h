@@ -1,10 +1,10 @@
 // Storage for the style sheet model's small objects: selectors,
 // declarations and rules, which a large style sheet makes by the hundred
 // thousand and frees all at once with its style sheet. Objects of one size
-// are carved out of 64 KiB chunks and reused through a free list, so making
-// one costs a few instructions and no allocator header; when the last
-// object is freed (at the end of a conversion) the chunks go back to the
-// system. Other sizes go to the ordinary allocator.
+// are carved out of chunks (64 KiB, doubling up to 4 MiB) and reused through
+// a free list, so making one costs a few instructions and no allocator
+// header; when the last object is freed (at the end of a conversion) the
+// chunks go back to the system. Other sizes go to the ordinary allocator.
 //
 // The pool is process-wide and unguarded, like the reader's scanner state:
 // conversions must not overlap (the host calls the exports one at a time).
