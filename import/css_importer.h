@@ -8,10 +8,12 @@
 // on any failure outBlock is not written and destruction frees the block.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/converted_names.h"
@@ -46,6 +48,8 @@ private:
     bool isDuplicateName() const;
     void beginRecord();
     void convertAttributes();
+    bool reuseRecordOfSameRule(std::uint32_t rule);
+    void keepRecordOfSameRule(std::uint32_t rule);
 
     // Kept as passed; not used.
     std::uint32_t a1_, a2_;
@@ -69,6 +73,14 @@ private:
     // Every name that has a record, so a duplicate is found without walking
     // the records written so far.
     ConvertedNames convertedNames_;
+    // The records of names that only one rule carries, for rules with
+    // several selectors: what follows the name in the record of one such
+    // name is what follows it in the records of the others.
+    struct RecordOfRule {
+        std::array<std::uint8_t, StyleRecord::kFixedBytes> fixed;
+        std::vector<std::uint8_t> attributes;
+    };
+    std::unordered_map<std::uint32_t, RecordOfRule> recordsOfSharedRules_;
 };
 
 }  // namespace cssfilter

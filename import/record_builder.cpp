@@ -29,6 +29,19 @@ void RecordBuilder::finish() {
     std::copy(current_.begin(), current_.end(), staging_.currentRecord().begin());
 }
 
+ConstBytes RecordBuilder::attributes() {
+    const std::size_t head = StyleRecord::kFixedBytes + readU16(fixed(), StyleRecord::kNameBytes);
+    return ConstBytes(staging_.currentRecord()).subspan(head);
+}
+
+void RecordBuilder::takeFields(ConstBytes fixedPart) {
+    const std::uint32_t size = readU32(fixed(), StyleRecord::kRecordSize);
+    const std::uint16_t nameBytes = readU16(fixed(), StyleRecord::kNameBytes);
+    std::copy(fixedPart.begin(), fixedPart.begin() + StyleRecord::kFixedBytes, current_.begin());
+    writeU32(fixed(), StyleRecord::kRecordSize, size);
+    writeU16(fixed(), StyleRecord::kNameBytes, nameBytes);
+}
+
 void RecordBuilder::addCharMask(std::uint32_t bits) {
     writeU32(fixed(), StyleRecord::kCharMask, readU32(fixed(), StyleRecord::kCharMask) | bits);
 }

@@ -36,6 +36,11 @@ public:
 
     // The fixed part of the record being built.
     MutableBytes fixed() { return MutableBytes(current_); }
+    // The attribute records appended so far (after the fixed part and name).
+    ConstBytes attributes();
+    // Takes every field of `fixedPart`, the fixed part of another record,
+    // except this record's size and name length.
+    void takeFields(ConstBytes fixedPart);
     ConstBytes fixed() const { return ConstBytes(current_); }
     void addCharMask(std::uint32_t bits);
     void addParaMask(std::uint32_t bits);
@@ -53,6 +58,7 @@ public:
 
     // The merged declarations of the style's name (none until set).
     void useDeclarations(const DeclarationSet* declarations) { styleDecls_ = declarations; }
+    bool hasDeclarations() const { return styleDecls_ != nullptr && !styleDecls_->empty(); }
     // The merged value of a property, or an empty text.
     std::string_view propertyText(std::int16_t property) const;
     // The value keyword id of propertyText (exact letter case), 0 when none.

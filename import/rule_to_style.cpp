@@ -2,7 +2,9 @@
 // record with its name exists already. The display property decides the
 // record's kind and frame; the attribute writers then run in a fixed order,
 // which is the order of the attribute records in the record.
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "import/character_attributes.h"
 #include "import/css_importer.h"
@@ -37,8 +39,35 @@ void CssImporter::convertSelector(const Selector& selector) {
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
     if (isDuplicateName()) return;
     beginRecord();
-    convertAttributes();
+    // The one rule of a name that only a rule with several selectors carries.
+    std::optional<std::uint32_t> sharedRule = styleSheet_->onlyRuleMatching(styleName_);
+    if (sharedRule && styleSheet_->rules()[*sharedRule]->selectors().size() < 2) sharedRule.reset();
+    if (!sharedRule || !reuseRecordOfSameRule(*sharedRule)) {
+        convertAttributes();
+        if (sharedRule && record_->hasDeclarations()) keepRecordOfSameRule(*sharedRule);
+    }
     record_->finish();
+}
+
+// A name that only one rule carries gets the record of that rule's other
+// names: the same declarations, merged and collected, give the same fields
+// and attribute records. So a rule with many selectors and many
+// declarations is converted once, not once per selector.
+bool CssImporter::reuseRecordOfSameRule(std::uint32_t rule) {
+    const auto kept = recordsOfSharedRules_.find(rule);
+    if (kept == recordsOfSharedRules_.end()) return false;
+    // Every record asks for its declarations (the duplicate test counts on it).
+    record_->useDeclarations(&styleSheet_->declarationsFor(styleName_));
+    record_->takeFields(kept->second.fixed);
+    record_->append(kept->second.attributes);
+    return true;
+}
+
+void CssImporter::keepRecordOfSameRule(std::uint32_t rule) {
+    RecordOfRule& kept = recordsOfSharedRules_[rule];
+    std::copy(record_->fixed().begin(), record_->fixed().end(), kept.fixed.begin());
+    const ConstBytes attributes = record_->attributes();
+    kept.attributes.assign(attributes.begin(), attributes.end());
 }
 
 // Names are compared as the record holds them, unit by unit: p and P are

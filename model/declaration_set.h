@@ -18,6 +18,8 @@ public:
 
     // Stores `value` under `property`, replacing an earlier value.
     void set(std::int16_t property, std::string_view value);
+    // Takes every entry of `other` (a set built from the same declarations).
+    void copyEntries(const DeclarationSet& other) { entries_ = other.entries_; }
     // The value stored for `property`, or an empty text. Valid while the set
     // is unchanged.
     std::string_view valueOf(std::int16_t property) const;

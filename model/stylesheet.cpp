@@ -39,9 +39,17 @@ const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText)
     if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
 
     DeclarationSet& set = declarationSets_.emplace_back(std::string(selectorText));
-    forEachRuleMatching(entry, [&set](const Rule& rule) {
-        for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
-    });
+    const std::optional<std::uint32_t> onlyRule = onlyRuleMatching(selectorText);
+    const bool shared = onlyRule && rules_[*onlyRule]->selectors().size() > 1;
+    const auto sameRule = shared ? setsOfSharedRules_.find(*onlyRule) : setsOfSharedRules_.end();
+    if (sameRule != setsOfSharedRules_.end()) {
+        set.copyEntries(*sameRule->second);
+    } else {
+        forEachRuleMatching(entry, [&set](const Rule& rule) {
+            for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
+        });
+        if (shared) setsOfSharedRules_.emplace(*onlyRule, &set);
+    }
     // A text no rule carries gets an entry of its own, keyed by the set's name.
     if (entry == nullptr) entry = texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;
     entry->declarations = &set;

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/declaration_set.h"
@@ -40,6 +42,13 @@ public:
     // The merged declarations of the matching rules, the last value of a
     // property winning; built on first request and cached.
     const DeclarationSet& declarationsFor(std::string_view selectorText);
+    // The one rule that has a selector with this text, when exactly one
+    // has; texts of the same rule then have the same declarations.
+    std::optional<std::uint32_t> onlyRuleMatching(std::string_view selectorText) const {
+        const TextEntry* entry = texts_.find(selectorText);
+        if (entry == nullptr || entry->first == kEndOfChain || entry->first != entry->last) return std::nullopt;
+        return occurrences_[entry->first].rule;
+    }
     // Whether declarationsFor has been asked for this text.
     bool hasDeclarationsFor(std::string_view selectorText) const {
         const TextEntry* entry = texts_.find(selectorText);
@@ -78,6 +87,10 @@ private:
     TextTable<TextEntry> texts_;
     // The cached sets; a deque keeps their addresses.
     std::deque<DeclarationSet> declarationSets_;
+    // For a rule with several selectors, the set first built for a text that
+    // only it carries: the rule's other such texts copy it instead of
+    // merging all its declarations again.
+    std::unordered_map<std::uint32_t, const DeclarationSet*> setsOfSharedRules_;
 };
 
 }  // namespace cssfilter

@@ -1,0 +1,90 @@
+// Names that only one rule with several selectors carries share one
+// conversion: their records must be exactly those that the same names get
+// when each has a rule of its own with the same declarations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_runner.h"
+
+namespace cssfilter::test_support {
+namespace {
+
+// The same declarations once for all names, and once per name.
+std::string sharedRule(const std::vector<std::string>& names, const std::string& body) {
+    std::string css;
+    for (const std::string& name : names) css += (css.empty() ? "" : ", ") + name;
+    return css + " { " + body + " }";
+}
+
+std::string ruleEach(const std::vector<std::string>& names, const std::string& body) {
+    std::string css;
+    for (const std::string& name : names) css += name + " { " + body + " }\n";
+    return css;
+}
+
+struct SharedCase {
+    const char* name;
+    const char* body;
+};
+
+class SharedRuleRecords : public testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedRuleRecords, EqualTheRecordsOfSeparateRules) {
+    const std::vector<std::string> names = {"p", "h1.title", "#top", "td", "span.note", "li"};
+    const ImportResult shared = importCss(sharedRule(names, GetParam().body));
+    const ImportResult separate = importCss(ruleEach(names, GetParam().body));
+    ASSERT_EQ(shared.code, 0);
+    ASSERT_EQ(separate.code, 0);
+    EXPECT_EQ(shared.block, separate.block);
+}
+
+const SharedCase kSharedCases[] = {
+    {"Character", "font: bold italic 12pt/14pt 'Times New Roman', serif; color: red; text-decoration: underline"},
+    {"Paragraph", "text-align: center; margin: 1pt 2pt; text-indent: -2em; line-height: 150%; widows: 3"},
+    {"BordersAndPadding", "border-left: 1pt solid red; border-top: thick double #00f; padding: 5pt; padding-left: 1em"},
+    {"Frame", "display: table-cell; vertical-align: middle; background-color: rgba(1, 2, 3, 0.5); padding: 2pt"},
+    {"Placement", "position: absolute; top: 1in; left: 2pt; width: 50%; float: left; z-index: 3; opacity: .3"},
+    {"Lists", "list-style: square inside; page-break-before: always; page-break-after: avoid"},
+    {"NotConverted", "display: none; color: red"},
+    {"Inline", "display: inline; font-size: large; background: white"},
+    {"NothingKept", "transition: none; colour: red"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, SharedRuleRecords, testing::ValuesIn(kSharedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name that another rule also carries has its own merged declarations:
+// it is converted for itself, and the names that only the shared rule
+// carries still get the shared rule's record.
+TEST(SharedRuleRecords, ANameWithAnotherRuleIsConvertedForItself) {
+    const ImportResult mixed = importCss("a, b, c { color: red; margin: 1pt } b { color: blue }");
+    const ImportResult expected = importCss("a { color: red; margin: 1pt } b { color: red; margin: 1pt } "
+                                            "c { color: red; margin: 1pt } b { color: blue }");
+    ASSERT_EQ(mixed.code, 0);
+    EXPECT_EQ(mixed.block, expected.block);
+}
+
+// Many selectors and many declarations in one rule: every name gets the
+// full record, in time that does not grow with their product.
+TEST(SharedRuleRecords, ManySelectorsSharingManyDeclarations) {
+    std::string css;
+    for (int i = 0; i < 3000; ++i) css += ".s" + std::to_string(i) + ",";
+    css += "x{";
+    for (int i = 0; i < 3000; ++i) css += i % 2 == 0 ? "margin:1pt;" : "border-left-width:2pt;";
+    css += "border-left-style:solid}";
+    const ImportResult shared = importCss(css);
+    ASSERT_EQ(shared.code, 0);
+    ASSERT_EQ(shared.decoded.records.size(), 3001u);
+    const ImportResult single = importCss("x { margin: 1pt; border-left-width: 2pt; border-left-style: solid }");
+    ASSERT_EQ(single.decoded.records.size(), 1u);
+    // The last record, x, is the single rule's x, byte for byte; the others
+    // differ from it only in their names.
+    EXPECT_EQ(shared.decoded.records.back().bytes, single.decoded.records.front().bytes);
+    const ImportResult first = importCss(".s0 { margin: 1pt; border-left-width: 2pt; border-left-style: solid }");
+    EXPECT_EQ(shared.decoded.records.front().bytes, first.decoded.records.front().bytes);
+}
+
+}  // namespace
+}  // namespace cssfilter::test_support
