@@ -59,7 +59,7 @@ bool CssImporter::reuseRecordOfSameRule(std::uint32_t rule) {
     // Every record asks for its declarations (the duplicate test counts on it).
     record_->useDeclarations(&styleSheet_->declarationsFor(styleName_));
     record_->takeFields(kept->second.fixed);
-    record_->append(kept->second.attributes);
+    if (!kept->second.attributes.empty()) record_->append(kept->second.attributes);
     return true;
 }
 
