@@ -31,6 +31,17 @@ fuzzing::ImportOutcome importChecked(const std::string& text) {
     return outcome;
 }
 
+// s0, s1, ... x { border-left-width, margin, padding-left declarations }
+std::string sharedRule(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += "s" + std::to_string(i) + ",";
+    text += "x{";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i % 3 == 0 ? "border-left-width:1pt;" : i % 3 == 1 ? "margin:1pt;" : "padding-left:2pt;";
+    }
+    return text + "border-left-style:solid}";
+}
+
 std::string repeated(std::string_view piece, std::size_t times) {
     std::string text;
     text.reserve(piece.size() * times);
@@ -66,19 +77,20 @@ TEST(ImportExtremes, HundredThousandDistinctSelectors) {
 }
 
 // One rule with many selectors and many declarations: every name's record
-// reads the same declarations. Disabled while the importer merges, collects
-// and parses all of the rule's declarations again for every name, which
-// makes this case quadratic (20 000 of each: minutes); with the records of
-// names that match the same rules built once, it runs in a second.
-TEST(ImportExtremes, DISABLED_ManySelectorsSharingManyDeclarations) {
+// comes from the same declarations, which are converted once for the rule.
+TEST(ImportExtremes, ManySelectorsSharingManyDeclarations) {
     const std::size_t count = hostile::extremeCount(100'000);
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += "s" + std::to_string(i) + ",";
-    text += "x{";
-    for (std::size_t i = 0; i < count; ++i) {
-        text += i % 3 == 0 ? "border-left-width:1pt;" : i % 3 == 1 ? "margin:1pt;" : "padding-left:2pt;";
-    }
-    text += "border-left-style:solid}";
+    EXPECT_EQ(recordCount(importChecked(sharedRule(count)).block), count + 1);
+}
+
+// The same, where every name also has a small rule of its own, so that no
+// two names match the same rules. Disabled while the importer merges,
+// collects and parses all of the large rule's declarations again for every
+// name, which makes this case quadratic (20 000 of each: minutes).
+TEST(ImportExtremes, DISABLED_ManySelectorsSharingManyDeclarationsEachWithARuleOfItsOwn) {
+    const std::size_t count = hostile::extremeCount(100'000);
+    std::string text = sharedRule(count);
+    for (std::size_t i = 0; i < count; ++i) text += "s" + std::to_string(i) + "{z-index:1}";
     EXPECT_EQ(recordCount(importChecked(text).block), count + 1);
 }
 
