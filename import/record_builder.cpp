@@ -107,7 +107,16 @@ std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {
 }
 
 std::vector<const Declaration*> RecordBuilder::collectDeclarations() const {
-    return styleSheet_.collectDeclarations(styleName_);
+    std::vector<const Declaration*> result;
+    styleSheet_.forEachRuleMatching(styleName_, [this, &result](std::uint32_t index, const Rule& rule) {
+        if (rule.selectors().size() > 1) {
+            const std::vector<const Declaration*>& decisive = decisive_.of(index, rule);
+            result.insert(result.end(), decisive.begin(), decisive.end());
+        } else {
+            for (const auto& declaration : rule.declarations()) result.push_back(declaration.get());
+        }
+    });
+    return result;
 }
 
 }  // namespace cssfilter

@@ -17,6 +17,7 @@
 #include "hostdata/attribute_record.h"
 #include "hostdata/little_endian.h"
 #include "hostdata/style_record.h"
+#include "import/decisive_declarations.h"
 #include "import/staging_buffer.h"
 #include "model/stylesheet.h"
 
@@ -63,8 +64,9 @@ public:
     std::string_view propertyText(std::int16_t property) const;
     // The value keyword id of propertyText (exact letter case), 0 when none.
     std::int16_t propertyKeyword(std::int16_t property) const;
-    // Every declaration of the rules with the style's name, in source
-    // order, duplicates kept.
+    // The declarations of the rules with the style's name, in source order,
+    // duplicates kept; of a rule with several selectors only those that can
+    // still decide the record (see DecisiveDeclarations).
     std::vector<const Declaration*> collectDeclarations() const;
 
     bool hasFrame() const { return hasFrame_; }
@@ -78,6 +80,7 @@ private:
     std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;
     bool hasFrame_ = false;
+    mutable DecisiveDeclarations decisive_;
 };
 
 }  // namespace cssfilter

@@ -5,6 +5,7 @@ namespace cssfilter {
 Stylesheet::~Stylesheet() {
     while (!rules_.empty()) rules_.pop_back();
     declarationSets_.clear();
+    sharedRuleSets_.clear();
 }
 
 void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
@@ -28,27 +29,39 @@ void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
 
 std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view selectorText) const {
     std::vector<const Declaration*> result;
-    forEachRuleMatching(texts_.find(selectorText), [&result](const Rule& rule) {
+    forEachRuleMatching(selectorText, [&result](std::uint32_t, const Rule& rule) {
         for (const auto& declaration : rule.declarations()) result.push_back(declaration.get());
     });
     return result;
 }
 
+const DeclarationSet& Stylesheet::setOfSharedRule(std::uint32_t rule) {
+    const auto known = setsOfSharedRules_.find(rule);
+    if (known != setsOfSharedRules_.end()) return *known->second;
+    DeclarationSet& set = sharedRuleSets_.emplace_back(std::string());
+    for (const auto& declaration : rules_[rule]->declarations()) set.set(declaration->property, declaration->value);
+    setsOfSharedRules_.emplace(rule, &set);
+    return set;
+}
+
+// Only the last value of each property counts, so a rule's own merged set
+// adds to the text's set exactly what its declarations, one by one, would.
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
     TextEntry* entry = texts_.find(selectorText);
     if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
 
     DeclarationSet& set = declarationSets_.emplace_back(std::string(selectorText));
     const std::optional<std::uint32_t> onlyRule = onlyRuleMatching(selectorText);
-    const bool shared = onlyRule && rules_[*onlyRule]->selectors().size() > 1;
-    const auto sameRule = shared ? setsOfSharedRules_.find(*onlyRule) : setsOfSharedRules_.end();
-    if (sameRule != setsOfSharedRules_.end()) {
-        set.copyEntries(*sameRule->second);
+    if (onlyRule && rules_[*onlyRule]->selectors().size() > 1) {
+        set.copyEntries(setOfSharedRule(*onlyRule));
     } else {
-        forEachRuleMatching(entry, [&set](const Rule& rule) {
-            for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
+        forEachRuleMatching(selectorText, [this, &set](std::uint32_t index, const Rule& rule) {
+            if (rule.selectors().size() > 1) {
+                for (const auto& [property, value] : setOfSharedRule(index).entries()) set.set(property, value);
+            } else {
+                for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
+            }
         });
-        if (shared) setsOfSharedRules_.emplace(*onlyRule, &set);
     }
     // A text no rule carries gets an entry of its own, keyed by the set's name.
     if (entry == nullptr) entry = texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;

@@ -40,8 +40,21 @@ public:
     std::vector<const Declaration*> collectDeclarations(std::string_view selectorText) const;
 
     // The merged declarations of the matching rules, the last value of a
-    // property winning; built on first request and cached.
+    // property winning; built on first request and cached. A rule with
+    // several selectors adds its own merged set, made once, so a large rule
+    // that many names share costs its size once, not once per name.
     const DeclarationSet& declarationsFor(std::string_view selectorText);
+    // Calls `visit(index, rule)` with each rule that has a selector of
+    // exactly this text, in rule order.
+    template <typename Visit>
+    void forEachRuleMatching(std::string_view selectorText, Visit visit) const {
+        const TextEntry* entry = texts_.find(selectorText);
+        if (entry == nullptr) return;
+        for (std::uint32_t at = entry->first; at != kEndOfChain; at = occurrences_[at].next) {
+            const std::uint32_t rule = occurrences_[at].rule;
+            visit(rule, *rules_[rule]);
+        }
+    }
     // The one rule that has a selector with this text, when exactly one
     // has; texts of the same rule then have the same declarations.
     std::optional<std::uint32_t> onlyRuleMatching(std::string_view selectorText) const {
@@ -71,14 +84,8 @@ private:
         DeclarationSet* declarations = nullptr;
     };
 
-    // Calls `visit` with each rule that has a selector of exactly this text.
-    template <typename Visit>
-    void forEachRuleMatching(const TextEntry* entry, Visit visit) const {
-        if (entry == nullptr) return;
-        for (std::uint32_t at = entry->first; at != kEndOfChain; at = occurrences_[at].next) {
-            visit(*rules_[occurrences_[at].rule]);
-        }
-    }
+    // The merged declarations of one rule with several selectors.
+    const DeclarationSet& setOfSharedRule(std::uint32_t rule);
 
     std::vector<std::unique_ptr<Rule>> rules_;
     std::vector<Occurrence> occurrences_;
@@ -87,10 +94,10 @@ private:
     TextTable<TextEntry> texts_;
     // The cached sets; a deque keeps their addresses.
     std::deque<DeclarationSet> declarationSets_;
-    // For a rule with several selectors, the set first built for a text that
-    // only it carries: the rule's other such texts copy it instead of
-    // merging all its declarations again.
+    // The merged sets of rules with several selectors, by rule index; their
+    // addresses stay in the deque.
     std::unordered_map<std::uint32_t, const DeclarationSet*> setsOfSharedRules_;
+    std::deque<DeclarationSet> sharedRuleSets_;
 };
 
 }  // namespace cssfilter

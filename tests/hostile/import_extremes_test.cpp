@@ -84,10 +84,9 @@ TEST(ImportExtremes, ManySelectorsSharingManyDeclarations) {
 }
 
 // The same, where every name also has a small rule of its own, so that no
-// two names match the same rules. Disabled while the importer merges,
-// collects and parses all of the large rule's declarations again for every
-// name, which makes this case quadratic (20 000 of each: minutes).
-TEST(ImportExtremes, DISABLED_ManySelectorsSharingManyDeclarationsEachWithARuleOfItsOwn) {
+// two names match the same rules: the large rule is still merged and cut
+// down once, not once per name.
+TEST(ImportExtremes, ManySelectorsSharingManyDeclarationsEachWithARuleOfItsOwn) {
     const std::size_t count = hostile::extremeCount(100'000);
     std::string text = sharedRule(count);
     for (std::size_t i = 0; i < count; ++i) text += "s" + std::to_string(i) + "{z-index:1}";

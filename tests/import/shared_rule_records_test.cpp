@@ -3,6 +3,8 @@
 // when each has a rule of its own with the same declarations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,82 @@ TEST(SharedRuleRecords, ManySelectorsSharingManyDeclarations) {
     EXPECT_EQ(shared.decoded.records.back().bytes, single.decoded.records.front().bytes);
     const ImportResult first = importCss(".s0 { margin: 1pt; border-left-width: 2pt; border-left-style: solid }");
     EXPECT_EQ(shared.decoded.records.front().bytes, first.decoded.records.front().bytes);
+}
+
+// Names that share a large rule and each have rules of their own: the shared
+// rule is cut down to the declarations that can still decide a record. The
+// records must equal those of a sheet where every name has its own copy of
+// the shared declarations, whatever the order, repetition and usability of
+// the declarations that decide margins, padding and borders.
+std::string ownRules(const std::vector<std::string>& names, const std::string& own) {
+    std::string css;
+    for (const std::string& name : names) css += name + " { " + own + " }\n";
+    return css;
+}
+
+void expectSharedEqualsSeparate(const std::string& body, const std::string& own) {
+    const std::vector<std::string> names = {"p", "h1.title", "td", "li"};
+    const ImportResult shared = importCss(sharedRule(names, body) + "\n" + ownRules(names, own));
+    const ImportResult separate = importCss(ruleEach(names, body) + ownRules(names, own));
+    ASSERT_EQ(shared.code, separate.code) << body << " / " << own;
+    EXPECT_EQ(shared.block, separate.block) << body << " / " << own;
+}
+
+struct WithOwnRuleCase {
+    const char* name;
+    const char* body;
+    const char* own;
+};
+
+class SharedRuleBesideOwnRules : public testing::TestWithParam<WithOwnRuleCase> {};
+
+TEST_P(SharedRuleBesideOwnRules, EqualTheRecordsOfSeparateRules) {
+    expectSharedEqualsSeparate(GetParam().body, GetParam().own);
+}
+
+const WithOwnRuleCase kWithOwnRuleCases[] = {
+    {"MarginsInEveryOrder", "margin-left: 1pt; margin: 2pt; margin-top: 3pt; margin: 4pt; margin-left: 5pt",
+     "margin-right: 6pt"},
+    {"OwnMarginReplacesShared", "margin: 1pt 2pt; margin-left: 3pt", "margin: 7pt"},
+    {"LaterColourThatIsNoColour",
+     "border-left: 1pt solid red; border-left-color: rgb(1, 2); border-top: 2pt double blue; border-top-color: "
+     "rgba(1, 2, 3)",
+     "border-right: thin solid"},
+    {"ColourThenWidthAgain",
+     "border-left-color: red; border-left-width: 1pt; border-left-color: green; border-left-width: 3pt; "
+     "border-left-style: dashed; border-left-style: none; border-left-style: solid",
+     "border-left-color: rgb(1, 2, 3, 4)"},
+    {"PaddingInFrames",
+     "display: table-cell; padding: 1pt; padding-left: 2em; padding: 3pt; padding-top: 4pt; padding-top: 1%",
+     "padding-right: 5pt"},
+    {"SharedRuleGivesTheDisplay", "display: table; border: 1pt solid; padding: 2pt; margin: 3pt",
+     "padding-bottom: 9pt; margin-top: 1pt"},
+    {"OwnRuleGivesTheDisplay", "border-bottom: 2pt groove #123456; padding: 2pt; margin: 3pt", "display: table-cell"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, SharedRuleBesideOwnRules, testing::ValuesIn(kWithOwnRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same over many bodies drawn from the declarations that the cut
+// treats differently, in a fixed pseudo-random order.
+TEST(SharedRuleBesideOwnRules, EqualTheRecordsOfSeparateRulesForDrawnBodies) {
+    const std::vector<std::string> pool = {
+        "margin: 1pt",          "margin: 2pt 3pt",         "margin-left: 4pt",      "margin-top: 1em",
+        "margin-bottom: 5pt",   "margin-right: 0",         "padding: 1pt",          "padding-left: 2pt",
+        "padding-top: 50%",     "padding-right: 3pt",      "padding-bottom: 1in",   "border-left-width: 1pt",
+        "border-top-width: thick", "border-left-style: solid", "border-top-style: double",
+        "border-right-style: dotted", "border-left-color: red", "border-left-color: rgb(1, 2)",
+        "border-top-color: #00ff00", "border-top-color: rgba(1, 2, 3)", "border-bottom: 2pt solid blue",
+        "border: 1pt double", "display: table-cell", "display: block", "color: red", "text-align: center"};
+    std::minstd_rand draw(20261224);
+    for (int round = 0; round < 200; ++round) {
+        std::string body;
+        std::string own;
+        const int length = 1 + static_cast<int>(draw() % 12);
+        for (int i = 0; i < length; ++i) body += pool[draw() % pool.size()] + "; ";
+        for (int i = 0; i < 2; ++i) own += pool[draw() % pool.size()] + "; ";
+        expectSharedEqualsSeparate(body, own);
+    }
 }
 
 }  // namespace
