@@ -13,16 +13,6 @@ namespace Entry = ExportContainer::LeadingEntry;
 namespace Section = ExportContainer::Section;
 namespace Table = ExportContainer::StyleTable;
 
-void appendU16(Bytes& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void appendU32(Bytes& out, std::uint32_t value) {
-    appendU16(out, static_cast<std::uint16_t>(value));
-    appendU16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
 void appendZeros(Bytes& out, std::size_t count) { out.insert(out.end(), count, 0); }
 
 // Layout A still needs a section count and a first-section offset that pass

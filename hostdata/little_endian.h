@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace cssfilter {
 
@@ -73,5 +74,15 @@ inline void writeI16(MutableBytes b, std::size_t off, std::int16_t v) {
 inline void writeI32(MutableBytes b, std::size_t off, std::int32_t v) {
     writeLE<std::uint32_t>(b, off, static_cast<std::uint32_t>(v));
 }
+
+// Appends `value` to a growing byte buffer, least significant byte first:
+// how hosts, tests and tools build host data piece by piece.
+template <std::unsigned_integral T>
+void appendLE(std::vector<std::uint8_t>& out, T value) {
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+inline void appendU16(std::vector<std::uint8_t>& out, std::uint16_t v) { appendLE<std::uint16_t>(out, v); }
+inline void appendU32(std::vector<std::uint8_t>& out, std::uint32_t v) { appendLE<std::uint32_t>(out, v); }
 
 }  // namespace cssfilter

@@ -1,11 +1,11 @@
 #include "host_data_fixtures.h"
 
+#include "hostdata/little_endian.h"
+
 namespace cssfilter_cli_test {
 namespace {
 
-void appendU32(Bytes& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
+using cssfilter::appendU32;
 
 Bytes head(std::uint32_t size, std::uint32_t type, std::uint32_t code, std::uint32_t valueType) {
     Bytes out;

@@ -142,13 +142,7 @@ inline std::uint16_t readU16(const Bytes& bytes, std::size_t offset) {
     return cssfilter::tryReadLE<std::uint16_t>(bytes, offset).value_or(0);
 }
 
-inline void appendU16(Bytes& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-inline void appendU32(Bytes& bytes, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-}
+using cssfilter::appendU16;
+using cssfilter::appendU32;
 
 }  // namespace conformance

@@ -15,16 +15,6 @@ namespace Rec = StyleRecord;
 namespace Header = ExportContainer::Header;
 namespace Table = ExportContainer::StyleTable;
 
-void appendU16(Bytes& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void appendU32(Bytes& out, std::uint32_t value) {
-    appendU16(out, static_cast<std::uint16_t>(value));
-    appendU16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
 void appendUnits(Bytes& out, const std::u16string& text) {
     for (char16_t unit : text) appendU16(out, static_cast<std::uint16_t>(unit));
 }
