@@ -89,7 +89,7 @@ private:
 
     void takeSelectors(ScanState before) {
         if (before == ScanState::ReadingRuleBlock) {
-            // White space ran to the end of the text: the block never began.
+            // The text ended right after the "{": the block never began.
             if (selectors_) dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
             selectors_.reset();
             return;
@@ -101,8 +101,9 @@ private:
     void finishBlock(ScanState before) {
         const std::string& body = scanner_.tokenText();
         if (!selectors_) {
-            if (before != ScanState::ReadingAtRuleBlock && !body.empty()) {
-                dropSheetPiece(DropReason::BlockWithoutSelectors, scanner_.tokenOffset(), body);
+            const Scanner::TokenPiece content = scanner_.tokenContent();
+            if (before != ScanState::ReadingAtRuleBlock && !content.text.empty()) {
+                dropSheetPiece(DropReason::BlockWithoutSelectors, content.offset, content.text);
             }
             return;
         }

@@ -37,8 +37,8 @@ public:
 
 private:
     void takeSelectors(ScanState before) {
-        // Still reading a rule block after a step: white space ran to the end
-        // of the text, and the block never got any content.
+        // Still reading a rule block after a step: the text ended right after
+        // the "{", and the block never got any content.
         if (before == ScanState::ReadingRuleBlock) {
             if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
             selectors_.reset();
@@ -54,8 +54,9 @@ private:
         const std::string& body = scanner_.tokenText();
         if (!selectors_) {
             // At-rule blocks were reported when their "{" was reached.
-            if (before != ScanState::ReadingAtRuleBlock && !body.empty()) {
-                report(DropReason::BlockWithoutSelectors, scanner_.tokenOffset(), body);
+            const Scanner::TokenPiece content = scanner_.tokenContent();
+            if (before != ScanState::ReadingAtRuleBlock && !content.text.empty()) {
+                report(DropReason::BlockWithoutSelectors, content.offset, content.text);
             }
             return;
         }

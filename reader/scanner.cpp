@@ -117,9 +117,14 @@ void Scanner::skipComments() {
     }
 }
 
+// White space in front of a prelude is skipped; a block body keeps its
+// own, so a block of nothing but white space is a body (a rule without
+// declarations) and only "{}" is none.
 void Scanner::scanStep() {
     clearToken();
-    while (!atEnd() && isWhiteSpace(inputText_[cursor_])) ++cursor_;
+    if (scanState_ == ScanState::ReadingPrelude) {
+        while (!atEnd() && isWhiteSpace(inputText_[cursor_])) ++cursor_;
+    }
     bool finished = false;
     while (!atEnd() && !finished) {
         skipComments();
@@ -271,6 +276,13 @@ void Scanner::copyPlainText(unsigned char stopMask) {
 std::size_t Scanner::tokenOffset() const {
     if (length_ == 0) return tokenScanStart_;
     return observer_ != nullptr ? origins_.sourceOffset(0) : tokenScanStart_;
+}
+
+Scanner::TokenPiece Scanner::tokenContent() const {
+    const std::string_view token = tokenText_;
+    const std::size_t start = std::min(token.find_first_not_of(" \t\n\v\f\r"), token.size());
+    if (start == 0) return {tokenOffset(), token};
+    return {observer_ != nullptr ? origins_.sourceOffset(start) : tokenScanStart_ + start, token.substr(start)};
 }
 
 void Scanner::clearToken() {

@@ -81,6 +81,14 @@ public:
     std::size_t tokenOffset() const;
     // Source offsets of the token's characters; filled only with an observer.
     const TokenOrigins& tokenOrigins() const { return origins_; }
+    // The token from its first character that is not white space, and that
+    // character's source offset (exact only with an observer); empty when
+    // the token is all white space. How a dropped block body is shown.
+    struct TokenPiece {
+        std::size_t offset;
+        std::string_view text;
+    };
+    TokenPiece tokenContent() const;
 
 private:
     // One pass of the prelude loop; returns whether the step is finished.

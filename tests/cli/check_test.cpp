@@ -13,7 +13,7 @@ const std::string kSheet =
     "h1 { colour: red; color: bluish; font-weight: bold }\n"
     "p { margin: 0 }\n"
     "{ color: red }\n"
-    "td.empty { }\n"
+    "td.empty {}\n"
     "span { border: 1pt solid red wavy; text-align }\n"
     "dangling selector";
 

@@ -99,6 +99,23 @@ TEST_F(ImportDriverTest, TextsWithoutRulesAndRejectedTextsAreGeneralFailures) {
     }
 }
 
+// A block of spaces is a rule without declarations: its name gets a record
+// of kind 0 with nothing after the name. "{}" is no rule at all, nor is a
+// block of line breaks and tabs, which are control characters and dropped.
+TEST_F(ImportDriverTest, ABlockOfWhiteSpaceGivesARecordWithoutDeclarations) {
+    for (const char* css : {"p { }", "p {\r\n \t}", "p {  "}) {
+        const ImportResult result = importCss(css);
+        ASSERT_EQ(result.code, 0) << css;
+        ASSERT_EQ(result.decoded.records.size(), 1u) << css;
+        const DecodedRecord& record = result.decoded.records[0];
+        EXPECT_EQ(record.recordSize, 278u) << css;
+        EXPECT_EQ(record.u16(R::kKind), 0) << css;
+        EXPECT_EQ(record.u16(R::kName), u'p') << css;
+    }
+    EXPECT_EQ(importCss("p {} q { }").decoded.records.size(), 1u);
+    EXPECT_EQ(importCss("p {\r\n\t}").code, 9);
+}
+
 TEST_F(ImportDriverTest, RulesWithoutSelectorsGiveABlockWithoutRecords) {
     const ImportResult result = importCss(",{color:red}");
     ASSERT_EQ(result.code, 0);

@@ -35,7 +35,9 @@ public:
 
     void step() {
         token_.clear();
-        while (!atEnd() && isSpace(text_[cursor_])) ++cursor_;
+        if (state_ == 1) {
+            while (!atEnd() && isSpace(text_[cursor_])) ++cursor_;
+        }
         bool finished = false;
         while (!atEnd() && !finished) {
             skipComments();

@@ -70,16 +70,17 @@ const SheetCase kGrammarCases[] = {
     {"HtmlCommentOpenerInAPrelude", "h1 <!-- { color: red }", "h1(1) { 32=red }"},
     // Closer tests need five characters left: at the very end it stays text.
     {"HtmlCommentCloserTooNearTheEnd", "p { color: red }-->", "p(1) { 32=red }"},
-    // Every step first skips the white space at the cursor, the step that
-    // reads a block body included: a block of nothing but white space has an
-    // empty body and makes no rule, like "{}". Only white space that follows
-    // a comment inside the block is read, giving a rule with no declarations.
+    // Only the step that reads a prelude skips the white space in front of
+    // it: a block of nothing but white space is a body, which gives a rule
+    // without declarations; a block with nothing at all gives none.
     {"EmptyBlock", "p {}", ""},
-    {"BlockOfOneSpace", "p { }", ""},
-    {"BlockOfWhiteSpace", "p {  \n }", ""},
+    {"BlockOfOneSpace", "p { }", "p(1) { }"},
+    {"BlockOfWhiteSpace", "p {  \n }", "p(1) { }"},
     {"BlockOfACommentAndASpace", "p { /* x */ }", "p(1) { }"},
+    {"BlockOfAComment", "p {/* x */}", ""},
+    {"SpaceBeforeTheDeclarations", "p {  \t color: red }", "p(1) { 32=red }"},
     {"BraceAtTheEnd", "p {", ""},
-    {"BraceAndSpaceAtTheEnd", "p {   ", ""},
+    {"BraceAndSpaceAtTheEnd", "p {   ", "p(1) { }"},
     {"OnlyWhiteSpaceAndComments", " /* a */ \n/* b */\t", ""},
     {"ControlCharactersAndDelete", "p\x01\x7F { co\x02lor: red }", "p(1) { 32=red }"},
     {"HighBytesInASelector", "p\xE9 { color: red }", "p\xE9(1) { 32=red }"},
@@ -151,14 +152,14 @@ TEST(Scanner, StepsThroughPreludeBlockAndAtRule) {
     EXPECT_EQ(scanner.tokenText(), "p.x ");
     scanner.scanStep();
     EXPECT_EQ(scanner.scanState(), ScanState::BlockDone);
-    EXPECT_EQ(scanner.tokenText(), "a: b ");
+    EXPECT_EQ(scanner.tokenText(), " a: b ");
     scanner.setScanState(ScanState::ReadingPrelude);
     scanner.scanStep();
     EXPECT_EQ(scanner.scanState(), ScanState::ReadingAtRuleBlock);
     EXPECT_EQ(scanner.tokenText(), "@media ");
     scanner.scanStep();
     EXPECT_EQ(scanner.scanState(), ScanState::BlockDone);
-    EXPECT_EQ(scanner.tokenText(), "c: d ");
+    EXPECT_EQ(scanner.tokenText(), " c: d ");
     EXPECT_TRUE(scanner.atEnd());
 }
 
