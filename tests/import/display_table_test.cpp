@@ -107,7 +107,7 @@ TEST(DisplayTable, InlineStyleStillGetsParagraphFields) {
 
 TEST(DisplayTable, StyleWithoutDeclarationsKeepsKindZero) {
     // Nothing survives parsing: the record has only its fixed part and name.
-    for (const char* css : {"p { /* x */ }", "p { colour: red }", "p { margin-left: 0 }"}) {
+    for (const char* css : {"p { /* x */ }", "p { colour: red }", "p { margin-left: 0 }", "p { display: inherit }"}) {
         const DecodedRecord record = importOne(css);
         EXPECT_EQ(record.kind(), 0) << css;
         EXPECT_EQ(record.recordSize, 278u) << css;

@@ -51,6 +51,28 @@ TEST(TrimAndCase, ToLowerTouchesAsciiLettersOnly) {
     EXPECT_EQ(lowerCopy("MiXeD"), "mixed");
 }
 
+TEST(TrimAndCase, StripQuotesRemovesOnePairOfEitherQuoteCharacter) {
+    const TextCase cases[] = {
+        {"'abc\"", "abc"},   // the two quotes need not match
+        {"\"abc'", "abc"},
+        {"\"Times New Roman\"", "Times New Roman"},
+        {"''a''", "'a'"},    // one pair only
+        {"'a", "'a"},        // no closing quote: unchanged
+        {"a'", "a'"},
+        {"'", ""},           // one quote is both ends
+        {"''", ""},
+        {" 'a'", " 'a'"},    // quotes must be the very first and last bytes
+        {"'a' ", "'a' "},
+        {"'a\\'", "a\\"},    // nothing inside is unescaped
+        {"", ""},
+    };
+    for (const TextCase& c : cases) {
+        std::string text = c.input;
+        stripQuotes(text);
+        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
+    }
+}
+
 TEST(CompactColorFunctions, RemovesSpacesInsideLowerCaseRgbGroupsOnly) {
     const TextCase cases[] = {
         {"rgb(1, 2, 3)", "rgb(1,2,3)"},
