@@ -96,6 +96,19 @@ TEST(DisplayTable, DisplayNoneHoldsOnlyItsDisplayRecord) {
     EXPECT_EQ(record.kind(), 0);
     EXPECT_EQ(attrs(record), (std::vector<Attr>{{16, 1, 21, 0}}));
     EXPECT_EQ(record.recordSize, 274u + 4 + 16);
+
+    // The fixed part is what a new record starts with, and nothing more.
+    Bytes fixed(274, 0);
+    auto put = [&fixed](std::size_t at, std::uint32_t value, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) fixed[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    put(R::kRecordSize, 274 + 4 + 16, 4);
+    put(R::kTextColor, 0x40000000, 4);
+    put(R::kBackColor, 0x50000000, 4);
+    put(R::kBorderFlags, 0x200, 2);
+    put(R::kParaBackColor, 0x50000000, 4);
+    put(R::kNameBytes, 4, 2);
+    EXPECT_EQ(Bytes(record.bytes.begin(), record.bytes.begin() + 274), fixed);
 }
 
 TEST(DisplayTable, InlineStyleStillGetsParagraphFields) {
