@@ -1,10 +1,9 @@
 #include "values/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace cssfilter {
 namespace {
@@ -15,6 +14,40 @@ std::string_view skipLeadingSpace(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isCSpace(text[i])) ++i;
     return text.substr(i);
+}
+
+// For a decimal number without sign ("12.5", "0.003e-7"): the power of ten
+// of its first non-zero digit plus one, so positive for numbers of 1 and
+// more, zero or negative for smaller ones; 0 when every digit is zero. The
+// exponent is saturated far beyond the range of a double.
+long long decimalMagnitude(std::string_view number) {
+    constexpr long long kExponentLimit = 1'000'000'000;
+    std::size_t i = 0;
+    long long leadingZeros = 0;  // zeros after the point before the first non-zero digit
+    long long integerDigits = 0;  // digits from the first non-zero one up to the point
+    bool nonZero = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        if (number[i] != '0') nonZero = true;
+        if (nonZero) ++integerDigits;
+    }
+    if (i < number.size() && number[i] == '.') {
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (number[i] != '0') nonZero = true;
+            if (!nonZero) ++leadingZeros;
+        }
+    }
+    if (!nonZero) return 0;
+    long long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < number.size() && (number[i] == '-' || number[i] == '+')) negativeExponent = number[i++] == '-';
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            exponent = std::min(exponent * 10 + (number[i] - '0'), kExponentLimit);
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    return (integerDigits > 0 ? integerDigits : -leadingZeros) + exponent;
 }
 
 }  // namespace
@@ -52,13 +85,14 @@ double readLeadingDouble(std::string_view text) {
     const char* last = text.data() + text.size();
     auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        // Too large or too small for a double: let strtod pick HUGE_VAL or 0.
-        std::string copy(first, last);
-        value = std::strtod(copy.c_str(), nullptr);
+        // Too large or too small for a double. Decided from the digits, not
+        // by strtod, whose decimal point is the one of the host's locale.
+        value = decimalMagnitude(std::string_view(first, static_cast<std::size_t>(end - first))) > 0
+                    ? HUGE_VAL
+                    : 0.0;
     } else if (error != std::errc()) {
         value = 0.0;
     }
-    (void)end;
     return negative ? -value : value;
 }
 

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "hostdata/little_endian.h"
 #include "values/number_text.h"
@@ -62,6 +65,52 @@ TEST(NumberText, LeadingDoubleLikeAtof) {
     EXPECT_DOUBLE_EQ(readLeadingDouble("x"), 0.0);
     EXPECT_DOUBLE_EQ(readLeadingDouble("-"), 0.0);
     EXPECT_TRUE(std::isinf(readLeadingDouble(std::string(400, '9'))));
+}
+
+// Numbers beyond the range of a double: too large ones are infinite, too
+// small ones zero, whatever the digits before and after the point and the
+// exponent. The host's locale plays no part: the same results come out when
+// the process uses a decimal comma.
+TEST(NumberText, LeadingDoubleOutOfRangeIgnoresTheLocale) {
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"1.5e999pt", inf},
+        {"-1.5e999", -inf},
+        {"+2.5E+400", inf},
+        {"0.001e312", inf},
+        {std::string(400, '9') + ".5", inf},
+        {"1.5e-999", 0.0},
+        {"-1.5e-999px", -0.0},
+        {"123.4e-400", 0.0},
+        {"0." + std::string(400, '0') + "1", 0.0},
+        {".5e-99999999999999999999", 0.0},
+        {"1e99999999999999999999", inf},
+    };
+    const auto checkAll = [&](const char* where) {
+        for (const Case& c : cases) {
+            const double value = readLeadingDouble(c.text);
+            EXPECT_EQ(value, c.expected) << c.text << " " << where;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.text << " " << where;
+        }
+        EXPECT_DOUBLE_EQ(readLeadingDouble("1.5em"), 1.5) << where;
+    };
+    checkAll("in the C locale");
+
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const char* commaLocale = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            commaLocale = name;
+            break;
+        }
+    }
+    if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    checkAll(commaLocale);
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(NumberText, NarrowingSaturatesAndRoundsHalfAway) {
