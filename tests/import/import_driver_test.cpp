@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "hostdata/style_record.h"
@@ -70,6 +71,53 @@ TEST_F(ImportDriverTest, NullOrUnwritableOutputPointerIsAGeneralFailure) {
     GuardedPages straddling;
     auto* last = reinterpret_cast<HGLOBAL*>(straddling.first() + straddling.pageSize() - 2);
     EXPECT_EQ(WF_Import(0, 0, "p { color: red }", last, 0, 0), 9);
+}
+
+// The output pointer is checked before anything of the text is looked at,
+// and the text before it is parsed: a pointer that can't take the handle is
+// 9 whatever the text, a text that can't be used is 1 even where parsing
+// would also fail. No handle is stored for any of them.
+TEST_F(ImportDriverTest, OutputPointerIsCheckedBeforeTheTextAndTheTextBeforeParsing) {
+    GuardedPages readOnly;
+    *reinterpret_cast<HGLOBAL*>(readOnly.first()) = untouchedImportHandle();
+    readOnly.makeFirstPageReadOnly();
+    GuardedPages unreadable;
+    char* const noText = unreadable.first() + unreadable.pageSize();  // the inaccessible page
+    const std::string bomAlone = utf16Text(u"", Utf16Order::Little);
+
+    enum class Out { Null, ReadOnly, Unreadable, Usable };
+    struct Case {
+        Out out;
+        const char* text;
+        std::uint16_t code;
+    };
+    const Case cases[] = {
+        {Out::Null, nullptr, 9},           {Out::Null, "", 9},
+        {Out::Null, noText, 9},            {Out::Null, "p { color: red }", 9},
+        {Out::ReadOnly, nullptr, 9},       {Out::ReadOnly, "", 9},
+        {Out::ReadOnly, noText, 9},        {Out::Unreadable, nullptr, 9},
+        {Out::Unreadable, "", 9},          {Out::Usable, nullptr, 1},
+        {Out::Usable, "", 1},              {Out::Usable, noText, 1},
+        {Out::Usable, "\0<html>", 1},     {Out::Usable, bomAlone.c_str(), 9},
+        {Out::Usable, "<html>", 9},        {Out::Usable, " ", 9},
+        {Out::Usable, "p { color: red }", 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        HGLOBAL usable = untouchedImportHandle();
+        HGLOBAL* out = nullptr;
+        if (c.out == Out::ReadOnly) out = reinterpret_cast<HGLOBAL*>(readOnly.first());
+        if (c.out == Out::Unreadable) out = reinterpret_cast<HGLOBAL*>(noText);
+        if (c.out == Out::Usable) out = &usable;
+        EXPECT_EQ(WF_Import(0, 0, c.text, out, 0, 0), c.code) << "case " << i;
+        EXPECT_EQ(*reinterpret_cast<HGLOBAL*>(readOnly.first()), untouchedImportHandle()) << "case " << i;
+        if (c.code == 0) {
+            EXPECT_NE(usable, untouchedImportHandle()) << "case " << i;
+            GlobalFree(usable);
+        } else {
+            EXPECT_EQ(usable, untouchedImportHandle()) << "case " << i;
+        }
+    }
 }
 
 TEST_F(ImportDriverTest, NullAndEmptyTextsAreBadInput) {
