@@ -80,7 +80,7 @@ void CssExporter::convertRecords() {
             continue;
         }
         reduceToParent(records_, index);
-        convertStyle(records_.record(index), styleSheet_);
+        convertStyle(records_.record(index), records_.fromRecord(index), styleSheet_);
     }
 }
 

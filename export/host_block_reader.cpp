@@ -104,8 +104,11 @@ StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
                            readU16(block, table + StyleTable::kSecondAreaLength) +
                            readU16(block, table + StyleTable::kThirdAreaLength);
 
-    // Every record must hold its fixed part and its name, and lie inside the
-    // block; a record size of 0 would otherwise keep the walk in one place.
+    // Every record must hold its fixed part and lie inside the block; a
+    // record size of 0 would otherwise keep the walk in one place. The name
+    // is not measured against the record here: it is read up to its zero
+    // unit, which may come before nameBytes says, and only the styles that
+    // are exported read it at all (see readStyleName).
     std::vector<std::size_t> starts;
     starts.reserve(std::size_t{count} + 1);
     Position position = first;
@@ -113,8 +116,6 @@ StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
         const auto recordSize = readInside<std::uint32_t>(block, position + StyleRecord::kRecordSize);
         if (recordSize < StyleRecord::kFixedBytes) raise(FilterError::BadInput);
         requireInside(block, position, recordSize);
-        const std::uint16_t nameBytes = readU16(block, static_cast<std::size_t>(position) + StyleRecord::kNameBytes);
-        if (StyleRecord::kFixedBytes + std::size_t{nameBytes} > recordSize) raise(FilterError::BadInput);
         starts.push_back(static_cast<std::size_t>(position - first));
         position += recordSize;
     }

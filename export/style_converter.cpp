@@ -246,11 +246,11 @@ void addCharacterDeclarations(ConstBytes record, std::uint16_t kind, Declaration
 
 }  // namespace
 
-void convertStyle(ConstBytes record, Stylesheet& styleSheet) {
+void convertStyle(ConstBytes record, ConstBytes recordOnward, Stylesheet& styleSheet) {
     const CssFactory& factory = CssFactory::instance();
     auto selectors = factory.createSelectorList();
-    selectors->push_back(factory.createSimpleSelector(styleSelectorText(record)));
-    const bool bodyStyle = isBodyStyle(record);
+    selectors->push_back(factory.createSimpleSelector(styleSelectorText(recordOnward)));
+    const bool bodyStyle = isBodyStyle(recordOnward);
 
     auto declarations = factory.createDeclarationList();
     // A style makes at most this many declarations: the list grows once.

@@ -13,7 +13,10 @@
 
 namespace cssfilter {
 
-// Raises FilterError 11 for a name that cannot be a selector.
-void convertStyle(ConstBytes record, Stylesheet& styleSheet);
+// `record` is the record itself, `recordOnward` the bytes from its start
+// to the end of the record copy, from which the name is read (a name may
+// run on past its record). Raises FilterError 11 for a name that cannot be
+// a selector, 1 for a name that runs past the end of the copy.
+void convertStyle(ConstBytes record, ConstBytes recordOnward, Stylesheet& styleSheet);
 
 }  // namespace cssfilter

@@ -62,22 +62,24 @@ constexpr bool cannotStandInSelector(char c) {
 
 }  // namespace
 
-WideText readStyleName(ConstBytes record) {
-    // Units past the record's end are not there: the name ends with them.
-    const std::size_t inRecord = record.size() > StyleRecord::kName ? (record.size() - StyleRecord::kName) / 2 : 0;
-    const std::size_t units = std::min<std::size_t>(readU16(record, StyleRecord::kNameBytes) / 2, inRecord);
+WideText readStyleName(ConstBytes recordOnward) {
+    const std::size_t units = readU16(recordOnward, StyleRecord::kNameBytes) / 2;
+    const std::size_t there = (recordOnward.size() - StyleRecord::kName) / 2;
     WideText name;
-    name.reserve(units);
+    name.reserve(std::min(units, there));
     for (std::size_t i = 0; i < units; ++i) {
-        const std::uint16_t unit = readU16(record, StyleRecord::kName + 2 * i);
-        if (unit == 0) break;
-        name.push_back(static_cast<WCHAR>(unit));
+        // A name that runs past the last record before its zero unit or its
+        // nameBytes has no end in the host data.
+        const auto unit = tryReadLE<std::uint16_t>(recordOnward, StyleRecord::kName + 2 * i);
+        if (!unit) raise(FilterError::BadInput);
+        if (*unit == 0) break;
+        name.push_back(static_cast<WCHAR>(*unit));
     }
     return name;
 }
 
-std::string styleSelectorText(ConstBytes record) {
-    std::string text = toAnsi(readStyleName(record));
+std::string styleSelectorText(ConstBytes recordOnward) {
+    std::string text = toAnsi(readStyleName(recordOnward));
     for (char& c : text) {
         if (cannotStandInSelector(c)) raise(FilterError::StyleNameNotSelector);
         if (c == ' ') c = '_';
@@ -85,12 +87,12 @@ std::string styleSelectorText(ConstBytes record) {
     return text;
 }
 
-bool isBodyStyle(ConstBytes record) {
+bool isBodyStyle(ConstBytes recordOnward) {
     constexpr std::string_view body = "body";
-    if (readU16(record, StyleRecord::kNameBytes) != 2 * (body.size() + 1)) return false;
+    if (readU16(recordOnward, StyleRecord::kNameBytes) != 2 * (body.size() + 1)) return false;
     for (std::size_t i = 0; i < body.size(); ++i) {
-        const auto unit = static_cast<WCHAR>(readU16(record, StyleRecord::kName + 2 * i));
-        if (asciiLower(unit) != static_cast<WCHAR>(body[i])) return false;
+        const auto unit = tryReadLE<std::uint16_t>(recordOnward, StyleRecord::kName + 2 * i);
+        if (!unit || asciiLower(static_cast<WCHAR>(*unit)) != static_cast<WCHAR>(body[i])) return false;
     }
     return true;
 }

@@ -1,6 +1,11 @@
 // The name of a host style as export uses it: read from the record's
 // UTF-16 name (never beyond nameBytes), turned into the CSS selector text,
 // and the tests for the styles named "body" and "[NORMAL]".
+//
+// Every function here takes the bytes from the start of the record to the
+// end of the exporter's record copy (StyleRecords::fromRecord): nameBytes is
+// taken at face value, so a name may run on past its own record, into the
+// next one, exactly as the records lie in the copy.
 #pragma once
 
 #include <string>
@@ -13,19 +18,18 @@ namespace cssfilter {
 using WideText = std::basic_string<WCHAR>;
 
 // The name's units up to its terminating zero, at most nameBytes / 2 of
-// them and never beyond the record.
-WideText readStyleName(ConstBytes record);
+// them. Raises FilterError 1 when the copy ends before either.
+WideText readStyleName(ConstBytes recordOnward);
 
 // The name in the ANSI code page with every blank made an underscore.
 // Raises FilterError 11 when it holds # { } / @ or a backslash.
-std::string styleSelectorText(ConstBytes record);
+std::string styleSelectorText(ConstBytes recordOnward);
 
 // nameBytes is 10 and the first four units spell "body" in any letter case.
-bool isBodyStyle(ConstBytes record);
+bool isBodyStyle(ConstBytes recordOnward);
 
-// These two read the name up to its zero unit whatever nameBytes says,
-// from a span that starts at the record and may go on past it (see
-// StyleRecords::fromRecord); the span's end ends the name.
+// These two read the name up to its zero unit whatever nameBytes says; the
+// end of the copy ends the name.
 
 // The zero-terminated name is "body" in any letter case.
 bool isNamedBody(ConstBytes recordOnward);

@@ -362,7 +362,12 @@ const BadDataCase kBadDataCases[] = {
          setRecordSize(s, 0, 100);
      }},
     {"RecordSizeBelowName", [](HostBlockSpec& s) { setRecordSize(s, 1, 274 + 13); }},
-    {"NameBytesBeyondRecord", [](HostBlockSpec& s) { writeU16(s.records[1], StyleRecord::kNameBytes, 0xFFFF); }},
+    {"NameWithoutZeroRunsPastTheLastRecord",
+     [](HostBlockSpec& s) {
+         s.records[1].resize(s.records[1].size() - 2);  // the zero unit
+         setRecordSize(s, 1, static_cast<std::uint32_t>(s.records[1].size()));
+         writeU16(s.records[1], StyleRecord::kNameBytes, 0xFFFF);
+     }},
     {"RecordSizeBeyondBlock", [](HostBlockSpec& s) { setRecordSize(s, 1, 0xFFFFFFFF); }},
     {"RecordSizeOneByteTooMany",
      [](HostBlockSpec& s) { setRecordSize(s, 1, static_cast<std::uint32_t>(s.records[1].size() + 1)); }},
@@ -390,6 +395,75 @@ const BadDataCase kBadDataCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Export, BadData, ::testing::ValuesIn(kBadDataCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// nameBytes is taken at face value, also where it says more than the record
+// holds: the name ends at its zero unit or after nameBytes / 2 units, and
+// without its zero it runs on into the next record as the records lie one
+// after another. Only a record that is exported reads its name.
+struct NameBeyondRecordCase {
+    const char* name;
+    std::function<void(std::vector<Bytes>&)> change;  // of records Strong, Second
+    std::string css;
+};
+
+void PrintTo(const NameBeyondRecordCase& c, std::ostream* os) { *os << c.name; }
+
+class NameBeyondRecord : public ExportTest, public ::testing::WithParamInterface<NameBeyondRecordCase> {};
+
+TEST_P(NameBeyondRecord, IsReadAsTheRecordsLie) {
+    StyleFields second = strong();
+    second.name = u"Second";
+    HostBlockSpec spec = specWith({strong(), second});
+    GetParam().change(spec.records);
+    const Bytes host = buildHostBlock(spec);
+    const MemoryExport memory = exportToMemory(host);
+    EXPECT_EQ(memory.code, 0);
+    EXPECT_EQ(memory.text, GetParam().css);
+    const FileExport file = exportToFile(host, "kept", 4);
+    EXPECT_EQ(file.code, 0);
+    EXPECT_EQ(file.contents, "kept" + GetParam().css);
+}
+
+// Strong without its zero unit, its recordSize cut to match: the name goes
+// on with the first unit of Second's recordSize, 274 + 14 = 0x120, a
+// character that Windows-1252 lacks, and ends with its high unit, zero.
+void dropZeroUnitOfFirst(std::vector<Bytes>& records) {
+    records[0].resize(records[0].size() - 2);
+    writeU32(records[0], StyleRecord::kRecordSize, static_cast<std::uint32_t>(records[0].size()));
+}
+
+const std::string kSecondCss = "Second {\r\n\tfont-weight: bold;\r\n}\r\n";
+
+const NameBeyondRecordCase kNameBeyondRecordCases[] = {
+    {"LastRecordNameBytes65535",
+     [](std::vector<Bytes>& r) { writeU16(r[1], StyleRecord::kNameBytes, 0xFFFF); }, kStrongCss + kSecondCss},
+    {"LastRecordNameBytesOddBeyond",
+     [](std::vector<Bytes>& r) { writeU16(r[1], StyleRecord::kNameBytes, 15); }, kStrongCss + kSecondCss},
+    {"FirstRecordNameBytes65534",
+     [](std::vector<Bytes>& r) { writeU16(r[0], StyleRecord::kNameBytes, 0xFFFE); }, kStrongCss + kSecondCss},
+    {"UnterminatedRunsIntoTheNextRecord",
+     [](std::vector<Bytes>& r) {
+         dropZeroUnitOfFirst(r);
+         writeU16(r[0], StyleRecord::kNameBytes, 0x100);
+     },
+     "Strong? {\r\n\tfont-weight: bold;\r\n}\r\n" + kSecondCss},
+    {"UnterminatedEndsAfterNameBytes",
+     [](std::vector<Bytes>& r) {
+         dropZeroUnitOfFirst(r);
+         writeU16(r[0], StyleRecord::kNameBytes, 12);
+     },
+     kStrongCss + kSecondCss},
+    {"SkippedRecordIsNotMeasured",
+     [](std::vector<Bytes>& r) {
+         dropZeroUnitOfFirst(r);
+         writeU16(r[0], StyleRecord::kKind, 0);
+         writeU16(r[0], StyleRecord::kNameBytes, 0xFFFF);
+     },
+     kSecondCss},
+};
+
+INSTANTIATE_TEST_SUITE_P(Export, NameBeyondRecord, ::testing::ValuesIn(kNameBeyondRecordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A record may hold more than its fixed part and name: the walk follows

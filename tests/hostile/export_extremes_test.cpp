@@ -112,11 +112,25 @@ TEST(ExportExtremes, RecordSizesThatCantLeadToTheNextRecord) {
 }
 
 TEST(ExportExtremes, NameLongerThanItsRecord) {
+    // The name ends at its zero unit, however far nameBytes reaches.
     for (std::uint16_t nameBytes : {std::uint16_t{0xFFFF}, std::uint16_t{0xFFFE}, std::uint16_t{13}}) {
         StyleFields f = sizedCharacter(u"short", 0);
         f.nameBytes = nameBytes;
         HostBlockSpec spec;
         spec.records = {test_support::buildStyleRecord(f)};
+        const fuzzing::ExportOutcome outcome = exportBlock(test_support::buildHostBlock(spec));
+        EXPECT_EQ(outcome.code, 0) << nameBytes;
+        EXPECT_EQ(outcome.text, "short {\r\n\tfont-size: 12pt;\r\n}\r\n") << nameBytes;
+    }
+    // Without its zero unit the name of the last record runs past the copy
+    // of the records before nameBytes / 2 units: bad host data.
+    for (std::uint16_t nameBytes : {std::uint16_t{0xFFFF}, std::uint16_t{0xFFFE}, std::uint16_t{13}}) {
+        Bytes record = test_support::buildStyleRecord(sizedCharacter(u"short", 0));
+        record.resize(record.size() - 2);
+        writeU32(record, Rec::kRecordSize, static_cast<std::uint32_t>(record.size()));
+        writeU16(record, Rec::kNameBytes, nameBytes);
+        HostBlockSpec spec;
+        spec.records = {record};
         EXPECT_EQ(exportBlock(test_support::buildHostBlock(spec)).code, 1) << nameBytes;
     }
 }
