@@ -31,9 +31,8 @@ int runExport(const InOut& options) {
 }
 
 int runConvert(const InOut& options) {
-    const Bytes css = readInput(options.input);
-    const Bytes block = importCss(css);
-    exportContainer(asExportContainer(block), options.output);
+    const Bytes container = asExportContainer(importCssBlock(readInput(options.input, kImportSpareBytes)));
+    exportContainer(container, options.output);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,15 +20,39 @@ namespace {
     throw CommandFailure(kExitInputOutput, "cannot " + action + " '" + path + "': " + std::strerror(error));
 }
 
-Bytes readDescriptor(int fd, const std::string& label) {
+ssize_t readRetrying(int fd, void* into, std::size_t count, const std::string& label) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, count);
+        if (n >= 0) return n;
+        if (errno != EINTR) failFile("read", label, errno);
+    }
+}
+
+// Reads until the end of the descriptor. `expected` is how many bytes are
+// likely to come (a regular file's size): the buffer is made that large, plus
+// `spare` bytes of capacity for the caller, before the first read, so that
+// a file is read once, straight into its final place. Input beyond that
+// (standard input, a file that grows) doubles the buffer as it comes.
+Bytes readDescriptor(int fd, const std::string& label, std::size_t expected, std::size_t spare) {
     Bytes bytes;
+    bytes.reserve(expected + spare);
     std::uint8_t chunk[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failFile("read", label, errno);
+        const std::size_t used = bytes.size();
+        const std::size_t room = bytes.capacity() - used - spare;
+        if (room == 0) {
+            // Full, which for a file of the expected size means at its end.
+            const ssize_t n = readRetrying(fd, chunk, sizeof chunk, label);
+            if (n == 0) return bytes;
+            const auto count = static_cast<std::size_t>(n);
+            bytes.reserve(std::max(2 * bytes.capacity(), used + count + spare));
+            bytes.insert(bytes.end(), chunk, chunk + count);
+            continue;
+        }
+        bytes.resize(used + room);
+        const ssize_t n = readRetrying(fd, bytes.data() + used, room, label);
+        bytes.resize(used + static_cast<std::size_t>(n));
         if (n == 0) return bytes;
-        bytes.insert(bytes.end(), chunk, chunk + n);
     }
 }
 
@@ -61,17 +86,19 @@ bool isStandardOutput(const std::string& path) { return path.empty() || path == 
 
 std::string inputLabel(const std::string& path) { return isStandardOutput(path) ? "<stdin>" : path; }
 
-Bytes readInput(const std::string& path) {
-    if (isStandardOutput(path)) return readDescriptor(STDIN_FILENO, "<stdin>");
+Bytes readInput(const std::string& path, std::size_t spare) {
+    if (isStandardOutput(path)) return readDescriptor(STDIN_FILENO, "<stdin>", 0, spare);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) failFile("read", path, errno);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         ::close(fd);
         failFile("read", path, EISDIR);
     }
+    const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
     try {
-        Bytes bytes = readDescriptor(fd, path);
+        Bytes bytes = readDescriptor(fd, path, expected, spare);
         ::close(fd);
         return bytes;
     } catch (...) {
@@ -139,16 +166,16 @@ void ReplacingFile::commit() {
     committed_ = true;
 }
 
-void writeOutput(const std::string& path, const Bytes& bytes) {
+void writeOutput(const std::string& path, const void* bytes, std::size_t count) {
     if (isStandardOutput(path)) {
-        writeStandardOutput(bytes.data(), bytes.size());
+        writeStandardOutput(bytes, count);
         return;
     }
     if (!isReplaceableFile(path)) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) failFile("write", path, errno);
         try {
-            writeDescriptor(fd, bytes.data(), bytes.size(), path);
+            writeDescriptor(fd, bytes, count, path);
         } catch (...) {
             ::close(fd);
             throw;
@@ -157,7 +184,7 @@ void writeOutput(const std::string& path, const Bytes& bytes) {
         return;
     }
     ReplacingFile file(path);
-    file.write(bytes.data(), bytes.size());
+    file.write(bytes, count);
     file.commit();
 }
 

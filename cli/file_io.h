@@ -13,8 +13,10 @@ namespace cssfilter::cli {
 using Bytes = std::vector<std::uint8_t>;
 
 // The whole of `path`, or of standard input when `path` is empty or "-".
-// Raises CommandFailure (exit 1) with the system's reason.
-Bytes readInput(const std::string& path);
+// Raises CommandFailure (exit 1) with the system's reason. The vector has
+// room for `spare` more bytes, so that the caller can append that many
+// without another allocation and copy.
+Bytes readInput(const std::string& path, std::size_t spare = 0);
 
 // The name to show for an input in messages.
 std::string inputLabel(const std::string& path);
@@ -60,6 +62,7 @@ private:
 
 // Writes `bytes` to `path` (standard output for "" or "-"), replacing a
 // regular file only once everything is written.
-void writeOutput(const std::string& path, const Bytes& bytes);
+void writeOutput(const std::string& path, const void* bytes, std::size_t count);
+inline void writeOutput(const std::string& path, const Bytes& bytes) { writeOutput(path, bytes.data(), bytes.size()); }
 
 }  // namespace cssfilter::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "cli/command_failure.h"
 #include "cssfilter.h"
@@ -32,6 +33,7 @@ public:
 
     HGLOBAL* receiver() { return &handle_; }
     HGLOBAL handle() const { return handle_; }
+    HGLOBAL release() { return std::exchange(handle_, nullptr); }
 
     // The first `count` bytes, at most the block's size.
     Bytes bytes(std::size_t count) const {
@@ -61,10 +63,22 @@ std::uint32_t readU32At(const Bytes& bytes, std::size_t offset) {
 
 }  // namespace
 
-Bytes importCss(const Bytes& cssText) {
+ImportedBlock::ImportedBlock(HGLOBAL handle, std::size_t usedBytes) : handle_(handle), size_(usedBytes) {
+    data_ = static_cast<const std::uint8_t*>(GlobalLock(handle_));
+    if (data_ == nullptr) {
+        GlobalFree(handle_);
+        throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
+    }
+}
+
+ImportedBlock::~ImportedBlock() {
+    GlobalUnlock(handle_);
+    GlobalFree(handle_);
+}
+
+ImportedBlock importCssBlock(Bytes text) {
     // Two zero bytes end the text whether it is narrow or UTF-16; a third
     // keeps a UTF-16 text of odd length from ending in half a unit.
-    Bytes text = cssText;
     text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
     OwnedBlock result;
     const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text.data()), result.receiver(), 0, 0);
@@ -77,13 +91,23 @@ Bytes importCss(const Bytes& cssText) {
                                                    std::to_string(totalBytes) + ") does not fit its " +
                                                    std::to_string(result.size()) + " bytes");
     }
-    return result.bytes(totalBytes);
+    return ImportedBlock(result.release(), totalBytes);
 }
+
+Bytes importCss(Bytes cssText) { return importCssBlock(std::move(cssText)).bytes(); }
 
 Bytes asExportContainer(const Bytes& hostData) {
     if (hostblock::classifyHostData(hostData) != hostblock::HostDataKind::ImporterBlock) return hostData;
     try {
         return hostblock::wrapImporterBlock(hostData);
+    } catch (const hostblock::DecodeError& e) {
+        throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
+    }
+}
+
+Bytes asExportContainer(const ImportedBlock& block) {
+    try {
+        return hostblock::wrapImporterBlock(ConstBytes(block.data(), block.size()));
     } catch (const hostblock::DecodeError& e) {
         throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
     }

@@ -5,16 +5,42 @@
 #pragma once
 
 #include "cli/file_io.h"
+#include "cssfilter.h"
 
 namespace cssfilter::cli {
 
+// The importer block that WF_Import returned, locked and owned until this
+// object goes: its used bytes (totalBytes) are read in place.
+class ImportedBlock {
+public:
+    ImportedBlock(HGLOBAL handle, std::size_t usedBytes);
+    ImportedBlock(const ImportedBlock&) = delete;
+    ImportedBlock& operator=(const ImportedBlock&) = delete;
+    ~ImportedBlock();
+
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    Bytes bytes() const { return Bytes(data_, data_ + size_); }
+
+private:
+    HGLOBAL handle_;
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
 // WF_Import on the text as it is (narrow, or UTF-16 with a byte-order
-// mark); returns the importer block's used bytes (its totalBytes).
-Bytes importCss(const Bytes& cssText);
+// mark). The terminating zeros are appended to `cssText` itself: a text
+// read with readInput(path, kImportSpareBytes) is passed on without a copy.
+ImportedBlock importCssBlock(Bytes cssText);
+inline constexpr std::size_t kImportSpareBytes = 3;
+// The same, returning a copy of the importer block's used bytes.
+Bytes importCss(Bytes cssText);
 
 // The host data as WF_Export reads it: an export container unchanged, an
 // importer block wrapped into one (tools/hostblock/container_wrapper.h).
 Bytes asExportContainer(const Bytes& hostData);
+// The container around the records of an import.
+Bytes asExportContainer(const ImportedBlock& block);
 
 // WF_Export to memory output; returns the CSS text without its zero byte.
 Bytes exportToMemory(const Bytes& container);

@@ -8,10 +8,9 @@
 namespace cssfilter::cli {
 
 int runImport(const InOut& options) {
-    const Bytes css = readInput(options.input);
-    const Bytes block = importCss(css);
+    const ImportedBlock block = importCssBlock(readInput(options.input, kImportSpareBytes));
     if (isStandardOutput(options.output)) refuseBinaryOnTerminal("import");
-    writeOutput(options.output, block);
+    writeOutput(options.output, block.data(), block.size());
     return 0;
 }
 

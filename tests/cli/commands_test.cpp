@@ -2,6 +2,7 @@
 // -o files, and the pipes between the commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "command_runner.h"
@@ -48,6 +49,36 @@ TEST_F(ImportCommand, InputFileAndOutputFileGiveTheSameBytesAsThePipe) {
     ASSERT_EQ(filed.status, 0) << filed.err;
     EXPECT_EQ(filed.out, "");
     EXPECT_EQ(readFile(dir / "out.bin"), piped.out);
+}
+
+// Inputs larger than one read: a file is read straight into a buffer of its
+// size, standard input in growing steps; both must give the same block.
+// The odd length checks the extra zero byte behind a text of odd length.
+TEST_F(ImportCommand, LargeInputsGiveTheSameBytesFromAFileAndFromThePipe) {
+    TempDir dir;
+    std::string css;
+    for (int i = 0; css.size() < 300000; ++i) {
+        css += ".c" + std::to_string(i) + " { color: #" + std::to_string(100000 + i % 900000) + "; margin: " +
+               std::to_string(i % 50) + "pt }\n";
+    }
+    if (css.size() % 2 == 0) css += ' ';
+    writeFile(dir / "in.css", css);
+    const CommandResult piped = runCommand({"import"}, css);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    const CommandResult filed = runCommand({"import", "-o", (dir / "out.bin").string(), (dir / "in.css").string()});
+    ASSERT_EQ(filed.status, 0) << filed.err;
+    const std::string block = readFile(dir / "out.bin");
+    EXPECT_EQ(block, piped.out);
+    ASSERT_GE(block.size(), 12u);
+    EXPECT_EQ(cssfilter::readU32(spanOf(block), 0), block.size());
+    const std::size_t rules = static_cast<std::size_t>(std::count(css.begin(), css.end(), '{'));
+    EXPECT_EQ(cssfilter::readU32(spanOf(block), 8), rules);
+
+    const CommandResult converted = runCommand({"convert", (dir / "in.css").string()});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const CommandResult exported = runCommand({"export"}, block);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(converted.out, exported.out);
 }
 
 TEST_F(ImportCommand, Utf16WithEitherByteOrderMarkImportsLikeNarrowText) {
