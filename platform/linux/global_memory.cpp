@@ -8,12 +8,14 @@
 // To catch callers that keep an address across a reallocation, a block's
 // bytes move to a new allocation whenever its size changes, and the bytes
 // left behind are overwritten before they are released. Large blocks (64 KiB
-// and more, before and after) are resized with realloc instead, which may
-// keep their address: copying and overwriting megabytes on every resize
-// would make a block that grows step by step cost time quadratic in its
-// size. Bytes that are not
-// asked to be zero are filled with a visible pattern rather than left as
-// they come.
+// and more) live in mappings of their own instead, which are resized with
+// mremap and may keep their address: copying and overwriting megabytes on
+// every resize would make a block that grows step by step cost time
+// quadratic in its size. The kernel hands out such pages zeroed and maps
+// them only when first touched, so a large zero-initialised block costs
+// nothing for the bytes its owner never writes, and a freed one is unmapped
+// (any later access faults). Bytes that are not asked to be zero are filled
+// with a visible pattern rather than left as they come.
 //
 // GMEM_FIXED blocks follow Windows too: the handle is the address of the
 // bytes, GlobalLock returns it without counting, and a fixed block can
@@ -55,9 +57,11 @@ struct Block {
     std::size_t size = 0;
     unsigned locks = 0;
     bool fixed = false;
-    // Set when the bytes end in front of a guard page: the whole mapping.
+    // The mapping of a large block, whose bytes start it (`ownMapping`), or
+    // of a block whose bytes end in front of a guard page.
     void* mapping = nullptr;
     std::size_t mappingSize = 0;
+    bool ownMapping = false;
 };
 
 struct Registry {
@@ -132,6 +136,7 @@ void releaseBlockBytes(Block& block) {
         ::munmap(block.mapping, block.mappingSize);
         block.mapping = nullptr;
         block.mappingSize = 0;
+        block.ownMapping = false;
     }
     block.bytes = nullptr;
 }
@@ -142,14 +147,46 @@ HGLOBAL handleOf(Block& block) {
 
 constexpr std::size_t largeBlockBytes = std::size_t{64} << 10;
 
-// Resizes a large block in place where the allocator can; the old bytes are
-// kept up to the smaller size. False, with the block unchanged, when memory
-// runs out.
-bool resizeLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
-    auto* resized = static_cast<unsigned char*>(std::realloc(block.bytes, size));
-    if (resized == nullptr) return false;
-    if (size > block.size) fillNewBytes(resized + block.size, size - block.size, flags);
-    block.bytes = resized;
+std::size_t wholePages(std::size_t size) {
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (size + page - 1) / page * page;
+}
+
+// Gives a large block a mapping of its own for `size` bytes, zero from the
+// kernel; the pattern is written only when zeros were not asked for.
+bool mapLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
+    const std::size_t total = wholePages(size);
+    void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) return false;
+    block.mapping = mapping;
+    block.mappingSize = total;
+    block.ownMapping = true;
+    block.bytes = static_cast<unsigned char*>(mapping);
+    if ((flags & zeroInitFlag) == 0) fillNewBytes(block.bytes, size, flags);
+    return true;
+}
+
+// Resizes a large block's mapping, in place where the kernel can. The old
+// bytes are kept up to the smaller size; of the added bytes, those on pages
+// the block had already (which may hold what a larger block left there) are
+// filled, those on new pages are zero already. False, with the block
+// unchanged, when memory runs out.
+bool remapLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
+    const std::size_t total = wholePages(size);
+    void* resized = block.mappingSize == total ? block.mapping
+                                               : ::mremap(block.mapping, block.mappingSize, total, MREMAP_MAYMOVE);
+    if (resized == MAP_FAILED) return false;
+    auto* bytes = static_cast<unsigned char*>(resized);
+    if (size > block.size) {
+        const std::size_t mappedBefore = block.mappingSize < size ? block.mappingSize : size;
+        if (mappedBefore > block.size) fillNewBytes(bytes + block.size, mappedBefore - block.size, flags);
+        if ((flags & zeroInitFlag) == 0 && size > mappedBefore) {
+            fillNewBytes(bytes + mappedBefore, size - mappedBefore, flags);
+        }
+    }
+    block.mapping = resized;
+    block.mappingSize = total;
+    block.bytes = bytes;
     block.size = size;
     return true;
 }
@@ -157,16 +194,24 @@ bool resizeLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
 // Gives the block `size` bytes at a new address; the old bytes are kept
 // up to the smaller size. False, with the block unchanged, when memory runs out.
 bool moveBlock(Block& block, std::size_t size, std::uint32_t flags) {
-    if (block.mapping == nullptr && block.size >= largeBlockBytes && size >= largeBlockBytes) {
-        return resizeLargeBlock(block, size, flags);
+    if (block.ownMapping && size >= largeBlockBytes) return remapLargeBlock(block, size, flags);
+    Block moved;
+    if (size >= largeBlockBytes) {
+        if (!mapLargeBlock(moved, size, flags | zeroInitFlag)) return false;
+    } else {
+        moved.bytes = allocateBytes(size);
+        if (moved.bytes == nullptr) return false;
     }
-    unsigned char* moved = allocateBytes(size);
-    if (moved == nullptr) return false;
     std::size_t kept = size < block.size ? size : block.size;
-    if (kept != 0) std::memcpy(moved, block.bytes, kept);
-    if (size > kept) fillNewBytes(moved + kept, size - kept, flags);
+    if (kept != 0) std::memcpy(moved.bytes, block.bytes, kept);
+    if (size > kept && (size < largeBlockBytes || (flags & zeroInitFlag) == 0)) {
+        fillNewBytes(moved.bytes + kept, size - kept, flags);
+    }
     releaseBlockBytes(block);
-    block.bytes = moved;
+    block.bytes = moved.bytes;
+    block.mapping = moved.mapping;
+    block.mappingSize = moved.mappingSize;
+    block.ownMapping = moved.ownMapping;
     block.size = size;
     return true;
 }
@@ -184,13 +229,16 @@ CSSFILTER_API HGLOBAL GlobalAlloc(std::uint32_t flags, std::size_t bytes) {
     r.guardNextBlock = false;
     if (guarded) {
         if (!placeBeforeGuardPage(*block, bytes)) return nullptr;
+        fillNewBytes(block->bytes, bytes, flags);
+    } else if (bytes >= largeBlockBytes) {
+        if (!mapLargeBlock(*block, bytes, flags)) return nullptr;
     } else {
         block->bytes = allocateBytes(bytes);
+        if (block->bytes == nullptr) return nullptr;
+        fillNewBytes(block->bytes, bytes, flags);
     }
-    if (block->bytes == nullptr) return nullptr;
     block->size = bytes;
     block->fixed = (flags & movableFlag) == 0;
-    fillNewBytes(block->bytes, bytes, flags);
     HGLOBAL handle = handleOf(*block);
     r.blocks.emplace(handle, std::move(block));
     return handle;

@@ -99,3 +99,59 @@ TEST(LargeGlobalBlocks, FailedGrowthLeavesTheBlockIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+// A large block lives in whole pages: after a shrink, the rest of its last
+// page still holds old bytes, which a later growth must give back as zero.
+TEST(LargeGlobalBlocks, RegrowthAfterAShrinkZeroesTheBytesLeftBehind) {
+    HGLOBAL block = GlobalAlloc(movableZeroed, kMiB);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, kMiB);
+    const std::size_t shrunk = 100000 + 123;  // not a whole number of pages
+    ASSERT_EQ(GlobalReAlloc(block, shrunk, movableZeroed), block);
+    ASSERT_EQ(GlobalReAlloc(block, kMiB, movableZeroed), block);
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), kMiB);
+    EXPECT_TRUE(holdsPattern(bytes, 0, shrunk));
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(shrunk), bytes.end(),
+                            [](unsigned char b) { return b == 0; }));
+    GlobalFree(block);
+}
+
+// Without GMEM_ZEROINIT the added bytes are not promised to be anything,
+// but the old ones stay, across mappings of any size.
+TEST(LargeGlobalBlocks, GrowthWithoutZeroingKeepsTheContents) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 70000);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, 70000);
+    ASSERT_EQ(GlobalReAlloc(block, 3 * kMiB, GMEM_MOVEABLE), block);
+    fillWithPattern(block, 70000, 3 * kMiB);
+    ASSERT_EQ(GlobalReAlloc(block, 5000, GMEM_MOVEABLE), block);
+    ASSERT_EQ(GlobalReAlloc(block, 2 * kMiB, GMEM_MOVEABLE), block);
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), 2 * kMiB);
+    EXPECT_TRUE(holdsPattern(bytes, 0, 5000));
+    GlobalFree(block);
+}
+
+// A fixed large block: its handle is its address, and it can grow only
+// when allowed to move.
+TEST(LargeGlobalBlocks, FixedLargeBlocksKeepTheirContentsWhenTheyMove) {
+    HGLOBAL block = GlobalAlloc(GMEM_ZEROINIT, 200000);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalLock(block), block);
+    auto* bytes = static_cast<unsigned char*>(block);
+    EXPECT_TRUE(std::all_of(bytes, bytes + 200000, [](unsigned char b) { return b == 0; }));
+    for (std::size_t i = 0; i < 200000; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    EXPECT_EQ(GlobalReAlloc(block, 300000, GMEM_ZEROINIT), nullptr);
+    HGLOBAL moved = GlobalReAlloc(block, 2 * kMiB, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    ASSERT_NE(moved, nullptr);
+    const std::vector<unsigned char> grown = contents(moved);
+    ASSERT_EQ(grown.size(), 2 * kMiB);
+    EXPECT_TRUE(holdsPattern(grown, 0, 200000));
+    EXPECT_TRUE(std::all_of(grown.begin() + 200000, grown.end(), [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+}  // namespace
