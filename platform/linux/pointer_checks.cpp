@@ -19,6 +19,7 @@
 // As on Windows, a check of zero bytes succeeds for any pointer, and a null
 // pointer is bad for anything longer.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -44,6 +45,22 @@ std::uintptr_t pageSize() {
     return size;
 }
 
+// The process's own id, asked once (getpid is a system call) and again in
+// a child after fork, so that a probe never reads another process.
+std::atomic<pid_t> ownPid{0};
+
+void forgetPidInChild() { ownPid.store(0); }
+
+pid_t selfPid() {
+    pid_t pid = ownPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const bool registered = [] { return ::pthread_atfork(nullptr, nullptr, forgetPidInChild) == 0; }();
+        pid = ::getpid();
+        if (registered) ownPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 Outcome outcomeOf(ssize_t result) {
     if (result == 1) return Outcome::accessible;
     if (result < 0 && (errno == ENOSYS || errno == EPERM)) {
@@ -57,8 +74,8 @@ Outcome outcomeOf(ssize_t result) {
 Outcome copyWithProcessVm(void* to, const void* from, bool toRemote) {
     iovec local{toRemote ? const_cast<void*>(from) : to, 1};
     iovec remote{toRemote ? to : const_cast<void*>(from), 1};
-    ssize_t result = toRemote ? ::process_vm_writev(::getpid(), &local, 1, &remote, 1, 0)
-                              : ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+    ssize_t result = toRemote ? ::process_vm_writev(selfPid(), &local, 1, &remote, 1, 0)
+                              : ::process_vm_readv(selfPid(), &local, 1, &remote, 1, 0);
     return outcomeOf(result);
 }
 
@@ -122,6 +139,35 @@ bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
     return copyByte(&value, probed, false, pipe) && copyByte(probed, &value, true, pipe);
 }
 
+// How many of the `pages` pages from the one holding `address` (the first
+// probed at `address`, the others at their start) can be read, counted
+// from the first up to the first that can't. One process_vm_readv call
+// probes them all: the kernel copies whole iovec elements or none, so the
+// count of bytes copied is the count of readable pages.
+constexpr std::size_t kMostProbedPages = 256;
+
+std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
+    const std::uintptr_t page = pageSize();
+    if (processVmUsable.load() && pages > 1) {
+        unsigned char sink[kMostProbedPages];
+        iovec remote[kMostProbedPages];
+        for (std::size_t n = 0; n < pages; ++n) {
+            const std::uintptr_t probed = n == 0 ? address : (address / page + n) * page;
+            remote[n] = iovec{reinterpret_cast<void*>(probed), 1};
+        }
+        iovec local{sink, pages};
+        const ssize_t copied = ::process_vm_readv(selfPid(), &local, 1, remote, pages, 0);
+        if (copied >= 0) return static_cast<std::size_t>(copied);
+        if (errno == EFAULT) return 0;
+        if (errno == ENOSYS || errno == EPERM) processVmUsable.store(false);
+        // Anything else: probe page by page, as a single probe would.
+    }
+    for (std::size_t n = 0; n < pages; ++n) {
+        if (!byteReadable(n == 0 ? address : (address / page + n) * page, pipe)) return n;
+    }
+    return pages;
+}
+
 // True when every page of [p, p + bytes) passes the probe.
 template <typename ByteProbe>
 bool everyPage(const void* p, UINT_PTR bytes, ByteProbe probe) {
@@ -152,22 +198,34 @@ BOOL IsBadWritePtr(LPVOID p, UINT_PTR bytes) {
 
 // Bad when the text can't be read up to its terminating zero or up to
 // `maxChars` characters, whichever comes first. Each page is probed before
-// it is scanned, so the scan never reaches an unreadable page.
+// it is scanned, so the scan never reaches an unreadable page. Pages are
+// probed in batches that double up to kMostProbedPages, so that a long
+// text costs few system calls and a short one no more probes than before.
 BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
     if (maxChars == 0) return FALSE;
     if (p == nullptr) return TRUE;
-    std::uintptr_t page = pageSize();
+    const std::uintptr_t page = pageSize();
     auto at = reinterpret_cast<std::uintptr_t>(p);
     UINT_PTR left = maxChars;
+    std::size_t batch = 1;
     ProbePipe pipe;
     while (left > 0) {
-        if (!byteReadable(at, pipe)) return TRUE;
-        std::uintptr_t inPage = page - at % page;
-        std::uintptr_t chunk = left < inPage ? left : inPage;
-        if (std::memchr(reinterpret_cast<const void*>(at), 0, chunk) != nullptr) return FALSE;
-        left -= chunk;
-        if (left > 0 && chunk > UINTPTR_MAX - at) return TRUE;  // runs off the address space
-        at += chunk;
+        // The pages from `at` that the rest of the range reaches into.
+        const std::uintptr_t firstPage = at / page;
+        const std::uintptr_t lastByte = left - 1 > UINTPTR_MAX - at ? UINTPTR_MAX : at + (left - 1);
+        const std::uintptr_t inRange = lastByte / page - firstPage + 1;
+        const std::size_t wanted = inRange < batch ? static_cast<std::size_t>(inRange) : batch;
+        const std::size_t readable = readablePages(at, wanted, pipe);
+        for (std::size_t n = 0; n < readable && left > 0; ++n) {
+            const std::uintptr_t inPage = page - at % page;
+            const std::uintptr_t chunk = left < inPage ? left : inPage;
+            if (std::memchr(reinterpret_cast<const void*>(at), 0, chunk) != nullptr) return FALSE;
+            left -= chunk;
+            if (left > 0 && chunk > UINTPTR_MAX - at) return TRUE;  // runs off the address space
+            at += chunk;
+        }
+        if (readable < wanted) return TRUE;
+        batch = batch < kMostProbedPages ? 2 * batch : kMostProbedPages;
     }
     return FALSE;
 }
