@@ -12,7 +12,7 @@
 namespace cssfilter::cli {
 namespace {
 
-void exportContainer(const Bytes& container, const std::string& output) {
+void exportContainer(const HostBlock& container, const std::string& output) {
     if (!isStandardOutput(output) && isReplaceableFile(output)) {
         ReplacingFile file(output);
         exportToFile(container, file.descriptor());
@@ -26,12 +26,12 @@ void exportContainer(const Bytes& container, const std::string& output) {
 
 int runExport(const InOut& options) {
     const Bytes hostData = readInput(options.input);
-    exportContainer(asExportContainer(hostData), options.output);
+    exportContainer(HostBlock(asExportContainer(hostData)), options.output);
     return 0;
 }
 
 int runConvert(const InOut& options) {
-    const Bytes container = asExportContainer(importCssBlock(readInput(options.input, kImportSpareBytes)));
+    const HostBlock container = asExportContainer(importCssBlock(readInput(options.input, kImportSpareBytes)));
     exportContainer(container, options.output);
     return 0;
 }

@@ -14,43 +14,6 @@
 namespace cssfilter::cli {
 namespace {
 
-// A movable block that the command owns, freed when it goes.
-class OwnedBlock {
-public:
-    OwnedBlock() = default;
-    explicit OwnedBlock(const Bytes& bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size())) {
-        if (handle_ == nullptr) throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
-        void* data = GlobalLock(handle_);
-        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
-        if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-        GlobalUnlock(handle_);
-    }
-    OwnedBlock(const OwnedBlock&) = delete;
-    OwnedBlock& operator=(const OwnedBlock&) = delete;
-    ~OwnedBlock() {
-        if (handle_ != nullptr) GlobalFree(handle_);
-    }
-
-    HGLOBAL* receiver() { return &handle_; }
-    HGLOBAL handle() const { return handle_; }
-    HGLOBAL release() { return std::exchange(handle_, nullptr); }
-
-    // The first `count` bytes, at most the block's size.
-    Bytes bytes(std::size_t count) const {
-        const std::size_t size = GlobalSize(handle_);
-        const auto* data = static_cast<const std::uint8_t*>(GlobalLock(handle_));
-        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
-        Bytes out(data, data + std::min(count, size));
-        GlobalUnlock(handle_);
-        return out;
-    }
-
-    std::size_t size() const { return GlobalSize(handle_); }
-
-private:
-    HGLOBAL handle_ = nullptr;
-};
-
 // INVALID_HANDLE_VALUE, which selects memory output (the macro's C casts
 // would warn here).
 HANDLE memoryOutput() { return reinterpret_cast<HANDLE>(std::intptr_t{-1}); }
@@ -80,7 +43,7 @@ ImportedBlock importCssBlock(Bytes text) {
     // Two zero bytes end the text whether it is narrow or UTF-16; a third
     // keeps a UTF-16 text of odd length from ending in half a unit.
     text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
-    OwnedBlock result;
+    HostBlock result;
     const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text.data()), result.receiver(), 0, 0);
     if (code != 0) failConversion(Direction::Import, code);
     const Bytes header = result.bytes(12);
@@ -105,17 +68,51 @@ Bytes asExportContainer(const Bytes& hostData) {
     }
 }
 
-Bytes asExportContainer(const ImportedBlock& block) {
+HostBlock::HostBlock(std::size_t size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size)) {
+    if (handle_ == nullptr) throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
+}
+
+HostBlock::HostBlock(const Bytes& bytes) : HostBlock(bytes.size()) {
+    void* data = GlobalLock(handle_);
+    if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+    GlobalUnlock(handle_);
+}
+
+HostBlock::~HostBlock() {
+    if (handle_ != nullptr) GlobalFree(handle_);
+}
+
+Bytes HostBlock::bytes(std::size_t count) const {
+    const std::size_t size = GlobalSize(handle_);
+    const auto* data = static_cast<const std::uint8_t*>(GlobalLock(handle_));
+    if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
+    Bytes out(data, data + std::min(count, size));
+    GlobalUnlock(handle_);
+    return out;
+}
+
+HostBlock asExportContainer(const ImportedBlock& block) {
+    const ConstBytes importerBlock(block.data(), block.size());
     try {
-        return hostblock::wrapImporterBlock(ConstBytes(block.data(), block.size()));
+        const std::size_t size = hostblock::wrappedContainerBytes(importerBlock);
+        HostBlock container(size);
+        auto* data = static_cast<std::uint8_t*>(GlobalLock(container.handle()));
+        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+        hostblock::writeWrappedContainer(importerBlock, MutableBytes(data, size));
+        GlobalUnlock(container.handle());
+        return container;
     } catch (const hostblock::DecodeError& e) {
         throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
     }
 }
 
-Bytes exportToMemory(const Bytes& container) {
-    OwnedBlock host(container);
-    OwnedBlock result;
+Bytes exportToMemory(const Bytes& container) { return exportToMemory(HostBlock(container)); }
+
+void exportToFile(const Bytes& container, int fd) { exportToFile(HostBlock(container), fd); }
+
+Bytes exportToMemory(const HostBlock& host) {
+    HostBlock result;
     std::uint32_t written = 0;
     const std::uint16_t code = WF_Export(host.handle(), memoryOutput(), result.receiver(), nullptr, &written);
     if (code != 0) failConversion(Direction::Export, code);
@@ -126,8 +123,7 @@ Bytes exportToMemory(const Bytes& container) {
     return result.bytes(written);
 }
 
-void exportToFile(const Bytes& container, int fd) {
-    OwnedBlock host(container);
+void exportToFile(const HostBlock& host, int fd) {
     const std::uint16_t code = WF_Export(host.handle(), reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)),
                                          nullptr, nullptr, nullptr);
     if (code != 0) failConversion(Direction::Export, code);

@@ -5,9 +5,37 @@
 #pragma once
 
 #include "cli/file_io.h"
+#include <utility>
+
 #include "cssfilter.h"
 
 namespace cssfilter::cli {
+
+// A movable block that the command owns, freed when it goes.
+class HostBlock {
+public:
+    HostBlock() = default;
+    // `size` zero bytes (one at least).
+    explicit HostBlock(std::size_t size);
+    // A copy of `bytes`.
+    explicit HostBlock(const Bytes& bytes);
+    HostBlock(HostBlock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    HostBlock(const HostBlock&) = delete;
+    HostBlock& operator=(const HostBlock&) = delete;
+    HostBlock& operator=(HostBlock&&) = delete;
+    ~HostBlock();
+
+    HGLOBAL* receiver() { return &handle_; }
+    HGLOBAL handle() const { return handle_; }
+    HGLOBAL release() { return std::exchange(handle_, nullptr); }
+
+    // The first `count` bytes, at most the block's size.
+    Bytes bytes(std::size_t count) const;
+    std::size_t size() const { return GlobalSize(handle_); }
+
+private:
+    HGLOBAL handle_ = nullptr;
+};
 
 // The importer block that WF_Import returned, locked and owned until this
 // object goes: its used bytes (totalBytes) are read in place.
@@ -39,8 +67,9 @@ Bytes importCss(Bytes cssText);
 // The host data as WF_Export reads it: an export container unchanged, an
 // importer block wrapped into one (tools/hostblock/container_wrapper.h).
 Bytes asExportContainer(const Bytes& hostData);
-// The container around the records of an import.
-Bytes asExportContainer(const ImportedBlock& block);
+// The container around the records of an import, made in a movable block
+// for WF_Export (the records are copied once).
+HostBlock asExportContainer(const ImportedBlock& block);
 
 // WF_Export to memory output; returns the CSS text without its zero byte.
 Bytes exportToMemory(const Bytes& container);
@@ -48,5 +77,9 @@ Bytes exportToMemory(const Bytes& container);
 // WF_Export through a file handle: the descriptor, positioned where the
 // text is to go (the filter cuts the file there first).
 void exportToFile(const Bytes& container, int fd);
+
+// The same for a container already in a movable block.
+Bytes exportToMemory(const HostBlock& container);
+void exportToFile(const HostBlock& container, int fd);
 
 }  // namespace cssfilter::cli

@@ -43,6 +43,23 @@ TEST(ContainerWrapper, PutsTheRecordsBehindTheSmallestContainerExportReads) {
     EXPECT_FALSE(decodeHostData(wrapped).error);
 }
 
+// The two-step form, which the command uses to make the container in a
+// movable block: the same bytes, in memory of the caller's exact size.
+TEST(ContainerWrapper, WritingIntoTheCallersMemoryGivesTheSameContainer) {
+    const Bytes block = importerBlockOf({strongStyle(), framedCellStyle()});
+    // Bytes after totalBytes are not records and stay out of the container.
+    Bytes padded = block;
+    padded.insert(padded.end(), 5, 0xEE);
+    const std::size_t size = wrappedContainerBytes(padded);
+    ASSERT_EQ(size, wrapImporterBlock(block).size());
+    Bytes into(size, 0);
+    writeWrappedContainer(padded, cssfilter::MutableBytes(into));
+    EXPECT_EQ(into, wrapImporterBlock(block));
+    Bytes tooSmall(size - 1, 0);
+    EXPECT_THROW(writeWrappedContainer(block, cssfilter::MutableBytes(tooSmall)), DecodeError);
+    EXPECT_THROW(wrappedContainerBytes(Bytes(11, 0)), DecodeError);
+}
+
 TEST(ContainerWrapper, RefusesAnImporterBlockWhoseHeaderIsUnsound) {
     const Bytes good = importerBlockOf({strongStyle()});
     struct Case {

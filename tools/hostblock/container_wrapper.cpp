@@ -40,7 +40,7 @@ ConstBytes recordsOf(ConstBytes block, std::uint32_t& recordCount) {
 
 }  // namespace
 
-std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
+std::size_t wrappedContainerBytes(ConstBytes importerBlock) {
     std::uint32_t recordCount = 0;
     const ConstBytes records = recordsOf(importerBlock, recordCount);
     const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
@@ -48,9 +48,19 @@ std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
         throw DecodeError(ImporterBlock::kTotalBytes, "records that fit a 32-bit table size",
                           std::to_string(records.size()) + " bytes of records");
     }
+    return kWrappedRecordsOffset + records.size();
+}
 
-    std::vector<std::uint8_t> out(kWrappedRecordsOffset + records.size(), 0);
-    MutableBytes bytes(out);
+void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
+    const std::size_t size = wrappedContainerBytes(importerBlock);
+    if (bytes.size() != size) {
+        throw DecodeError(0, "room for a container of " + std::to_string(size) + " bytes",
+                          std::to_string(bytes.size()) + " bytes");
+    }
+    std::uint32_t recordCount = 0;
+    const ConstBytes records = recordsOf(importerBlock, recordCount);
+    const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
+
     writeU16(bytes, Header::kVersion, kWrappedVersion);
     writeU16(bytes, Header::kSectionCount, 1);
     writeU32(bytes, Header::kFirstSection, static_cast<std::uint32_t>(kWrappedSectionOffset));
@@ -63,7 +73,12 @@ std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
     writeU32(bytes, table + Table::kTableSize, static_cast<std::uint32_t>(tableBytes));
     writeU16(bytes, table + Table::kHeadLength, kWrappedHeadLength);
     writeU16(bytes, table + Table::kRecordCount, static_cast<std::uint16_t>(recordCount));
-    std::copy(records.begin(), records.end(), out.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
+    std::copy(records.begin(), records.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
+}
+
+std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
+    std::vector<std::uint8_t> out(wrappedContainerBytes(importerBlock), 0);
+    writeWrappedContainer(importerBlock, MutableBytes(out));
     return out;
 }
 

@@ -36,4 +36,10 @@ constexpr std::size_t kWrappedRecordsOffset = kWrappedTableOffset + 8 + kWrapped
 // themselves are copied as they are, unchecked. Raises DecodeError.
 std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock);
 
+// The same in two steps, for a container made in memory of the caller's:
+// its size, and the container written into `out`, which must have exactly
+// that size and hold zeros. Both raise DecodeError as wrapImporterBlock.
+std::size_t wrappedContainerBytes(ConstBytes importerBlock);
+void writeWrappedContainer(ConstBytes importerBlock, MutableBytes out);
+
 }  // namespace cssfilter::hostblock
