@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -64,7 +64,30 @@ private:
     static constexpr std::size_t kEmpty = 0;
     static constexpr std::size_t kInUse = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
 
-    static std::size_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key) | kInUse; }
+    // Selector texts are short: eight bytes at a time, each word mixed in by
+    // a multiplication, the result stirred so that the low bits (which pick
+    // the slot) depend on every byte.
+    static std::size_t hashOf(std::string_view key) {
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+        const char* at = key.data();
+        std::size_t left = key.size();
+        std::uint64_t hash = static_cast<std::uint64_t>(left) * kMultiplier;
+        for (; left >= 8; at += 8, left -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, 8);
+            hash = (hash ^ word) * kMultiplier;
+            hash ^= hash >> 29;
+        }
+        if (left > 0) {
+            std::uint64_t word = 0;
+            for (std::size_t i = 0; i < left; ++i) word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+            hash = (hash ^ word) * kMultiplier;
+        }
+        hash ^= hash >> 32;
+        hash *= 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 29;
+        return static_cast<std::size_t>(hash) | kInUse;
+    }
     std::size_t mask() const { return slots_.size() - 1; }
 
     // Doubles the slots (at least 16); at most three quarters are in use.

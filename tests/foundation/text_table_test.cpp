@@ -3,6 +3,7 @@
 // existing entry is never replaced.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,42 @@ TEST(TextTable, EveryEntrySurvivesGrowth) {
     int visited = 0;
     table.forEach([&visited](int&) { ++visited; });
     EXPECT_EQ(visited, 50000);
+}
+
+// The hash reads texts in words of eight bytes and a shorter rest: texts
+// that differ in one byte anywhere, texts padded with zero bytes and texts
+// that are prefixes of each other are all told apart.
+TEST(TextTable, TextsDifferingInOneByteAnywhereAreDistinct) {
+    std::vector<std::string> texts;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string base(length, 'a');
+        texts.push_back(base);
+        texts.push_back(base + std::string(1, '\0'));
+        texts.push_back(base + std::string(2, '\0'));
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char other : {'b', '\0', '\xFF'}) {
+                std::string text = base;
+                text[at] = other;
+                texts.push_back(text);
+            }
+        }
+    }
+    texts.push_back("");
+    TextTable<std::size_t> table;
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (table.tryEmplace(texts[i], i).second) ++added;
+    }
+    EXPECT_EQ(table.size(), added);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t* value = table.find(texts[i]);
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(texts[*value], texts[i]);
+    }
+    // A last byte changed to zero gives the shorter base padded with one
+    // zero, which is in the list already: those are the only repeats.
+    EXPECT_EQ(added, std::set<std::string>(texts.begin(), texts.end()).size());
+    EXPECT_EQ(added, texts.size() - 39);
 }
 
 }  // namespace
