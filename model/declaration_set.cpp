@@ -18,16 +18,22 @@ void DeclarationSet::set(std::int16_t property, std::string_view value) {
         it->second.assign(value);
     } else {
         entries_.emplace(it, property, std::string(value));
+        if (isMarkable(property)) {
+            const auto id = static_cast<unsigned>(property);
+            present_[id / 64] |= std::uint64_t{1} << (id % 64);
+        }
     }
 }
 
 std::string_view DeclarationSet::valueOf(std::int16_t property) const {
+    if (!mayHold(property)) return {};
     auto it = findEntry(entries_, property);
     if (it != entries_.end() && it->first == property) return it->second;
     return {};
 }
 
 bool DeclarationSet::contains(std::int16_t property) const {
+    if (!mayHold(property)) return false;
     auto it = findEntry(entries_, property);
     return it != entries_.end() && it->first == property;
 }

@@ -19,7 +19,11 @@ public:
     // Stores `value` under `property`, replacing an earlier value.
     void set(std::int16_t property, std::string_view value);
     // Takes every entry of `other` (a set built from the same declarations).
-    void copyEntries(const DeclarationSet& other) { entries_ = other.entries_; }
+    void copyEntries(const DeclarationSet& other) {
+        entries_ = other.entries_;
+        present_[0] = other.present_[0];
+        present_[1] = other.present_[1];
+    }
     // The value stored for `property`, or an empty text. Valid while the set
     // is unchanged.
     std::string_view valueOf(std::int16_t property) const;
@@ -35,6 +39,18 @@ private:
     // A sorted flat map: a style has few properties, and a small vector is
     // both smaller and faster than a node-based map.
     std::vector<std::pair<std::int16_t, std::string>> entries_;
+    // One bit per property id below 128 (every id the reader gives), set
+    // when the set holds it: most questions are about properties a style
+    // does not have, and are answered without a search.
+    std::uint64_t present_[2] = {0, 0};
+
+    static bool isMarkable(std::int16_t property) { return property >= 0 && property < 128; }
+    bool marked(std::int16_t property) const {
+        const auto id = static_cast<unsigned>(property);
+        return ((present_[id / 64] >> (id % 64)) & 1U) != 0;
+    }
+    // False when `property` is certainly absent.
+    bool mayHold(std::int16_t property) const { return !isMarkable(property) || marked(property); }
 };
 
 }  // namespace cssfilter
