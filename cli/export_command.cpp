@@ -31,7 +31,7 @@ int runExport(const InOut& options) {
 }
 
 int runConvert(const InOut& options) {
-    const HostBlock container = asExportContainer(importCssBlock(readInput(options.input, kImportSpareBytes)));
+    const HostBlock container = asExportContainer(importCssInput(options.input));
     exportContainer(container, options.output);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,6 +106,33 @@ Bytes readInput(const std::string& path, std::size_t spare) {
         ::close(fd);
         throw;
     }
+}
+
+MappedInput::MappedInput(const std::string& path, std::size_t zeros) {
+    if (isStandardOutput(path)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && page > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        const auto pageBytes = static_cast<std::size_t>(page);
+        const std::size_t rest = (pageBytes - size % pageBytes) % pageBytes;
+        if (rest >= zeros) {
+            const std::size_t mapped = size + rest;
+            void* at = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (at != MAP_FAILED) {
+                data_ = static_cast<const std::uint8_t*>(at);
+                size_ = size;
+                mapped_ = mapped;
+            }
+        }
+    }
+    ::close(fd);
+}
+
+MappedInput::~MappedInput() {
+    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), mapped_);
 }
 
 void writeStandardOutput(const void* bytes, std::size_t count) {

@@ -18,6 +18,31 @@ using Bytes = std::vector<std::uint8_t>;
 // without another allocation and copy.
 Bytes readInput(const std::string& path, std::size_t spare = 0);
 
+// A regular file mapped read-only, when the rest of its last page holds at
+// least `zeros` bytes: the kernel fills that rest with zeros, so the text
+// is terminated without a copy. Empty (and the caller reads the input with
+// readInput) for standard input, anything but a non-empty regular file, a
+// file that ends too near a page boundary, and any failure: readInput then
+// reports what went wrong.
+class MappedInput {
+public:
+    MappedInput() = default;
+    MappedInput(const std::string& path, std::size_t zeros);
+    MappedInput(const MappedInput&) = delete;
+    MappedInput& operator=(const MappedInput&) = delete;
+    ~MappedInput();
+
+    explicit operator bool() const { return data_ != nullptr; }
+    // The file's bytes; `zeros` zero bytes follow them.
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
+};
+
 // The name to show for an input in messages.
 std::string inputLabel(const std::string& path);
 

@@ -39,12 +39,12 @@ ImportedBlock::~ImportedBlock() {
     GlobalFree(handle_);
 }
 
-ImportedBlock importCssBlock(Bytes text) {
-    // Two zero bytes end the text whether it is narrow or UTF-16; a third
-    // keeps a UTF-16 text of odd length from ending in half a unit.
-    text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
+namespace {
+
+// `text` ends in enough zero bytes for either kind of text.
+ImportedBlock importTerminatedText(const std::uint8_t* text) {
     HostBlock result;
-    const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text.data()), result.receiver(), 0, 0);
+    const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
     if (code != 0) failConversion(Direction::Import, code);
     const Bytes header = result.bytes(12);
     if (header.size() < 12) throw CommandFailure(kExitInputOutput, "the filter returned a block without a header");
@@ -55,6 +55,21 @@ ImportedBlock importCssBlock(Bytes text) {
                                                    std::to_string(result.size()) + " bytes");
     }
     return ImportedBlock(result.release(), totalBytes);
+}
+
+}  // namespace
+
+ImportedBlock importCssBlock(Bytes text) {
+    // Two zero bytes end the text whether it is narrow or UTF-16; a third
+    // keeps a UTF-16 text of odd length from ending in half a unit.
+    text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
+    return importTerminatedText(text.data());
+}
+
+ImportedBlock importCssInput(const std::string& path) {
+    const MappedInput mapped(path, kImportSpareBytes);
+    if (mapped) return importTerminatedText(mapped.data());
+    return importCssBlock(readInput(path, kImportSpareBytes));
 }
 
 Bytes importCss(Bytes cssText) { return importCssBlock(std::move(cssText)).bytes(); }

@@ -61,6 +61,10 @@ private:
 // read with readInput(path, kImportSpareBytes) is passed on without a copy.
 ImportedBlock importCssBlock(Bytes cssText);
 inline constexpr std::size_t kImportSpareBytes = 3;
+// The same for the text of `path` (standard input for "" or "-"): a file
+// that ends with room for the zeros in its last page is imported where the
+// system maps it, anything else is read with readInput.
+ImportedBlock importCssInput(const std::string& path);
 // The same, returning a copy of the importer block's used bytes.
 Bytes importCss(Bytes cssText);
 

@@ -8,7 +8,7 @@
 namespace cssfilter::cli {
 
 int runImport(const InOut& options) {
-    const ImportedBlock block = importCssBlock(readInput(options.input, kImportSpareBytes));
+    const ImportedBlock block = importCssInput(options.input);
     if (isStandardOutput(options.output)) refuseBinaryOnTerminal("import");
     writeOutput(options.output, block.data(), block.size());
     return 0;

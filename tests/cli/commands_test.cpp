@@ -1,6 +1,7 @@
 // Each command of the program on small fixtures: standard input and output,
 // -o files, and the pipes between the commands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -79,6 +80,33 @@ TEST_F(ImportCommand, LargeInputsGiveTheSameBytesFromAFileAndFromThePipe) {
     const CommandResult exported = runCommand({"export"}, block);
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(converted.out, exported.out);
+}
+
+// A file is imported where the system maps it when its last page has room
+// for the terminating zeros, and read into memory otherwise: files that end
+// just before, at and just after a page boundary, narrow and UTF-16 (of odd
+// length too), all give what the same bytes give through the pipe.
+TEST_F(ImportCommand, FilesEndingNearAPageBoundaryImportLikeThePipe) {
+    TempDir dir;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::string rules;
+    for (int i = 0; rules.size() < 3 * page; ++i) rules += "p.c" + std::to_string(i) + " { color: red }\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : rules) utf16 += std::string{c, '\0'};
+    int n = 0;
+    for (const std::string& text : {rules, utf16}) {
+        for (const std::size_t size : {page - 1, page, page + 1, 2 * page - 3, 2 * page - 2, 3 * page - 4, 3 * page}) {
+            SCOPED_TRACE(std::to_string(n) + ": " + std::to_string(size) + " bytes");
+            const std::string bytes = text.substr(0, size);
+            const std::string name = "in" + std::to_string(n++) + ".css";
+            writeFile(dir / name, bytes);
+            const CommandResult piped = runCommand({"import"}, bytes);
+            ASSERT_EQ(piped.status, 0) << piped.err;
+            const CommandResult filed = runCommand({"import", "-o", (dir / "out.bin").string(), (dir / name).string()});
+            ASSERT_EQ(filed.status, 0) << filed.err;
+            EXPECT_EQ(readFile(dir / "out.bin"), piped.out);
+        }
+    }
 }
 
 TEST_F(ImportCommand, Utf16WithEitherByteOrderMarkImportsLikeNarrowText) {
