@@ -1,6 +1,8 @@
 #include "import/wide_text.h"
 
+#include <bit>
 #include <climits>
+#include <cstring>
 
 namespace cssfilter {
 
@@ -27,6 +29,12 @@ std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units) {
 
 void littleEndianBytes(const WideUnits& units, std::vector<std::uint8_t>& bytes) {
     bytes.resize(2 * units.size());
+    static_assert(sizeof(WCHAR) == 2);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are laid out as the host wants them already.
+        if (!units.empty()) std::memcpy(bytes.data(), units.data(), bytes.size());
+        return;
+    }
     for (std::size_t i = 0; i < units.size(); ++i) {
         const auto unit = static_cast<std::uint16_t>(units[i]);
         bytes[2 * i] = static_cast<std::uint8_t>(unit & 0xFF);

@@ -26,6 +26,20 @@ WideUnits unitsOf(std::initializer_list<unsigned> units) {
     return wide;
 }
 
+// Host records hold the units low byte first, whatever the machine's order;
+// the buffer keeps its capacity and is cut to the new length.
+TEST(ImportNameConversion, UnitsBecomeLittleEndianBytes) {
+    EXPECT_EQ(littleEndianBytes(unitsOf({'p', 0})), (std::vector<std::uint8_t>{'p', 0, 0, 0}));
+    EXPECT_EQ(littleEndianBytes(unitsOf({0x20AC, 0x00E9, 0xFFFF, 0x0100, 0})),
+              (std::vector<std::uint8_t>{0xAC, 0x20, 0xE9, 0x00, 0xFF, 0xFF, 0x00, 0x01, 0, 0}));
+    EXPECT_TRUE(littleEndianBytes(WideUnits()).empty());
+    std::vector<std::uint8_t> reused(100, 0xEE);
+    littleEndianBytes(unitsOf({'a', 'b', 0}), reused);
+    EXPECT_EQ(reused, (std::vector<std::uint8_t>{'a', 0, 'b', 0, 0, 0}));
+    littleEndianBytes(WideUnits(), reused);
+    EXPECT_TRUE(reused.empty());
+}
+
 TEST(ImportNameConversion, GivesTheUnitsAndOneZeroUnit) {
     EXPECT_EQ(toWide("p"), unitsOf({'p', 0}));
     EXPECT_EQ(toWide(""), unitsOf({0}));
