@@ -95,11 +95,11 @@ private:
             return;
         }
         selectors_ = parseSelectorList(scanner_.tokenText());
-        prelude_ = {lines_.at(scanner_.tokenOffset()), scanner_.tokenText()};
+        prelude_ = {lines_.at(scanner_.tokenOffset()), std::string(scanner_.tokenText())};
     }
 
     void finishBlock(ScanState before) {
-        const std::string& body = scanner_.tokenText();
+        const std::string_view body = scanner_.tokenText();
         if (!selectors_) {
             const Scanner::TokenPiece content = scanner_.tokenContent();
             if (before != ScanState::ReadingAtRuleBlock && !content.text.empty()) {
@@ -121,12 +121,12 @@ private:
         sheet_.rules.push_back(std::move(rule));
     }
 
-    void readDeclarations(const std::string& body, SourceRule& rule) {
+    void readDeclarations(std::string_view body, SourceRule& rule) {
         const TokenOrigins& origins = scanner_.tokenOrigins();
         std::size_t start = 0;
         while (start < body.size()) {
             const std::size_t semicolon = body.find(';', start);
-            const std::size_t end = semicolon == std::string::npos ? body.size() : semicolon + 1;
+            const std::size_t end = semicolon == std::string_view::npos ? body.size() : semicolon + 1;
             const std::string_view piece(body.data() + start, end - start);
 
             TokenOrigins pieceOrigins;

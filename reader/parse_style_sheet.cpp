@@ -45,13 +45,13 @@ private:
             return;
         }
         selectors_ = readSelectorList(scanner_.tokenText());
-        if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), scanner_.tokenText()};
+        if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), std::string(scanner_.tokenText())};
     }
 
     // An at-rule block, or a block whose prelude was empty, is thrown away
     // unread: parsing it would only build declarations that nothing keeps.
     void finishBlock(ScanState before) {
-        const std::string& body = scanner_.tokenText();
+        const std::string_view body = scanner_.tokenText();
         if (!selectors_) {
             // At-rule blocks were reported when their "{" was reached.
             const Scanner::TokenPiece content = scanner_.tokenContent();

@@ -84,7 +84,6 @@ bool Scanner::setInput(std::string_view text) {
     inputText_ = zero == std::string_view::npos ? text : text.substr(0, zero);
     cursor_ = 0;
     clearToken();
-    tokenText_.clear();
     return !inputText_.empty();
 }
 
@@ -143,7 +142,6 @@ void Scanner::scanStep() {
                 break;
         }
     }
-    finishToken();
 }
 
 bool Scanner::readPrelude() {
@@ -279,7 +277,7 @@ std::size_t Scanner::tokenOffset() const {
 }
 
 Scanner::TokenPiece Scanner::tokenContent() const {
-    const std::string_view token = tokenText_;
+    const std::string_view token = tokenText();
     const std::size_t start = std::min(token.find_first_not_of(" \t\n\v\f\r"), token.size());
     if (start == 0) return {tokenOffset(), token};
     return {observer_ != nullptr ? origins_.sourceOffset(start) : tokenScanStart_ + start, token.substr(start)};
@@ -290,8 +288,6 @@ void Scanner::clearToken() {
     origins_.clear();
     tokenScanStart_ = cursor_;
 }
-
-void Scanner::finishToken() { tokenText_.assign(buffer_.data(), length_); }
 
 void Scanner::reserveRoom(std::size_t count) {
     if (buffer_.size() - length_ >= count) return;

@@ -6,8 +6,8 @@
 //
 // One Scanner belongs to one parse. It reads the caller's text in place (a
 // view, never a copy) in a single forward pass. A token is gathered in one
-// raw buffer reused for every prelude and block body and then handed to
-// `tokenText` in one copy.
+// raw buffer reused for every prelude and block body, and `tokenText` views
+// that buffer until the next step.
 #pragma once
 
 #include <cstddef>
@@ -73,7 +73,8 @@ public:
 
     ScanState scanState() const { return scanState_; }
     void setScanState(ScanState state) { scanState_ = state; }
-    const std::string& tokenText() const { return tokenText_; }
+    // The token of the last step; valid until the next step.
+    std::string_view tokenText() const { return gathered(); }
     std::size_t cursor() const { return cursor_; }
 
     // Source offset of the current token: its first kept character, or where
@@ -101,8 +102,6 @@ private:
     bool markerAt(std::size_t offset) const;
 
     void clearToken();
-    // Hands the gathered bytes to tokenText_.
-    void finishToken();
     std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }
     // Room for `count` more bytes in the buffer.
     void reserveRoom(std::size_t count);
@@ -114,7 +113,6 @@ private:
     std::string_view inputText_;
     std::size_t cursor_ = 0;
     ScanState scanState_ = ScanState::ReadingPrelude;
-    std::string tokenText_;
     // The token being gathered: its first length_ bytes.
     std::vector<char> buffer_;
     std::size_t length_ = 0;

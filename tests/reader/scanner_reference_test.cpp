@@ -141,7 +141,7 @@ std::vector<Step> scannerSteps(std::string_view text, bool observed) {
     std::vector<Step> steps;
     do {
         scanner.scanStep();
-        const std::string& token = scanner.tokenText();
+        const std::string token(scanner.tokenText());
         steps.push_back({static_cast<int>(scanner.scanState()), token});
         if (observed) {
             for (std::size_t i = 0; i < token.size(); ++i) {
