@@ -88,7 +88,16 @@ bool isStandardOutput(const std::string& path) { return path.empty() || path == 
 std::string inputLabel(const std::string& path) { return isStandardOutput(path) ? "<stdin>" : path; }
 
 Bytes readInput(const std::string& path, std::size_t spare) {
-    if (isStandardOutput(path)) return readDescriptor(STDIN_FILENO, "<stdin>", 0, spare);
+    if (isStandardOutput(path)) {
+        // Standard input redirected from a file: the rest of that file.
+        struct stat info {};
+        std::size_t expected = 0;
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+            if (at >= 0 && at < info.st_size) expected = static_cast<std::size_t>(info.st_size - at);
+        }
+        return readDescriptor(STDIN_FILENO, "<stdin>", expected, spare);
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) failFile("read", path, errno);
     struct stat info {};

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "command_runner.h"
@@ -107,6 +108,28 @@ TEST_F(ImportCommand, FilesEndingNearAPageBoundaryImportLikeThePipe) {
             EXPECT_EQ(readFile(dir / "out.bin"), piped.out);
         }
     }
+}
+
+// Standard input redirected from a file is read as the rest of that file,
+// from wherever its position stands.
+TEST_F(ImportCommand, StandardInputFromAFileIsReadFromItsPosition) {
+    TempDir dir;
+    std::string css;
+    for (int i = 0; css.size() < 100000; ++i) css += "h1.k" + std::to_string(i) + " { font-weight: bold }\n";
+    writeFile(dir / "in.css", css);
+    writeFile(dir / "rest.css", css.substr(1000));
+    const std::string program = programPath().string();
+    const std::string in = (dir / "in.css").string();
+    const std::string whole = "'" + program + "' import -o '" + (dir / "whole.bin").string() + "' < '" + in + "'";
+    ASSERT_EQ(std::system(whole.c_str()), 0);
+    const std::string rest = "{ dd bs=1000 count=1 of=/dev/null 2>/dev/null; '" + program + "' import -o '" +
+                             (dir / "rest.bin").string() + "'; } < '" + in + "'";
+    ASSERT_EQ(std::system(rest.c_str()), 0);
+    const CommandResult wholeFile = runCommand({"import", in});
+    const CommandResult restFile = runCommand({"import", (dir / "rest.css").string()});
+    EXPECT_EQ(readFile(dir / "whole.bin"), wholeFile.out);
+    EXPECT_EQ(readFile(dir / "rest.bin"), restFile.out);
+    EXPECT_NE(wholeFile.out, restFile.out);
 }
 
 TEST_F(ImportCommand, Utf16WithEitherByteOrderMarkImportsLikeNarrowText) {
