@@ -35,8 +35,16 @@ ImportedBlock::ImportedBlock(HGLOBAL handle, std::size_t usedBytes) : handle_(ha
 }
 
 ImportedBlock::~ImportedBlock() {
+    if (handle_ == nullptr) return;
     GlobalUnlock(handle_);
     GlobalFree(handle_);
+}
+
+HGLOBAL ImportedBlock::release() {
+    GlobalUnlock(handle_);
+    data_ = nullptr;
+    size_ = 0;
+    return std::exchange(handle_, nullptr);
 }
 
 namespace {
@@ -107,14 +115,17 @@ Bytes HostBlock::bytes(std::size_t count) const {
     return out;
 }
 
-HostBlock asExportContainer(const ImportedBlock& block) {
-    const ConstBytes importerBlock(block.data(), block.size());
+HostBlock asExportContainer(ImportedBlock&& block) {
     try {
-        const std::size_t size = hostblock::wrappedContainerBytes(importerBlock);
-        HostBlock container(size);
+        const std::size_t size = hostblock::wrappedContainerBytes(ConstBytes(block.data(), block.size()));
+        const std::size_t importerBytes = block.size();
+        HostBlock container(block.release());
+        if (GlobalReAlloc(container.handle(), size, GMEM_MOVEABLE | GMEM_ZEROINIT) == nullptr) {
+            throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
+        }
         auto* data = static_cast<std::uint8_t*>(GlobalLock(container.handle()));
         if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
-        hostblock::writeWrappedContainer(importerBlock, MutableBytes(data, size));
+        hostblock::wrapImporterBlockInPlace(MutableBytes(data, size), importerBytes);
         GlobalUnlock(container.handle());
         return container;
     } catch (const hostblock::DecodeError& e) {

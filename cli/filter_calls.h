@@ -19,6 +19,8 @@ public:
     explicit HostBlock(std::size_t size);
     // A copy of `bytes`.
     explicit HostBlock(const Bytes& bytes);
+    // Takes over a block.
+    explicit HostBlock(HGLOBAL handle) : handle_(handle) {}
     HostBlock(HostBlock&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
     HostBlock(const HostBlock&) = delete;
     HostBlock& operator=(const HostBlock&) = delete;
@@ -49,6 +51,8 @@ public:
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
     Bytes bytes() const { return Bytes(data_, data_ + size_); }
+    // Unlocks the block and hands it over; this object is empty after.
+    HGLOBAL release();
 
 private:
     HGLOBAL handle_;
@@ -71,9 +75,10 @@ Bytes importCss(Bytes cssText);
 // The host data as WF_Export reads it: an export container unchanged, an
 // importer block wrapped into one (tools/hostblock/container_wrapper.h).
 Bytes asExportContainer(const Bytes& hostData);
-// The container around the records of an import, made in a movable block
-// for WF_Export (the records are copied once).
-HostBlock asExportContainer(const ImportedBlock& block);
+// The container around the records of an import, made in the import's own
+// block for WF_Export: the block grows by the difference of the two heads
+// and its records move back within it.
+HostBlock asExportContainer(ImportedBlock&& block);
 
 // WF_Export to memory output; returns the CSS text without its zero byte.
 Bytes exportToMemory(const Bytes& container);

@@ -60,6 +60,25 @@ TEST(ContainerWrapper, WritingIntoTheCallersMemoryGivesTheSameContainer) {
     EXPECT_THROW(wrappedContainerBytes(Bytes(11, 0)), DecodeError);
 }
 
+// In the block's own memory, grown to the container's size: the records
+// move back over what the head needs, and the bytes are those of the copy.
+TEST(ContainerWrapper, WrappingInPlaceGivesTheSameContainer) {
+    for (const Bytes& block : {importerBlockOf({}), importerBlockOf({strongStyle()}),
+                               importerBlockOf({strongStyle(), framedCellStyle(), strongStyle()})}) {
+        SCOPED_TRACE(block.size());
+        const Bytes expected = wrapImporterBlock(block);
+        Bytes memory = block;
+        memory.resize(expected.size(), 0xEE);  // what the growth left there must not matter
+        wrapImporterBlockInPlace(cssfilter::MutableBytes(memory), block.size());
+        EXPECT_EQ(memory, expected);
+    }
+    Bytes block = importerBlockOf({strongStyle()});
+    Bytes wrongSize = block;
+    wrongSize.resize(block.size() + 10, 0);
+    EXPECT_THROW(wrapImporterBlockInPlace(cssfilter::MutableBytes(wrongSize), block.size()), DecodeError);
+    EXPECT_THROW(wrapImporterBlockInPlace(cssfilter::MutableBytes(block), block.size() + 1), DecodeError);
+}
+
 TEST(ContainerWrapper, RefusesAnImporterBlockWhoseHeaderIsUnsound) {
     const Bytes good = importerBlockOf({strongStyle()});
     struct Case {

@@ -51,16 +51,11 @@ std::size_t wrappedContainerBytes(ConstBytes importerBlock) {
     return kWrappedRecordsOffset + records.size();
 }
 
-void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
-    const std::size_t size = wrappedContainerBytes(importerBlock);
-    if (bytes.size() != size) {
-        throw DecodeError(0, "room for a container of " + std::to_string(size) + " bytes",
-                          std::to_string(bytes.size()) + " bytes");
-    }
-    std::uint32_t recordCount = 0;
-    const ConstBytes records = recordsOf(importerBlock, recordCount);
-    const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
+namespace {
 
+// The container's fields in front of its records, in bytes that are zero
+// up to kWrappedRecordsOffset.
+void writeContainerHead(MutableBytes bytes, std::size_t recordBytes, std::uint32_t recordCount) {
     writeU16(bytes, Header::kVersion, kWrappedVersion);
     writeU16(bytes, Header::kSectionCount, 1);
     writeU32(bytes, Header::kFirstSection, static_cast<std::uint32_t>(kWrappedSectionOffset));
@@ -70,10 +65,45 @@ void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
     // Name length, the field at 4 and the data length stay 0.
 
     const std::size_t table = kWrappedTableOffset;
+    const std::size_t tableBytes = 8 + kWrappedHeadLength + recordBytes;
     writeU32(bytes, table + Table::kTableSize, static_cast<std::uint32_t>(tableBytes));
     writeU16(bytes, table + Table::kHeadLength, kWrappedHeadLength);
     writeU16(bytes, table + Table::kRecordCount, static_cast<std::uint16_t>(recordCount));
+}
+
+void requireSize(MutableBytes bytes, std::size_t size) {
+    if (bytes.size() != size) {
+        throw DecodeError(0, "room for a container of " + std::to_string(size) + " bytes",
+                          std::to_string(bytes.size()) + " bytes");
+    }
+}
+
+}  // namespace
+
+void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
+    requireSize(bytes, wrappedContainerBytes(importerBlock));
+    std::uint32_t recordCount = 0;
+    const ConstBytes records = recordsOf(importerBlock, recordCount);
+    writeContainerHead(bytes, records.size(), recordCount);
     std::copy(records.begin(), records.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
+}
+
+void wrapImporterBlockInPlace(MutableBytes bytes, std::size_t importerBytes) {
+    if (importerBytes > bytes.size()) {
+        throw DecodeError(0, "an importer block of at most " + std::to_string(bytes.size()) + " bytes",
+                          std::to_string(importerBytes) + " bytes");
+    }
+    const ConstBytes importerBlock(bytes.data(), importerBytes);
+    requireSize(bytes, wrappedContainerBytes(importerBlock));
+    std::uint32_t recordCount = 0;
+    const std::size_t recordBytes = recordsOf(importerBlock, recordCount).size();
+    // The records move back as a whole (the ranges overlap), then the head
+    // is written into zeros.
+    std::copy_backward(bytes.begin() + static_cast<std::ptrdiff_t>(ImporterBlock::kHeaderBytes),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(ImporterBlock::kHeaderBytes + recordBytes),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset + recordBytes));
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset), std::uint8_t{0});
+    writeContainerHead(bytes, recordBytes, recordCount);
 }
 
 std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {

@@ -41,5 +41,9 @@ std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock);
 // that size and hold zeros. Both raise DecodeError as wrapImporterBlock.
 std::size_t wrappedContainerBytes(ConstBytes importerBlock);
 void writeWrappedContainer(ConstBytes importerBlock, MutableBytes out);
+// The same in the block's own memory: `bytes` starts with an importer block
+// of `importerBytes` and has exactly the container's size. The records move
+// back behind the container's head, which replaces the block's header.
+void wrapImporterBlockInPlace(MutableBytes bytes, std::size_t importerBytes);
 
 }  // namespace cssfilter::hostblock
