@@ -23,7 +23,8 @@ Bytes readInput(const std::string& path, std::size_t spare = 0);
 // is terminated without a copy. Empty (and the caller reads the input with
 // readInput) for standard input, anything but a non-empty regular file, a
 // file that ends too near a page boundary, and any failure: readInput then
-// reports what went wrong.
+// reports what went wrong. As with any mapped file, one that another
+// process cuts shorter while it is read ends the command with SIGBUS.
 class MappedInput {
 public:
     MappedInput() = default;
