@@ -12,13 +12,13 @@ using cssfilter::DeclarationSet;
 
 TEST(DeclarationSet, FindsEveryPropertySetAndNoOther) {
     DeclarationSet set("p");
-    for (int id = 0; id < 128; id += 3) set.set(static_cast<std::int16_t>(id), "v" + std::to_string(id));
+    for (int id = 0; id < 128; id += 3) set.set(static_cast<std::int16_t>(id), std::to_string(id) + "v");
     for (int id = -2; id < 140; ++id) {
         SCOPED_TRACE(id);
         const auto property = static_cast<std::int16_t>(id);
         const bool held = id >= 0 && id < 128 && id % 3 == 0;
         EXPECT_EQ(set.contains(property), held);
-        EXPECT_EQ(set.valueOf(property), held ? "v" + std::to_string(id) : "");
+        EXPECT_EQ(set.valueOf(property), held ? std::to_string(id) + "v" : "");
     }
     EXPECT_EQ(set.size(), 43u);
 }
