@@ -76,7 +76,8 @@ const char* codeName(CodeKind kind, std::uint32_t code) {
 std::string hundredthsText(std::int64_t value) {
     const bool negative = value < 0;
     const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::string out = (negative ? "-" : "") + std::to_string(magnitude / 100);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(magnitude / 100);
     const std::uint64_t rest = magnitude % 100;
     if (rest != 0) {
         out += '.';

@@ -1,6 +1,8 @@
 #include "tools/hostblock/dump_text.h"
 
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "tools/hostblock/record_units.h"
 #include "tools/hostblock/text_encoding.h"
@@ -21,18 +23,20 @@ void fieldLines(std::ostringstream& out, const std::string& indent, const std::v
 }
 
 std::string attributeSummary(const DecodedAttribute& a) {
-    std::string details = "type " + std::to_string(a.attrType) + ", code " + std::to_string(a.attrCode);
-    if (!a.codeName.empty() && a.attrValue) details += " " + a.codeName;
-    if (a.attrValue) details += ", value " + std::to_string(*a.attrValue);
-    details += "; " + std::to_string(a.attrSize) + " bytes at byte " + std::to_string(a.offset);
-    if (a.extraBytes != 0) details += ", " + std::to_string(a.extraBytes) + " of them unused";
-    return details;
+    std::ostringstream details;
+    details << "type " << a.attrType << ", code " << a.attrCode;
+    if (!a.codeName.empty() && a.attrValue) details << ' ' << a.codeName;
+    if (a.attrValue) details << ", value " << *a.attrValue;
+    details << "; " << a.attrSize << " bytes at byte " << a.offset;
+    if (a.extraBytes != 0) details << ", " << a.extraBytes << " of them unused";
+    return details.str();
 }
 
 void attributeLines(std::ostringstream& out, const DecodedAttribute& a) {
-    DecodedField line{a.typeName, a.offset, std::int64_t{0}, a.readable};
-    if (line.readable.empty()) line.readable = "-";
-    line.readable += "  (" + attributeSummary(a) + ")";
+    std::ostringstream readable;
+    readable << (a.readable.empty() ? std::string_view("-") : std::string_view(a.readable)) << "  ("
+             << attributeSummary(a) << ')';
+    const DecodedField line{a.typeName, a.offset, std::int64_t{0}, readable.str()};
     fieldLine(out, "    ", line);
     if (a.frame) {
         out << "      frame at byte " << a.frame->offset << '\n';
