@@ -5,7 +5,6 @@ namespace cssfilter {
 Stylesheet::~Stylesheet() {
     while (!rules_.empty()) rules_.pop_back();
     declarationSets_.clear();
-    sharedRuleSets_.clear();
 }
 
 void Stylesheet::addRule(std::unique_ptr<Rule> rule) {
@@ -36,11 +35,11 @@ std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view
 }
 
 const DeclarationSet& Stylesheet::setOfSharedRule(std::uint32_t rule) {
-    const auto known = setsOfSharedRules_.find(rule);
-    if (known != setsOfSharedRules_.end()) return *known->second;
-    DeclarationSet& set = sharedRuleSets_.emplace_back(std::string());
-    for (const auto& declaration : rules_[rule]->declarations()) set.set(declaration->property, declaration->value);
-    setsOfSharedRules_.emplace(rule, &set);
+    const auto [slot, isNew] = setsOfSharedRules_.try_emplace(rule, std::string());
+    DeclarationSet& set = slot->second;
+    if (isNew) {
+        for (const auto& declaration : rules_[rule]->declarations()) set.set(declaration->property, declaration->value);
+    }
     return set;
 }
 

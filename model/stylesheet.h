@@ -94,10 +94,9 @@ private:
     TextTable<TextEntry> texts_;
     // The cached sets; a deque keeps their addresses.
     std::deque<DeclarationSet> declarationSets_;
-    // The merged sets of rules with several selectors, by rule index; their
-    // addresses stay in the deque.
-    std::unordered_map<std::uint32_t, const DeclarationSet*> setsOfSharedRules_;
-    std::deque<DeclarationSet> sharedRuleSets_;
+    // The merged sets of rules with several selectors, by rule index (the
+    // map's nodes keep their addresses).
+    std::unordered_map<std::uint32_t, DeclarationSet> setsOfSharedRules_;
 };
 
 }  // namespace cssfilter
