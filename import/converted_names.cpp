@@ -7,10 +7,52 @@ namespace cssfilter {
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr char kWideKeyMarker = static_cast<char>(0x80);
+
+// Units of the first kind of key: the terminating zero last, every unit
+// before it below 0x80.
+bool isAsciiForm(const WideUnits& units) {
+    if (units.empty() || units.back() != 0) return false;
+    return std::all_of(units.begin(), units.end() - 1, [](WCHAR unit) { return unit < 0x80; });
+}
+
+// Whether the units before the terminating zero are the bytes of `text`.
+bool unitsAreText(std::string_view text, const WideUnits& units) {
+    if (units.size() != text.size() + 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (units[i] != static_cast<unsigned char>(text[i])) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-void ConvertedNames::add(const WideUnits& units) { units_.tryEmplace(keep(bytesOf(units)), true); }
+std::string_view ConvertedNames::keyOf(std::string_view text, const WideUnits& units, std::string& scratch) {
+    scratch.clear();
+    if (isAsciiForm(units)) {
+        if (unitsAreText(text, units)) return text;
+        for (std::size_t i = 0; i + 1 < units.size(); ++i) scratch.push_back(static_cast<char>(units[i]));
+        return scratch;
+    }
+    scratch.push_back(kWideKeyMarker);
+    for (const WCHAR unit : units) {
+        const auto value = static_cast<std::uint16_t>(unit);
+        scratch.push_back(static_cast<char>(value & 0xFF));
+        scratch.push_back(static_cast<char>(value >> 8));
+    }
+    return scratch;
+}
+
+bool ConvertedNames::contains(std::string_view text, const WideUnits& units) const {
+    return units_.find(keyOf(text, units, scratch_)) != nullptr;
+}
+
+void ConvertedNames::add(std::string_view text, const WideUnits& units) {
+    const std::string_view key = keyOf(text, units, scratch_);
+    // A key that is the caller's text lives as long as the text; a built
+    // one is copied.
+    units_.tryEmplace(key.data() == text.data() && !text.empty() ? key : keep(key), true);
+}
 
 std::string_view ConvertedNames::keep(std::string_view bytes) {
     if (bytes.size() > left_) {

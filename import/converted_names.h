@@ -1,10 +1,16 @@
 // The UTF-16 names that already have a record, for the importer's duplicate
-// test (two texts may convert to the same units): a hash table of views of
-// the units, which are copied into chunks that this object keeps.
+// test (two texts may convert to the same units): a hash table of keys that
+// stand for the units one to one.
+//
+// Most names are ASCII, whose units are their own bytes widened: such a name
+// is keyed by its narrow text itself, a view of the caller's text with no
+// copy. Any other name's key is made once and copied into chunks that this
+// object keeps.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,15 +22,23 @@ namespace cssfilter {
 class ConvertedNames {
 public:
     // Whether a record was made for a name with these units.
-    bool contains(const WideUnits& units) const { return units_.find(bytesOf(units)) != nullptr; }
+    bool contains(const WideUnits& units) const { return contains(std::string_view(), units); }
+    // The same, for the units of `text`: a hint that spares building the
+    // key when the units are the text's own bytes.
+    bool contains(std::string_view text, const WideUnits& units) const;
     // Notes the units of a name that gets a record.
-    void add(const WideUnits& units);
+    void add(const WideUnits& units) { add(std::string_view(), units); }
+    // The same for the units of `text`, which then must outlive this object.
+    void add(std::string_view text, const WideUnits& units);
 
 private:
-    // The units' bytes, for comparing names only.
-    static std::string_view bytesOf(const WideUnits& units) {
-        return std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(WCHAR));
-    }
+    // The key of `units`: units that end in the terminating zero unit and are
+    // all below 0x80 otherwise give one byte per unit before the zero; all
+    // other units give a 0x80 byte (which no key of the first kind holds)
+    // followed by the units' bytes. Equal keys mean equal units. When the
+    // first kind of key is `text` itself it is returned as it is; otherwise
+    // it is built in `scratch`.
+    static std::string_view keyOf(std::string_view text, const WideUnits& units, std::string& scratch);
     // A copy of `bytes` that stays where it is.
     std::string_view keep(std::string_view bytes);
 
@@ -32,6 +46,7 @@ private:
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
+    mutable std::string scratch_;
 };
 
 }  // namespace cssfilter

@@ -106,8 +106,9 @@ std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {
     return text.empty() ? std::int16_t{0} : valueId(text);
 }
 
-std::vector<const Declaration*> RecordBuilder::collectDeclarations() const {
-    std::vector<const Declaration*> result;
+const std::vector<const Declaration*>& RecordBuilder::collectDeclarations() const {
+    std::vector<const Declaration*>& result = collected_;
+    result.clear();
     styleSheet_.forEachRuleMatching(styleName_, [this, &result](std::uint32_t index, const Rule& rule) {
         if (rule.selectors().size() > 1) {
             const std::vector<const Declaration*>& decisive = decisive_.of(index, rule);

@@ -66,8 +66,9 @@ public:
     std::int16_t propertyKeyword(std::int16_t property) const;
     // The declarations of the rules with the style's name, in source order,
     // duplicates kept; of a rule with several selectors only those that can
-    // still decide the record (see DecisiveDeclarations).
-    std::vector<const Declaration*> collectDeclarations() const;
+    // still decide the record (see DecisiveDeclarations). The list is the
+    // builder's own, refilled by every call.
+    const std::vector<const Declaration*>& collectDeclarations() const;
 
     bool hasFrame() const { return hasFrame_; }
     void setHasFrame(bool frame) { hasFrame_ = frame; }
@@ -81,6 +82,7 @@ private:
     const DeclarationSet* styleDecls_ = nullptr;
     bool hasFrame_ = false;
     mutable DecisiveDeclarations decisive_;
+    mutable std::vector<const Declaration*> collected_;
 };
 
 }  // namespace cssfilter

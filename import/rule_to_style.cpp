@@ -35,7 +35,7 @@ void CssImporter::convertSelector(const Selector& selector) {
     // The same text again: a duplicate without converting it. Every record
     // asks for its declarations, so a text that has them has its record.
     if (styleSheet_->hasDeclarationsFor(styleName_)) return;
-    styleNameW_ = toWide(styleName_);
+    toWide(styleName_, styleNameW_);
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
     if (isDuplicateName()) return;
     beginRecord();
@@ -72,11 +72,11 @@ void CssImporter::keepRecordOfSameRule(std::uint32_t rule) {
 
 // Names are compared as the record holds them, unit by unit: p and P are
 // different styles.
-bool CssImporter::isDuplicateName() const { return convertedNames_.contains(styleNameW_); }
+bool CssImporter::isDuplicateName() const { return convertedNames_.contains(styleName_, styleNameW_); }
 
 void CssImporter::beginRecord() {
     ++recordCount_;
-    convertedNames_.add(styleNameW_);
+    convertedNames_.add(styleName_, styleNameW_);
     littleEndianBytes(styleNameW_, styleNameBytes_);
     record_->begin(styleName_, styleNameBytes_);
 }

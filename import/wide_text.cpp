@@ -7,18 +7,27 @@
 namespace cssfilter {
 
 WideUnits toWide(std::string_view text) {
-    if (text.size() >= static_cast<std::size_t>(INT_MAX)) return {};
+    WideUnits units;
+    toWide(text, units);
+    return units;
+}
+
+void toWide(std::string_view text, WideUnits& units) {
+    units.clear();
+    if (text.size() >= static_cast<std::size_t>(INT_MAX)) return;
     // Read up to a zero byte, as a conversion of a terminated text would,
     // and give the terminating zero unit such a conversion writes.
     text = text.substr(0, text.find('\0'));
-    WideUnits units(text.size() + 1, WCHAR{0});
-    if (text.empty()) return units.substr(0, 1);
+    units.resize(text.size() + 1, WCHAR{0});
+    if (text.empty()) return;
     const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), units.data(),
                                             static_cast<int>(text.size()));
-    if (written <= 0) return {};
+    if (written <= 0) {
+        units.clear();
+        return;
+    }
     units.resize(static_cast<std::size_t>(written) + 1);
     units.back() = WCHAR{0};
-    return units;
 }
 
 std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units) {

@@ -16,6 +16,8 @@ using WideUnits = std::basic_string<WCHAR>;
 // Every unit that the conversion writes, the terminating zero unit included
 // (so one unit longer than a single-byte text); empty when it fails.
 WideUnits toWide(std::string_view text);
+// The same into `units`, which keeps its capacity from name to name.
+void toWide(std::string_view text, WideUnits& units);
 
 // The units as little-endian bytes, as host records hold them.
 std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units);

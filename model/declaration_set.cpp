@@ -13,11 +13,15 @@ auto findEntry(auto& entries, std::int16_t property) {
 }  // namespace
 
 void DeclarationSet::set(std::int16_t property, std::string_view value) {
+    setKept(property, copies_.emplace_front(value));
+}
+
+void DeclarationSet::setKept(std::int16_t property, std::string_view value) {
     auto it = findEntry(entries_, property);
     if (it != entries_.end() && it->first == property) {
-        it->second.assign(value);
+        it->second = value;
     } else {
-        entries_.emplace(it, property, std::string(value));
+        entries_.emplace(it, property, value);
         if (isMarkable(property)) {
             const auto id = static_cast<unsigned>(property);
             present_[id / 64] |= std::uint64_t{1} << (id % 64);

@@ -1,8 +1,13 @@
 // The merged declarations of one selector text: at most one value per
 // property id, in ascending id order, the last value set winning.
+//
+// The set views texts that live longer than it: its name, and the values
+// that the style sheet takes from its own declarations. Only values given
+// to `set` are copied, into storage of the set's own.
 #pragma once
 
 #include <cstdint>
+#include <forward_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,13 +17,17 @@ namespace cssfilter {
 
 class DeclarationSet {
 public:
-    explicit DeclarationSet(std::string name) : name_(std::move(name)) {}
+    // `name` must outlive the set.
+    explicit DeclarationSet(std::string_view name) : name_(name) {}
 
-    const std::string& name() const { return name_; }
+    std::string_view name() const { return name_; }
 
-    // Stores `value` under `property`, replacing an earlier value.
+    // Stores a copy of `value` under `property`, replacing an earlier value.
     void set(std::int16_t property, std::string_view value);
-    // Takes every entry of `other` (a set built from the same declarations).
+    // The same without a copy: `value` must outlive the set.
+    void setKept(std::int16_t property, std::string_view value);
+    // Takes every entry of `other` (a set built from the same declarations),
+    // as views of its values: `other` must outlive this set.
     void copyEntries(const DeclarationSet& other) {
         entries_ = other.entries_;
         present_[0] = other.present_[0];
@@ -30,15 +39,20 @@ public:
     bool contains(std::int16_t property) const;
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // Room for this many properties without growing.
+    void reserve(std::size_t count) { entries_.reserve(count); }
 
     // Entries in ascending property order.
-    const std::vector<std::pair<std::int16_t, std::string>>& entries() const { return entries_; }
+    using Entry = std::pair<std::int16_t, std::string_view>;
+    const std::vector<Entry>& entries() const { return entries_; }
 
 private:
-    std::string name_;
+    std::string_view name_;
     // A sorted flat map: a style has few properties, and a small vector is
     // both smaller and faster than a node-based map.
-    std::vector<std::pair<std::int16_t, std::string>> entries_;
+    std::vector<Entry> entries_;
+    // The copies made by `set`; a list, so that they never move.
+    std::forward_list<std::string> copies_;
     // One bit per property id below 128 (every id the reader gives), set
     // when the set holds it: most questions are about properties a style
     // does not have, and are answered without a search.

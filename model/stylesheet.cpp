@@ -1,5 +1,7 @@
 #include "model/stylesheet.h"
 
+#include <algorithm>
+
 namespace cssfilter {
 
 Stylesheet::~Stylesheet() {
@@ -34,36 +36,44 @@ std::vector<const Declaration*> Stylesheet::collectDeclarations(std::string_view
     return result;
 }
 
+// The values are the rule's own, which live as long as the style sheet.
+void Stylesheet::addDeclarationsOf(const Rule& rule, DeclarationSet& set) {
+    if (set.empty()) set.reserve(std::min(rule.declarations().size(), kSetSizeHint));
+    for (const auto& declaration : rule.declarations()) set.setKept(declaration->property, declaration->value);
+}
+
 const DeclarationSet& Stylesheet::setOfSharedRule(std::uint32_t rule) {
-    const auto [slot, isNew] = setsOfSharedRules_.try_emplace(rule, std::string());
+    const auto [slot, isNew] = setsOfSharedRules_.try_emplace(rule, std::string_view());
     DeclarationSet& set = slot->second;
-    if (isNew) {
-        for (const auto& declaration : rules_[rule]->declarations()) set.set(declaration->property, declaration->value);
-    }
+    if (isNew) addDeclarationsOf(*rules_[rule], set);
     return set;
 }
 
 // Only the last value of each property counts, so a rule's own merged set
 // adds to the text's set exactly what its declarations, one by one, would.
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
-    TextEntry* entry = texts_.find(selectorText);
+    auto [entry, keyText] = texts_.findWithKey(selectorText);
     if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
 
-    DeclarationSet& set = declarationSets_.emplace_back(std::string(selectorText));
+    // The set is named by the text the index keeps: a selector's own, or,
+    // for a text no rule carries, a copy kept here.
+    if (entry == nullptr) {
+        keyText = ownTexts_.emplace_back(selectorText);
+        entry = texts_.tryEmplace(keyText, TextEntry{}).first;
+    }
+    DeclarationSet& set = declarationSets_.emplace_back(keyText);
     const std::optional<std::uint32_t> onlyRule = onlyRuleMatching(selectorText);
     if (onlyRule && rules_[*onlyRule]->selectors().size() > 1) {
         set.copyEntries(setOfSharedRule(*onlyRule));
     } else {
         forEachRuleMatching(selectorText, [this, &set](std::uint32_t index, const Rule& rule) {
             if (rule.selectors().size() > 1) {
-                for (const auto& [property, value] : setOfSharedRule(index).entries()) set.set(property, value);
+                for (const auto& [property, value] : setOfSharedRule(index).entries()) set.setKept(property, value);
             } else {
-                for (const auto& declaration : rule.declarations()) set.set(declaration->property, declaration->value);
+                addDeclarationsOf(rule, set);
             }
         });
     }
-    // A text no rule carries gets an entry of its own, keyed by the set's name.
-    if (entry == nullptr) entry = texts_.tryEmplace(std::string_view(set.name()), TextEntry{}).first;
     entry->declarations = &set;
     return set;
 }

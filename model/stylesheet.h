@@ -86,6 +86,10 @@ private:
 
     // The merged declarations of one rule with several selectors.
     const DeclarationSet& setOfSharedRule(std::uint32_t rule);
+    // Sets every declaration of `rule` in `set`, in order.
+    static void addDeclarationsOf(const Rule& rule, DeclarationSet& set);
+    // Room made in a new set: a style has a handful of properties.
+    static constexpr std::size_t kSetSizeHint = 16;
 
     std::vector<std::unique_ptr<Rule>> rules_;
     std::vector<Occurrence> occurrences_;
@@ -94,6 +98,8 @@ private:
     TextTable<TextEntry> texts_;
     // The cached sets; a deque keeps their addresses.
     std::deque<DeclarationSet> declarationSets_;
+    // The texts asked for that no rule carries, which name their sets.
+    std::deque<std::string> ownTexts_;
     // The merged sets of rules with several selectors, by rule index (the
     // map's nodes keep their addresses).
     std::unordered_map<std::uint32_t, DeclarationSet> setsOfSharedRules_;

@@ -19,15 +19,18 @@ template <typename Value>
 class TextTable {
 public:
     // The entry for `key`, or null.
-    Value* find(std::string_view key) {
-        if (slots_.empty()) return nullptr;
+    Value* find(std::string_view key) { return findWithKey(key).first; }
+    const Value* find(std::string_view key) const { return const_cast<TextTable*>(this)->find(key); }
+    // The same with the text the entry is keyed by (which the table views):
+    // null and an empty text when there is none.
+    std::pair<Value*, std::string_view> findWithKey(std::string_view key) {
+        if (slots_.empty()) return {nullptr, {}};
         const std::size_t hash = hashOf(key);
         for (std::size_t at = hash & mask(); slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
-            if (slots_[at].hash == hash && slots_[at].key == key) return &slots_[at].value;
+            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, slots_[at].key};
         }
-        return nullptr;
+        return {nullptr, {}};
     }
-    const Value* find(std::string_view key) const { return const_cast<TextTable*>(this)->find(key); }
 
     // The entry for `key`, made from `value` if there was none; and whether
     // it is new. The pointer stays valid until the next insertion.

@@ -62,6 +62,43 @@ TEST(ImportConvertedNames, UnitsAreFoundExactly) {
     EXPECT_FALSE(names.contains(unitsOf({'.', 'n', 'o', 't', 0})));
 }
 
+// Names given with their text are keyed by the text when the units are its
+// own bytes; any way of giving the same units finds them, and units that
+// differ anywhere (a unit of 0x80 and more, a missing zero unit, a text
+// that converted to other units) are other names.
+TEST(ImportConvertedNames, TextHintsNeverChangeWhatIsTheSameName) {
+    struct Case {
+        std::string_view addedText;
+        WideUnits addedUnits;
+        std::string_view askedText;
+        WideUnits askedUnits;
+        bool same;
+    };
+    const Case cases[] = {
+        {"p", unitsOf({'p', 0}), "", unitsOf({'p', 0}), true},
+        {"", unitsOf({'p', 0}), "p", unitsOf({'p', 0}), true},
+        // A text whose bytes became other units (as a multi-byte code page
+        // may make "?" of a stray byte) is the name of those units.
+        {"a\x81", unitsOf({'a', '?', 0}), "a?", unitsOf({'a', '?', 0}), true},
+        {"a?", unitsOf({'a', '?', 0}), "a\x81", unitsOf({'a', 0x81, 0}), false},
+        {"caf\xE9", unitsOf({'c', 'a', 'f', 0xE9, 0}), "", unitsOf({'c', 'a', 'f', 0xE9, 0}), true},
+        {"caf\xE9", unitsOf({'c', 'a', 'f', 0xE9, 0}), "cafe", unitsOf({'c', 'a', 'f', 'e', 0}), false},
+        // A unit whose low byte is an ASCII letter is not that letter.
+        {"", unitsOf({0x170, 0}), "p", unitsOf({'p', 0}), false},
+        {"p", unitsOf({'p', 0}), "", unitsOf({'p'}), false},
+        {"", unitsOf({0}), "", unitsOf({0}), true},
+        {"", unitsOf({0}), "", WideUnits(), false},
+        {"", WideUnits(), "", WideUnits(), true},
+    };
+    for (const Case& c : cases) {
+        ConvertedNames names;
+        names.add(c.addedText, c.addedUnits);
+        EXPECT_EQ(names.contains(c.askedText, c.askedUnits), c.same) << c.addedText << " / " << c.askedText;
+        EXPECT_EQ(names.contains(c.askedUnits), c.same) << c.addedText << " / " << c.askedText;
+        EXPECT_TRUE(names.contains(c.addedUnits));
+    }
+}
+
 // More names than one chunk of copied units holds, and a name longer than
 // a chunk: all kept.
 TEST(ImportConvertedNames, ManyAndLongNamesAreKept) {
