@@ -16,21 +16,29 @@ bool isAsciiForm(const WideUnits& units) {
     return std::all_of(units.begin(), units.end() - 1, [](WCHAR unit) { return unit < 0x80; });
 }
 
-// Whether the units before the terminating zero are the bytes of `text`.
-bool unitsAreText(std::string_view text, const WideUnits& units) {
-    if (units.size() != text.size() + 1) return false;
+}  // namespace
+
+bool unitsAreOwnText(std::string_view text, const WideUnits& units) {
+    if (units.size() != text.size() + 1 || units.back() != 0) return false;
+    unsigned differences = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (units[i] != static_cast<unsigned char>(text[i])) return false;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        differences |= static_cast<unsigned>(units[i] ^ byte) | (byte & 0x80U);
     }
-    return true;
+    return differences == 0;
 }
 
-}  // namespace
+std::optional<std::string> asciiTextOf(const WideUnits& units) {
+    if (!isAsciiForm(units)) return std::nullopt;
+    std::string text(units.size() - 1, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(units[i]);
+    return text;
+}
 
 std::string_view ConvertedNames::keyOf(std::string_view text, const WideUnits& units, std::string& scratch) {
     scratch.clear();
+    if (unitsAreOwnText(text, units)) return text;
     if (isAsciiForm(units)) {
-        if (unitsAreText(text, units)) return text;
         for (std::size_t i = 0; i + 1 < units.size(); ++i) scratch.push_back(static_cast<char>(units[i]));
         return scratch;
     }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,14 @@
 #include "model/text_table.h"
 
 namespace cssfilter {
+
+// Whether the units are those of an ASCII text: one unit per byte of
+// `text`, equal to it and below 0x80, and then the terminating zero.
+bool unitsAreOwnText(std::string_view text, const WideUnits& units);
+
+// The text whose bytes are these units, when they are all below 0x80 before
+// the terminating zero; nothing otherwise.
+std::optional<std::string> asciiTextOf(const WideUnits& units);
 
 class ConvertedNames {
 public:

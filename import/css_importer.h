@@ -69,6 +69,8 @@ private:
     // The selector's text, which lives as long as the style sheet.
     std::string_view styleName_;
     WideUnits styleNameW_;
+    // Whether styleNameW_ is the ASCII text styleName_ widened.
+    bool nameIsOwnText_ = false;
     std::vector<std::uint8_t> styleNameBytes_;
     // Every name that has a record, so a duplicate is found without walking
     // the records written so far.

@@ -37,6 +37,7 @@ void CssImporter::convertSelector(const Selector& selector) {
     if (styleSheet_->hasDeclarationsFor(styleName_)) return;
     toWide(styleName_, styleNameW_);
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
+    nameIsOwnText_ = unitsAreOwnText(styleName_, styleNameW_);
     if (isDuplicateName()) return;
     beginRecord();
     // The one rule of a name that only a rule with several selectors carries.
@@ -71,12 +72,21 @@ void CssImporter::keepRecordOfSameRule(std::uint32_t rule) {
 }
 
 // Names are compared as the record holds them, unit by unit: p and P are
-// different styles.
-bool CssImporter::isDuplicateName() const { return convertedNames_.contains(styleName_, styleNameW_); }
+// different styles. Most names are ASCII texts, whose units are their own
+// bytes: one of them is met again only as the same text, which the style
+// sheet knows (see convertSelector). So only the names of other texts are
+// noted, and an ASCII name is a duplicate when such a name had its units,
+// another name when an ASCII text with its units has a record.
+bool CssImporter::isDuplicateName() const {
+    if (convertedNames_.contains(styleName_, styleNameW_)) return true;
+    if (nameIsOwnText_) return false;
+    const std::optional<std::string> ascii = asciiTextOf(styleNameW_);
+    return ascii && styleSheet_->hasDeclarationsFor(*ascii) && unitsAreOwnText(*ascii, toWide(*ascii));
+}
 
 void CssImporter::beginRecord() {
     ++recordCount_;
-    convertedNames_.add(styleName_, styleNameW_);
+    if (!nameIsOwnText_) convertedNames_.add(styleName_, styleNameW_);
     littleEndianBytes(styleNameW_, styleNameBytes_);
     record_->begin(styleName_, styleNameBytes_);
 }

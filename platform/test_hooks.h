@@ -41,4 +41,10 @@ void resetFileOutputFailures();
 // process_vm_readv/writev, as where a sandbox refuses those calls.
 void useMemoryProbeFallback(bool on);
 
+// The conversion from the ANSI code page to UTF-16 turns `byte` into `unit`
+// (not 0) instead of its Windows-1252 character, as a code page of other
+// mappings would (the reverse direction is unchanged), until reset.
+void convertAnsiByteAs(unsigned char byte, WCHAR unit);
+void resetAnsiConversion();
+
 }  // namespace platform_testing

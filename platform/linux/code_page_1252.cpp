@@ -13,11 +13,13 @@
 // the plain letter, for instance); that is not done here: every character
 // outside the code page becomes the default character.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <optional>
 
 #include "platform/linux/code_page_1252_table.h"
+#include "platform/test_hooks.h"
 #include "platform/win32.h"
 
 namespace {
@@ -34,11 +36,21 @@ bool isAnsiCodePage(UINT codePage) {
     return codePage == CP_ACP || codePage == windows1252;
 }
 
-char16_t toUnit(unsigned char byte) {
+// Units that tests put in place of the table's for some bytes (0 for none),
+// to convert as a code page with other mappings would.
+std::array<char16_t, 256> substituteUnits{};
+bool anySubstitute = false;
+
+char16_t tableUnit(unsigned char byte) {
     if (byte >= table::firstMappedByte && byte < table::firstMappedByte + table::highControlRange.size()) {
         return table::highControlRange[byte - table::firstMappedByte];
     }
     return byte;
+}
+
+char16_t toUnit(unsigned char byte) {
+    if (anySubstitute && substituteUnits[byte] != 0) return substituteUnits[byte];
+    return tableUnit(byte);
 }
 
 // The byte of a unit, or nothing when the code page lacks it.
@@ -46,7 +58,7 @@ std::optional<unsigned char> toByte(char16_t unit) {
     if (unit < table::firstMappedByte || (unit > 0x9F && unit <= 0xFF)) return static_cast<unsigned char>(unit);
     if (unit <= 0x9F) {
         // Of 0x80-0x9F only the unassigned bytes stand for themselves.
-        if (toUnit(static_cast<unsigned char>(unit)) == unit) return static_cast<unsigned char>(unit);
+        if (tableUnit(static_cast<unsigned char>(unit)) == unit) return static_cast<unsigned char>(unit);
         return std::nullopt;
     }
     auto end = table::wideMappings.end();
@@ -106,3 +118,17 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int units, LPS
 }
 
 }  // extern "C"
+
+namespace platform_testing {
+
+void convertAnsiByteAs(unsigned char byte, WCHAR unit) {
+    substituteUnits[byte] = static_cast<char16_t>(unit);
+    anySubstitute = true;
+}
+
+void resetAnsiConversion() {
+    substituteUnits.fill(0);
+    anySubstitute = false;
+}
+
+}  // namespace platform_testing

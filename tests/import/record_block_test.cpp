@@ -62,6 +62,40 @@ TEST_F(RecordBlockTest, RecordsInTheOrderTheirSelectorsAreMet) {
     EXPECT_TRUE(result.decoded.problems.empty());
 }
 
+// Two texts that convert to the same units are one style, built from the
+// first, whichever of them is plain ASCII: here byte 0x81 converts to "?"
+// (as a stray byte may in a multi-byte code page) or to "\xE9".
+TEST_F(RecordBlockTest, TextsOfTheSameUnitsGiveOneRecordFromTheFirst) {
+    struct Case {
+        unsigned char byte;
+        WCHAR unit;
+        std::string css;
+        std::vector<std::u16string> names;
+        std::uint32_t firstColor;
+    };
+    constexpr std::uint32_t kRed = 0x0000FF;  // as the record holds it
+    const Case cases[] = {
+        {0x81, u'?', ".a\x81 { color: red }\n.a? { color: blue }", {u".a?"}, kRed},
+        {0x81, u'?', ".a? { color: red }\n.a\x81 { color: blue }", {u".a?"}, kRed},
+        {0x81, u'?', ".a\x81 { color: red }\n.a\x81\x81 { color: lime }\n.a? { color: blue }",
+         {u".a?", u".a??"}, kRed},
+        {0x81, u'\xE9', ".caf\x81 { color: red }\n.caf\xE9 { color: blue }", {u".caf\xE9"}, kRed},
+        {0x81, u'\xE9', ".caf\xE9 { color: red }\n.caf\x81 { color: blue }", {u".caf\xE9"}, kRed},
+        // Other units are other names.
+        {0x81, u'?', ".a\x81 { color: red }\n.a { color: blue }\n.a?? { color: lime }",
+         {u".a?", u".a", u".a??"}, kRed},
+    };
+    for (const Case& c : cases) {
+        platform_testing::convertAnsiByteAs(c.byte, c.unit);
+        const ImportResult result = importCss(c.css);
+        platform_testing::resetAnsiConversion();
+        ASSERT_EQ(result.code, 0) << c.css;
+        EXPECT_EQ(namesOf(result), c.names) << c.css;
+        ASSERT_FALSE(result.decoded.records.empty());
+        EXPECT_EQ(result.decoded.records[0].u32(R::kTextColor), c.firstColor) << c.css;
+    }
+}
+
 TEST_F(RecordBlockTest, ALaterRuleOfAConvertedNameStillFeedsItsRecord) {
     // The record for p is built when p is first met, from all rules for p.
     const ImportResult result = importCss("p { color: red } h1 { color: blue } p { margin-left: 10pt }");
