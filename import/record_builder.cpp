@@ -10,6 +10,7 @@ void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
     styleName_ = styleName;
     styleDecls_ = nullptr;
     hasFrame_ = false;
+    collectedForThisRecord_ = false;
 
     current_.fill(0);
     const MutableBytes record = fixed();
@@ -108,6 +109,8 @@ std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {
 
 const std::vector<const Declaration*>& RecordBuilder::collectDeclarations() const {
     std::vector<const Declaration*>& result = collected_;
+    if (collectedForThisRecord_) return result;
+    collectedForThisRecord_ = true;
     result.clear();
     styleSheet_.forEachRuleMatching(styleName_, [this, &result](std::uint32_t index, const Rule& rule) {
         if (rule.selectors().size() > 1) {

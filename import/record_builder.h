@@ -67,7 +67,7 @@ public:
     // The declarations of the rules with the style's name, in source order,
     // duplicates kept; of a rule with several selectors only those that can
     // still decide the record (see DecisiveDeclarations). The list is the
-    // builder's own, refilled by every call.
+    // builder's own, gathered once per record.
     const std::vector<const Declaration*>& collectDeclarations() const;
 
     bool hasFrame() const { return hasFrame_; }
@@ -83,6 +83,7 @@ private:
     bool hasFrame_ = false;
     mutable DecisiveDeclarations decisive_;
     mutable std::vector<const Declaration*> collected_;
+    mutable bool collectedForThisRecord_ = false;
 };
 
 }  // namespace cssfilter

@@ -49,6 +49,30 @@ const DeclarationSet& Stylesheet::setOfSharedRule(std::uint32_t rule) {
     return set;
 }
 
+std::optional<std::uint32_t> Stylesheet::onlyRuleOf(const TextEntry& entry) const {
+    if (entry.first == kEndOfChain || entry.first != entry.last) return std::nullopt;
+    return occurrences_[entry.first].rule;
+}
+
+void Stylesheet::mergeDeclarationsOf(const TextEntry& entry, DeclarationSet& set) {
+    if (const std::optional<std::uint32_t> onlyRule = onlyRuleOf(entry)) {
+        const std::uint32_t rule = *onlyRule;
+        if (rules_[rule]->selectors().size() > 1) {
+            set.copyEntries(setOfSharedRule(rule));
+        } else {
+            addDeclarationsOf(*rules_[rule], set);
+        }
+        return;
+    }
+    forEachRuleOf(entry, [this, &set](std::uint32_t index, const Rule& rule) {
+        if (rule.selectors().size() > 1) {
+            for (const auto& [property, value] : setOfSharedRule(index).entries()) set.setKept(property, value);
+        } else {
+            addDeclarationsOf(rule, set);
+        }
+    });
+}
+
 // Only the last value of each property counts, so a rule's own merged set
 // adds to the text's set exactly what its declarations, one by one, would.
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
@@ -62,18 +86,7 @@ const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText)
         entry = texts_.tryEmplace(keyText, TextEntry{}).first;
     }
     DeclarationSet& set = declarationSets_.emplace_back(keyText);
-    const std::optional<std::uint32_t> onlyRule = onlyRuleMatching(selectorText);
-    if (onlyRule && rules_[*onlyRule]->selectors().size() > 1) {
-        set.copyEntries(setOfSharedRule(*onlyRule));
-    } else {
-        forEachRuleMatching(selectorText, [this, &set](std::uint32_t index, const Rule& rule) {
-            if (rule.selectors().size() > 1) {
-                for (const auto& [property, value] : setOfSharedRule(index).entries()) set.setKept(property, value);
-            } else {
-                addDeclarationsOf(rule, set);
-            }
-        });
-    }
+    mergeDeclarationsOf(*entry, set);
     entry->declarations = &set;
     return set;
 }

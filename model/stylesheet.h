@@ -49,18 +49,13 @@ public:
     template <typename Visit>
     void forEachRuleMatching(std::string_view selectorText, Visit visit) const {
         const TextEntry* entry = texts_.find(selectorText);
-        if (entry == nullptr) return;
-        for (std::uint32_t at = entry->first; at != kEndOfChain; at = occurrences_[at].next) {
-            const std::uint32_t rule = occurrences_[at].rule;
-            visit(rule, *rules_[rule]);
-        }
+        if (entry != nullptr) forEachRuleOf(*entry, visit);
     }
     // The one rule that has a selector with this text, when exactly one
     // has; texts of the same rule then have the same declarations.
     std::optional<std::uint32_t> onlyRuleMatching(std::string_view selectorText) const {
         const TextEntry* entry = texts_.find(selectorText);
-        if (entry == nullptr || entry->first == kEndOfChain || entry->first != entry->last) return std::nullopt;
-        return occurrences_[entry->first].rule;
+        return entry != nullptr ? onlyRuleOf(*entry) : std::nullopt;
     }
     // Whether declarationsFor has been asked for this text.
     bool hasDeclarationsFor(std::string_view selectorText) const {
@@ -83,6 +78,18 @@ private:
         std::uint32_t last = kEndOfChain;
         DeclarationSet* declarations = nullptr;
     };
+
+    template <typename Visit>
+    void forEachRuleOf(const TextEntry& entry, Visit visit) const {
+        for (std::uint32_t at = entry.first; at != kEndOfChain; at = occurrences_[at].next) {
+            const std::uint32_t rule = occurrences_[at].rule;
+            visit(rule, *rules_[rule]);
+        }
+    }
+    // The rule of an entry that exactly one rule carries.
+    std::optional<std::uint32_t> onlyRuleOf(const TextEntry& entry) const;
+    // Fills a new set with the merged declarations of the entry's rules.
+    void mergeDeclarationsOf(const TextEntry& entry, DeclarationSet& set);
 
     // The merged declarations of one rule with several selectors.
     const DeclarationSet& setOfSharedRule(std::uint32_t rule);
