@@ -52,6 +52,7 @@ std::string_view ConvertedNames::keyOf(std::string_view text, const WideUnits& u
 }
 
 bool ConvertedNames::contains(std::string_view text, const WideUnits& units) const {
+    if (units_.size() == 0) return false;
     return units_.find(keyOf(text, units, scratch_)) != nullptr;
 }
 
