@@ -93,18 +93,13 @@ const Entry* findByName(const Entry (&entries)[N], std::string_view name) {
     return found != end && found->name == name ? found : nullptr;
 }
 
-// A COLORREF (0x00BBGGRR) as "#rrggbb": two lower-case hex digits per
-// channel, red first, as the format "#%02hx%02hx%02hx" writes them (done by
-// hand, since a formatting call per colour costs more than the whole table).
+// A COLORREF (0x00BBGGRR) as "#rrggbb".
 ColorText formatColorText(COLORREF color) {
-    constexpr char kDigits[] = "0123456789abcdef";
     ColorText text{};
-    text[0] = '#';
-    for (std::size_t channel = 0; channel < 3; ++channel) {
-        const auto value = static_cast<unsigned>((color >> (8 * channel)) & 0xFFu);
-        text[1 + 2 * channel] = kDigits[value >> 4];
-        text[2 + 2 * channel] = kDigits[value & 0xFu];
-    }
+    auto red = static_cast<unsigned>(color & 0xFFu);
+    auto green = static_cast<unsigned>((color >> 8) & 0xFFu);
+    auto blue = static_cast<unsigned>((color >> 16) & 0xFFu);
+    wsprintfA(text.data(), "#%02hx%02hx%02hx", red, green, blue);
     return text;
 }
 
