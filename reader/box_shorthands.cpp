@@ -5,7 +5,7 @@
 // in capitals ("2PX") is no length here. The emitter tests every value on
 // its own: a word that fails drops only its own declaration.
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "reader/keywords.h"
 #include "reader/property_ids.h"
@@ -47,7 +47,7 @@ constexpr FourSides kBorderWidthSides{Property::BorderTopWidth, Property::Border
 //
 // The words themselves are not examined here.
 void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
-                     const std::vector<std::string>& words) {
+                     const ViewList& words) {
     switch (words.size()) {
         case 1:
             out.emitDeclaration(sides.top, words[0]);
@@ -74,18 +74,54 @@ void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const Four
             out.emitDeclaration(sides.left, words[3]);
             break;
         default:
-            for (const std::string& word : words) out.reportUnusedWord(shorthand, word);
+            for (const std::string_view word : words) out.reportUnusedWord(shorthand, word);
             break;
     }
 }
 
 void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
                      std::string_view value) {
-    expandFourSides(out, shorthand, sides, splitWords(value));
+    const ValueWords words(value);
+    expandFourSides(out, shorthand, sides, words.words());
 }
 
 // thin, medium and thick become their widths in pixels: 2px, 4px, 6px.
-std::string pixelWidthText(int pixels) { return std::to_string(pixels) + "px"; }
+std::string_view pixelWidthText(int pixels) {
+    switch (pixels) {
+        case 2: return "2px";
+        case 4: return "4px";
+        default: return "6px";
+    }
+}
+
+// The properties of one side's shorthand.
+struct SideProperties {
+    std::int16_t shorthand;
+    std::int16_t width;
+    std::int16_t style;
+    std::int16_t color;
+};
+
+// The side's properties by name. A side that is none of the four has no
+// property of its own: each id is whatever the table says of the composed
+// name (-1).
+SideProperties sidePropertiesOf(std::string_view side) {
+    if (side == "top") return {Property::BorderTop, Property::BorderTopWidth, Property::BorderTopStyle, Property::BorderTopColor};
+    if (side == "right") {
+        return {Property::BorderRight, Property::BorderRightWidth, Property::BorderRightStyle,
+                Property::BorderRightColor};
+    }
+    if (side == "bottom") {
+        return {Property::BorderBottom, Property::BorderBottomWidth, Property::BorderBottomStyle,
+                Property::BorderBottomColor};
+    }
+    if (side == "left") {
+        return {Property::BorderLeft, Property::BorderLeftWidth, Property::BorderLeftStyle, Property::BorderLeftColor};
+    }
+    const std::string prefix = "border-" + std::string(side);
+    return {propertyId(prefix), propertyId(prefix + "-width"), propertyId(prefix + "-style"),
+            propertyId(prefix + "-color")};
+}
 
 }  // namespace
 
@@ -116,23 +152,18 @@ void expandBorderWidth(DeclarationEmitter& out, std::string_view value) {
 // style the style, a colour the colour. Two lengths give two width
 // declarations, in word order.
 void expandBorderSide(DeclarationEmitter& out, std::string_view value, std::string_view side) {
-    const std::string prefix = "border-" + std::string(side);
-    const std::string widthName = prefix + "-width";
-    const std::string styleName = prefix + "-style";
-    const std::string colorName = prefix + "-color";
-    const std::int16_t shorthand = propertyId(prefix);
-
-    for (const std::string& word : splitWords(value)) {
+    const SideProperties properties = sidePropertiesOf(side);
+    for (const std::string_view word : ValueWords(value)) {
         if (isLength(word)) {
-            out.emitDeclaration(widthName, word);
+            out.emitDeclaration(properties.width, word);
         } else if (int pixels = borderWidthPixels(word); pixels != 0) {
-            out.emitDeclaration(widthName, pixelWidthText(pixels));
+            out.emitDeclaration(properties.width, pixelWidthText(pixels));
         } else if (isBorderStyle(word)) {
-            out.emitDeclaration(styleName, word);
+            out.emitDeclaration(properties.style, word);
         } else if (isColor(word)) {
-            out.emitDeclaration(colorName, word);
+            out.emitDeclaration(properties.color, word);
         } else {
-            out.reportUnusedWord(shorthand, word);
+            out.reportUnusedWord(properties.shorthand, word);
         }
     }
 }
@@ -142,16 +173,17 @@ void expandBorderSide(DeclarationEmitter& out, std::string_view value, std::stri
 // own number of words: border: 1px solid red red blue gives four widths,
 // four styles, and red top and bottom, blue right and left.
 void expandBorder(DeclarationEmitter& out, std::string_view value) {
-    std::vector<std::string> widths;
-    std::vector<std::string> styles;
-    std::vector<std::string> colors;
-    for (std::string& word : splitWords(value)) {
+    ViewList widths;
+    ViewList styles;
+    ViewList colors;
+    const ValueWords words(value);
+    for (const std::string_view word : words) {
         if (isLength(word)) {
-            widths.push_back(std::move(word));
+            widths.push_back(word);
         } else if (isBorderStyle(word)) {
-            styles.push_back(std::move(word));
+            styles.push_back(word);
         } else if (isColor(word)) {
-            colors.push_back(std::move(word));
+            colors.push_back(word);
         } else if (int pixels = borderWidthPixels(word); pixels != 0) {
             widths.push_back(pixelWidthText(pixels));
         } else {

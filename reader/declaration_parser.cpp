@@ -100,8 +100,14 @@ private:
 // (the kept characters of a pair are never more than the block's).
 std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer,
                                                     const TokenOrigins* origins) {
-    if (block.empty()) return std::nullopt;
     DeclarationList list;
+    if (!appendDeclarationBlock(list, block, observer, origins)) return std::nullopt;
+    return list;
+}
+
+bool appendDeclarationBlock(DeclarationList& list, std::string_view block, ReaderObserver* observer,
+                            const TokenOrigins* origins) {
+    if (block.empty()) return false;
     PairSink sink(block, list, observer, origins);
     // Most blocks are short: pairs that need gathering are gathered on the stack.
     char shortBlock[kShortBlockBytes];
@@ -165,7 +171,7 @@ std::optional<DeclarationList> readDeclarationBlock(std::string_view block, Read
         sink.take(pairStart, i < size ? i : size - 1, name, property, value);
         ++i;
     }
-    return list;
+    return true;
 }
 
 std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,

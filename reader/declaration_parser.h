@@ -25,6 +25,10 @@ std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, R
 // The same list by value, for the reader, which hands it on to its rule.
 std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
                                                     const TokenOrigins* origins = nullptr);
+// The same declarations appended to `list`, which a reader reuses from block
+// to block; false, with nothing appended, for an empty block body.
+bool appendDeclarationBlock(DeclarationList& list, std::string_view block, ReaderObserver* observer = nullptr,
+                            const TokenOrigins* origins = nullptr);
 
 // Looks the property name up (any letter case) and appends what the pair
 // gives: a shorthand's longhands, one declaration, or nothing. `offset` is

@@ -1,6 +1,7 @@
 #include "reader/parse_style_sheet.h"
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -60,13 +61,17 @@ private:
             }
             return;
         }
-        std::optional<DeclarationList> declarations = readDeclarationBlock(body, observer_, &scanner_.tokenOrigins());
-        if (!declarations) {
+        // The block is read into the reused list and then moved into one of
+        // its exact size, so a rule's list is allocated once.
+        declarations_.clear();
+        if (!appendDeclarationBlock(declarations_, body, observer_, &scanner_.tokenOrigins())) {
             report(DropReason::EmptyBlock, pending_.offset, pending_.text);
             selectors_.reset();
             return;
         }
-        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(*declarations)));
+        DeclarationList declarations(std::make_move_iterator(declarations_.begin()),
+                                     std::make_move_iterator(declarations_.end()));
+        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(declarations)));
         selectors_.reset();
     }
 
@@ -78,6 +83,7 @@ private:
     ReaderObserver* observer_;
     Scanner scanner_;
     std::optional<SelectorList> selectors_;
+    DeclarationList declarations_;
     PendingPrelude pending_;
 };
 

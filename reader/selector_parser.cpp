@@ -1,7 +1,9 @@
 #include "reader/selector_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "model/css_factory.h"
@@ -17,30 +19,118 @@ constexpr bool isControl(char c) {
 
 constexpr bool isCombinator(char c) { return c == '>' || c == '+'; }
 
+// What a byte of a selector piece means to normalization. A piece with a
+// control character has it removed first, and every white-space character
+// but the space is one, so for the other pieces the space is the only
+// white space.
+enum : unsigned char { kPlain = 0, kSpace = 1, kCombinator = 2, kControl = 4 };
+
+constexpr std::array<unsigned char, 256> makeSelectorClasses() {
+    std::array<unsigned char, 256> table{};
+    for (std::size_t b = 0; b < 0x20; ++b) table[b] = kControl;
+    table[0x7F] = kControl;
+    table[static_cast<unsigned char>(' ')] = kSpace;
+    table[static_cast<unsigned char>('>')] = kCombinator;
+    table[static_cast<unsigned char>('+')] = kCombinator;
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kSelectorClasses = makeSelectorClasses();
+
+constexpr unsigned char selectorClassOf(char c) { return kSelectorClasses[static_cast<unsigned char>(c)]; }
+
+// Pieces up to this size are normalized on the stack.
+constexpr std::size_t kShortPieceBytes = 256;
+
+// What normalizeTrimmedInto returns for a text with a control character.
+constexpr std::size_t kHasControl = static_cast<std::size_t>(-1);
+
+// Normalizes `text` (at least two bytes, trimmed of spaces) into `out`,
+// which has room for all of it, and returns the length: the same steps as
+// normalizeSelectorText, copying instead of moving. kHasControl, with `out`
+// half written, when the text has a control character.
+std::size_t normalizeTrimmedInto(std::string_view text, char* out) {
+    std::size_t length = 0;
+    bool afterCombinator = false;
+    bool afterSpace = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t run = i;
+        while (i < text.size() && selectorClassOf(text[i]) == kPlain) ++i;
+        if (i != run) {
+            std::memcpy(out + length, text.data() + run, i - run);
+            length += i - run;
+            afterCombinator = false;
+            afterSpace = false;
+        }
+        if (i == text.size()) break;
+        if (selectorClassOf(text[i]) == kControl) return kHasControl;
+        if (text[i] == ' ') {
+            // Trimmed text never ends in a space, so this one is not the last.
+            if (!afterSpace && !afterCombinator) out[length++] = ' ';
+            afterSpace = true;
+        } else {
+            if (length > 0 && out[length - 1] == ' ') --length;
+            out[length++] = text[i];
+            afterCombinator = true;
+            afterSpace = false;
+        }
+        ++i;
+    }
+    return length;
+}
+
+// The normalized text of a piece without control characters, or nothing
+// when the piece has one.
+std::optional<std::string> normalizedPlainSelector(std::string_view piece) {
+    if (piece.size() < 2) {
+        if (selectorClassOf(piece[0]) == kControl) return std::nullopt;
+        return std::string(piece);
+    }
+    // Trimming passes over spaces only, so any control character is left
+    // for normalizeTrimmedInto to find.
+    const std::size_t first = piece.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string();
+    const std::string_view trimmed = piece.substr(first, piece.find_last_not_of(' ') + 1 - first);
+    if (trimmed.size() <= kShortPieceBytes) {
+        char buffer[kShortPieceBytes];
+        const std::size_t length = normalizeTrimmedInto(trimmed, buffer);
+        if (length == kHasControl) return std::nullopt;
+        return std::string(buffer, length);
+    }
+    std::string text(trimmed.size(), '\0');
+    const std::size_t length = normalizeTrimmedInto(trimmed, text.data());
+    if (length == kHasControl) return std::nullopt;
+    text.resize(length);
+    return text;
+}
+
+// The general way: control characters removed, then normalized in place.
+// Nothing when no character is left.
+std::optional<std::string> normalizedSelectorWithControls(std::string_view piece) {
+    std::string text(piece);
+    std::erase_if(text, [](char c) { return isControl(c); });
+    if (text.empty()) return std::nullopt;
+    normalizeSelectorText(text);
+    return text;
+}
+
 }  // namespace
 
 std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
-    // One pass counts the pieces and finds out whether any control character
-    // needs removing (the scanner's preludes never hold one).
-    std::size_t commas = 0;
-    bool controls = false;
-    for (const char c : prelude) {
-        commas += static_cast<std::size_t>(c == ',');
-        controls |= isControl(c);
-    }
     SelectorList list;
-    list.reserve(commas + 1);
+    list.reserve(static_cast<std::size_t>(std::count(prelude.begin(), prelude.end(), ',')) + 1);
     std::size_t start = 0;
     while (start <= prelude.size()) {
         const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
-        std::string piece(prelude.substr(start, comma - start));
-        if (controls) std::erase_if(piece, [](char c) { return isControl(c); });
+        const std::string_view piece = prelude.substr(start, comma - start);
         if (!piece.empty()) {
-            normalizeSelectorText(piece);
+            std::optional<std::string> text = normalizedPlainSelector(piece);
+            if (!text) text = normalizedSelectorWithControls(piece);
             // The piece becomes the selector's own text.
-            list.push_back(factory.createSelectorOfText(std::move(piece)));
+            if (text) list.push_back(factory.createSelectorOfText(std::move(*text)));
         }
         start = comma + 1;
     }

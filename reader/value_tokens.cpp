@@ -3,6 +3,7 @@
 // importer's business.
 #include "reader/value_tokens.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -31,6 +32,8 @@ std::int16_t lowerCaseValueId(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) lower[i] = toLowerAscii(text[i]);
     return valueId(std::string_view(lower.data(), text.size()));
 }
+
+constexpr bool isQuoteChar(char c) { return c == '"' || c == '\''; }
 
 bool startsWithRgb(std::string_view text, std::size_t at) {
     return text.size() - at >= 4 && text.compare(at, 3, "rgb") == 0;
@@ -69,21 +72,22 @@ std::string lowerCopy(std::string_view text) {
 // Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
 // and the next ")". The prefix is recognised in lower case only, so that
 // "RGB( 1, 2, 3 )" keeps its spaces.
-void compactColorFunctions(std::string& text) {
+std::size_t compactColorFunctions(char* text, std::size_t size) {
+    const std::string_view view(text, size);
     std::size_t read = 0;
     std::size_t write = 0;
     bool inside = false;
-    while (read < text.size()) {
-        if (startsWithRgb(text, read)) {
+    while (read < size) {
+        if (startsWithRgb(view, read)) {
             for (int k = 0; k < 3; ++k) text[write++] = text[read++];
             if (text[read] == 'a') {
                 text[write++] = text[read++];
-                if (read == text.size()) break;
+                if (read == size) break;
             }
             if (text[read] == '(') {
                 text[write++] = text[read++];
                 inside = true;
-                if (read == text.size()) break;
+                if (read == size) break;
             }
         }
         char c = text[read];
@@ -95,29 +99,55 @@ void compactColorFunctions(std::string& text) {
         }
         ++read;
     }
-    text.resize(write);
+    return write;
 }
+
+void compactColorFunctions(std::string& text) { text.resize(compactColorFunctions(text.data(), text.size())); }
 
 // Words are separated by one space and any white space after it, so a tab
 // not preceded by a space stays inside its word. The appended space makes
 // the last word end like every other: an empty value gives one empty word,
 // trailing white space no extra word.
 std::vector<std::string> splitWords(std::string_view value) {
-    std::string text(value);
-    stripQuotes(text);
-    compactColorFunctions(text);
-    text.push_back(' ');
+    const ValueWords words(value);
+    return std::vector<std::string>(words.begin(), words.end());
+}
 
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    std::size_t end = text.find(' ', start);
-    while (end != std::string::npos) {
-        words.emplace_back(text, start, end - start);
-        start = end + 1;
-        while (start < text.size() && isWhiteSpace(text[start])) ++start;
-        end = text.find(' ', start);
+void ViewList::push_back(std::string_view view) {
+    if (size_ < kInline) {
+        inline_[size_++] = view;
+        return;
     }
-    return words;
+    if (overflow_.empty()) overflow_.assign(inline_.begin(), inline_.end());
+    overflow_.push_back(view);
+    ++size_;
+}
+
+// The value is prepared as splitWords describes: one layer of quotes
+// stripped, colour functions compacted, a space appended.
+ValueWords::ValueWords(std::string_view value) {
+    if (!value.empty() && isQuoteChar(value.front()) && isQuoteChar(value.back())) {
+        value = value.size() == 1 ? std::string_view() : value.substr(1, value.size() - 2);
+    }
+    char* text = inline_.data();
+    if (value.size() + 1 > kInlineBytes) {
+        heap_ = std::make_unique_for_overwrite<char[]>(value.size() + 1);
+        text = heap_.get();
+    }
+    std::copy(value.begin(), value.end(), text);
+    std::size_t size = compactColorFunctions(text, value.size());
+    text[size++] = ' ';
+
+    std::size_t start = 0;
+    const auto spaceFrom = [text, size](std::size_t at) {
+        while (at < size && text[at] != ' ') ++at;
+        return at;
+    };
+    for (std::size_t end = spaceFrom(start); end < size; end = spaceFrom(start)) {
+        words_.push_back(std::string_view(text + start, end - start));
+        start = end + 1;
+        while (start < size && isWhiteSpace(text[start])) ++start;
+    }
 }
 
 std::vector<std::string_view> splitOnAny(std::string_view text, std::string_view delimiters) {

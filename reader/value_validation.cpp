@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "reader/keywords.h"
@@ -149,17 +150,17 @@ constexpr AcceptanceTable buildAcceptanceTable() {
 constexpr AcceptanceTable kAcceptance = buildAcceptanceTable();
 
 // A lower-cased copy of a value: on the stack when it is short, as nearly
-// every value is, else on the heap.
+// every value is, else on the heap. Only the copied bytes are ever written.
 class LowerCaseCopy {
 public:
     explicit LowerCaseCopy(std::string_view text) {
-        if (text.size() <= inline_.size()) {
-            for (std::size_t i = 0; i < text.size(); ++i) inline_[i] = toLowerAscii(text[i]);
-            view_ = std::string_view(inline_.data(), text.size());
-        } else {
-            heap_ = lowerCopy(text);
-            view_ = heap_;
+        char* out = inline_;
+        if (text.size() > sizeof inline_) {
+            heap_ = std::make_unique_for_overwrite<char[]>(text.size());
+            out = heap_.get();
         }
+        for (std::size_t i = 0; i < text.size(); ++i) out[i] = toLowerAscii(text[i]);
+        view_ = std::string_view(out, text.size());
     }
     LowerCaseCopy(const LowerCaseCopy&) = delete;
     LowerCaseCopy& operator=(const LowerCaseCopy&) = delete;
@@ -167,8 +168,8 @@ public:
     std::string_view view() const { return view_; }
 
 private:
-    std::array<char, 64> inline_{};
-    std::string heap_;
+    char inline_[64];
+    std::unique_ptr<char[]> heap_;
     std::string_view view_;
 };
 
