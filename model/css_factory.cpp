@@ -10,14 +10,16 @@ constexpr bool isQuote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
 
+std::string_view withoutQuotes(std::string_view text) {
+    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return text;
+    if (text.size() == 1) return {};
+    return text.substr(1, text.size() - 2);
+}
+
 void stripQuotes(std::string& text) {
-    if (text.empty() || !isQuote(text.front()) || !isQuote(text.back())) return;
-    if (text.size() == 1) {
-        text.clear();
-        return;
-    }
-    text.pop_back();
-    text.erase(0, 1);
+    const std::string_view stripped = withoutQuotes(text);
+    if (stripped.size() == text.size()) return;
+    text = std::string(stripped);
 }
 
 CssFactory& CssFactory::instance() {
@@ -36,7 +38,7 @@ std::unique_ptr<Selector> CssFactory::createSimpleSelector(const char* text) con
 }
 
 std::unique_ptr<Selector> CssFactory::createSimpleSelector(std::string_view text) const {
-    return std::make_unique<SimpleSelector>(std::string(text));
+    return std::make_unique<SimpleSelector>(text);
 }
 
 std::unique_ptr<Selector> CssFactory::createWildcardSelector() const { return std::make_unique<WildcardSelector>(); }
@@ -52,12 +54,12 @@ std::unique_ptr<Selector> CssFactory::createHashSelector(std::string_view elemen
 std::unique_ptr<Selector> CssFactory::createSelectorOfText(std::string text) const {
     if (text == "*") return createWildcardSelector();
     if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
-        return std::make_unique<DotSelector>(std::move(text), dot);
+        return std::make_unique<DotSelector>(std::string_view(text), dot);
     }
     if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
-        return std::make_unique<HashSelector>(std::move(text), hash);
+        return std::make_unique<HashSelector>(std::string_view(text), hash);
     }
-    return std::make_unique<SimpleSelector>(std::move(text));
+    return std::make_unique<SimpleSelector>(std::string_view(text));
 }
 
 std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, const char* valueText) const {
@@ -66,16 +68,15 @@ std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property
 }
 
 std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, std::string_view valueText) const {
-    std::string value(valueText);
-    stripQuotes(value);
+    const std::string_view value = withoutQuotes(valueText);
     switch (property) {
         case Property::BackgroundColor:
         case Property::Color:
-            return std::make_unique<ColorDecl>(property, std::move(value));
+            return std::make_unique<ColorDecl>(property, value);
         case Property::Display:
-            return std::make_unique<DisplayDecl>(property, std::move(value));
+            return std::make_unique<DisplayDecl>(property, value);
         default:
-            return std::make_unique<Declaration>(property, std::move(value));
+            return std::make_unique<Declaration>(property, value);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "model/rule.h"
@@ -47,5 +48,7 @@ private:
 // necessarily the same one), the text without them; one quote alone gives
 // the empty text. Nothing inside is unescaped.
 void stripQuotes(std::string& text);
+// The same as a view of `text`.
+std::string_view withoutQuotes(std::string_view text);
 
 }  // namespace cssfilter

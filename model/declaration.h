@@ -1,10 +1,10 @@
 // Declarations of the style sheet model: a property id and a value text.
 // ColorDecl and DisplayDecl differ from Declaration only in their dynamic
-// type; the factory picks them by property id.
+// type; the factory picks them by property id. The value is a copy kept in
+// the object pool for as long as the declaration lives.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "model/object_pool.h"
@@ -14,10 +14,11 @@ namespace cssfilter {
 class Declaration {
 public:
     CSSFILTER_POOLED_OBJECT
-    Declaration(std::int16_t propertyId, std::string valueText) : property(propertyId), value(std::move(valueText)) {}
-    virtual ~Declaration() = default;
-    Declaration(const Declaration&) = default;
-    Declaration& operator=(const Declaration&) = default;
+    Declaration(std::int16_t propertyId, std::string_view valueText)
+        : property(propertyId), value(object_pool::keepText(valueText)) {}
+    virtual ~Declaration() { object_pool::releaseText(value); }
+    Declaration(const Declaration&) = delete;
+    Declaration& operator=(const Declaration&) = delete;
 
     // Both the property and the value (byte for byte) are equal.
     virtual bool equals(const Declaration* other) const;
@@ -25,8 +26,9 @@ public:
     virtual bool valueIs(std::string_view text) const;
 
     std::int16_t property;
-    std::string value;
+    std::string_view value;
 };
+static_assert(sizeof(Declaration) <= object_pool::kLargestPooled, "a declaration's text lives with the pool");
 
 // For background-color and color.
 class ColorDecl : public Declaration {

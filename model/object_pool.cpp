@@ -1,7 +1,9 @@
 #include "model/object_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -21,21 +23,57 @@ constexpr bool kPooling = true;
 constexpr bool kPooling = true;
 #endif
 
+// Sizes are rounded up to a multiple of this, which keeps every object
+// aligned as the ordinary allocator would.
+constexpr std::size_t kClassBytes = 16;
+constexpr std::size_t kClassCount = kLargestPooled / kClassBytes;
+
 // Chunks double from 64 KiB up to 4 MiB, so that a large style sheet takes
 // few of them: every large allocation may make the system allocator tidy
 // all its small free blocks first.
-constexpr std::size_t kFirstChunkObjects = 64 * 1024 / kPooledBytes;
-constexpr std::size_t kLargestChunkObjects = 4 * 1024 * 1024 / kPooledBytes;
+constexpr std::size_t kFirstChunkBytes = 64 * 1024;
+constexpr std::size_t kLargestChunkBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMostDoublings = 6;
 
 struct FreeObject {
     FreeObject* next;
 };
 
-struct Pool {
+// A series of chunks used from the front.
+struct Chunks {
     std::vector<std::unique_ptr<unsigned char[]>> chunks;
-    FreeObject* freeList = nullptr;
     unsigned char* next = nullptr;  // the unused rest of the newest chunk
     unsigned char* end = nullptr;
+
+    // `bytes` fresh bytes; a new chunk, at least that large, when the rest
+    // of the newest is too small.
+    unsigned char* take(std::size_t bytes) {
+        if (static_cast<std::size_t>(end - next) < bytes) {
+            const std::size_t doublings = std::min(chunks.size(), kMostDoublings);
+            const std::size_t size = std::max(std::min(kFirstChunkBytes << doublings, kLargestChunkBytes), bytes);
+            chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+            next = chunks.back().get();
+            end = next + size;
+        }
+        unsigned char* const taken = next;
+        next += bytes;
+        return taken;
+    }
+    void release() {
+        chunks.clear();
+        chunks.shrink_to_fit();
+        next = end = nullptr;
+    }
+};
+
+struct SizeClass {
+    Chunks chunks;
+    FreeObject* freeList = nullptr;
+};
+
+struct Pool {
+    std::array<SizeClass, kClassCount> classes;
+    Chunks texts;
     std::size_t live = 0;
 };
 
@@ -45,53 +83,65 @@ Pool& pool() {
     return *instance;
 }
 
-void* take(Pool& p) {
-    if (p.freeList != nullptr) {
-        FreeObject* object = p.freeList;
-        p.freeList = object->next;
-        return object;
-    }
-    if (p.next == p.end) {
-        const std::size_t doublings = std::min<std::size_t>(p.chunks.size(), 6);
-        const std::size_t objects = std::min(kFirstChunkObjects << doublings, kLargestChunkObjects);
-        p.chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(objects * kPooledBytes));
-        p.next = p.chunks.back().get();
-        p.end = p.next + objects * kPooledBytes;
-    }
-    void* object = p.next;
-    p.next += kPooledBytes;
-    return object;
-}
+bool isPooled(std::size_t bytes) { return kPooling && bytes != 0 && bytes <= kLargestPooled; }
 
-// With every object back, the chunks are released.
+SizeClass& classOf(Pool& p, std::size_t bytes) { return p.classes[(bytes - 1) / kClassBytes]; }
+std::size_t roundedSize(std::size_t bytes) { return (bytes + kClassBytes - 1) / kClassBytes * kClassBytes; }
+
+// With every object back, the chunks are released, texts included.
 void releaseAll(Pool& p) {
-    p.chunks.clear();
-    p.chunks.shrink_to_fit();
-    p.freeList = nullptr;
-    p.next = p.end = nullptr;
+    for (SizeClass& sizeClass : p.classes) {
+        sizeClass.chunks.release();
+        sizeClass.freeList = nullptr;
+    }
+    p.texts.release();
 }
 
 }  // namespace
 
 void* allocate(std::size_t bytes) {
-    if (!kPooling || bytes != kPooledBytes) return ::operator new(bytes);
+    if (!isPooled(bytes)) return ::operator new(bytes);
     Pool& p = pool();
-    void* object = take(p);
+    SizeClass& sizeClass = classOf(p, bytes);
+    void* object;
+    if (sizeClass.freeList != nullptr) {
+        object = sizeClass.freeList;
+        sizeClass.freeList = sizeClass.freeList->next;
+    } else {
+        object = sizeClass.chunks.take(roundedSize(bytes));
+    }
     ++p.live;
     return object;
 }
 
 void deallocate(void* object, std::size_t bytes) noexcept {
     if (object == nullptr) return;
-    if (!kPooling || bytes != kPooledBytes) {
+    if (!isPooled(bytes)) {
         ::operator delete(object);
         return;
     }
     Pool& p = pool();
+    SizeClass& sizeClass = classOf(p, bytes);
     auto* freed = static_cast<FreeObject*>(object);
-    freed->next = p.freeList;
-    p.freeList = freed;
+    freed->next = sizeClass.freeList;
+    sizeClass.freeList = freed;
     if (--p.live == 0) releaseAll(p);
+}
+
+std::string_view keepText(std::string_view text) {
+    if (text.empty()) return {};
+    char* copy;
+    if constexpr (kPooling) {
+        copy = reinterpret_cast<char*>(pool().texts.take(text.size()));
+    } else {
+        copy = new char[text.size()];
+    }
+    std::memcpy(copy, text.data(), text.size());
+    return std::string_view(copy, text.size());
+}
+
+void releaseText(std::string_view copy) noexcept {
+    if constexpr (!kPooling) delete[] copy.data();
 }
 
 bool pooling() { return kPooling; }

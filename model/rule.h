@@ -11,8 +11,10 @@
 
 namespace cssfilter {
 
-using SelectorList = std::vector<std::unique_ptr<Selector>>;
-using DeclarationList = std::vector<std::unique_ptr<Declaration>>;
+// The lists keep their buffers in the object pool, beside the objects.
+using SelectorList = std::vector<std::unique_ptr<Selector>, object_pool::ListAllocator<std::unique_ptr<Selector>>>;
+using DeclarationList =
+    std::vector<std::unique_ptr<Declaration>, object_pool::ListAllocator<std::unique_ptr<Declaration>>>;
 
 class Rule {
 public:

@@ -1,7 +1,8 @@
 // Selectors of the style sheet model. The model is shallow: a selector is its
 // text, classified once by the characters "*", "." and "#". Combinators,
 // attribute selectors and pseudo-classes stay inside the text. What matters
-// downstream is the exact text, compared byte for byte.
+// downstream is the exact text, compared byte for byte. The text is a copy
+// kept in the object pool for as long as the selector lives.
 #pragma once
 
 #include <string>
@@ -15,8 +16,8 @@ class Selector {
 public:
     CSSFILTER_POOLED_OBJECT
     virtual ~Selector() = default;
-    // The selector's full text.
-    virtual const std::string& text() const = 0;
+    // The selector's full text, valid as long as the selector.
+    virtual std::string_view text() const = 0;
     // False for null; otherwise whether both texts are equal byte for byte.
     virtual bool matches(const Selector* other) const = 0;
     virtual int kind() const { return 0; }
@@ -32,8 +33,12 @@ protected:
 // (the full text, composed once) and the length of the element part.
 class SimpleSelector : public Selector {
 public:
-    explicit SimpleSelector(std::string name) : text_(std::move(name)), elementLength_(text_.size()) {}
-    const std::string& text() const override { return text_; }
+    explicit SimpleSelector(std::string_view name)
+        : text_(object_pool::keepText(name)), elementLength_(text_.size()) {}
+    ~SimpleSelector() override { object_pool::releaseText(text_); }
+    SimpleSelector(const SimpleSelector&) = delete;
+    SimpleSelector& operator=(const SimpleSelector&) = delete;
+    std::string_view text() const override { return text_; }
     bool matches(const Selector* other) const override { return other != nullptr && other->text() == text_; }
     int kind() const override { return 1; }
     // The element part: the whole text of a simple selector.
@@ -42,14 +47,15 @@ public:
 protected:
     // `fullText` is an element part of `elementLength` bytes, one separator
     // character and the rest.
-    SimpleSelector(std::string fullText, std::size_t elementLength)
-        : text_(std::move(fullText)), elementLength_(elementLength) {}
+    SimpleSelector(std::string_view fullText, std::size_t elementLength)
+        : text_(object_pool::keepText(fullText)), elementLength_(elementLength) {}
     std::string_view afterSeparator() const { return std::string_view(text_).substr(elementLength_ + 1); }
 
 private:
-    std::string text_;
+    std::string_view text_;
     std::size_t elementLength_;
 };
+static_assert(sizeof(SimpleSelector) <= object_pool::kLargestPooled, "a selector's text lives with the pool");
 
 // element, separator, rest: the full text of a dot or hash selector.
 inline std::string joinSelectorText(std::string_view element, char separator, std::string_view rest) {
@@ -73,7 +79,7 @@ public:
     DotSelector(std::string_view element, std::string_view className)
         : SimpleSelector(joinSelectorText(element, '.', className), element.size()) {}
     // `fullText` with its first "." at `dot`.
-    DotSelector(std::string fullText, std::size_t dot) : SimpleSelector(std::move(fullText), dot) {}
+    DotSelector(std::string_view fullText, std::size_t dot) : SimpleSelector(fullText, dot) {}
     int kind() const override { return 3; }
     std::string_view className() const { return afterSeparator(); }
 };
@@ -84,7 +90,7 @@ public:
     HashSelector(std::string_view element, std::string_view idName)
         : SimpleSelector(joinSelectorText(element, '#', idName), element.size()) {}
     // `fullText` with its first "#" at `hash`.
-    HashSelector(std::string fullText, std::size_t hash) : SimpleSelector(std::move(fullText), hash) {}
+    HashSelector(std::string_view fullText, std::size_t hash) : SimpleSelector(fullText, hash) {}
     int kind() const override { return 4; }
     std::string_view idName() const { return afterSeparator(); }
 };

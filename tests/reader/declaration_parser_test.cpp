@@ -29,7 +29,7 @@ std::string renderBlock(std::string_view block) {
     std::string out;
     for (const auto& declaration : *list) {
         if (!out.empty()) out += "; ";
-        out += std::to_string(declaration->property) + "=" + declaration->value;
+        out += std::to_string(declaration->property) + "=" + std::string(declaration->value);
     }
     return out;
 }

@@ -40,7 +40,7 @@ std::vector<std::string> definedSelectorTexts(std::string_view prelude) {
 std::vector<std::string> readSelectorTexts(std::string_view prelude) {
     std::vector<std::string> texts;
     const std::optional<SelectorList> selectors = readSelectorList(prelude);
-    for (const auto& selector : *selectors) texts.push_back(selector->text());
+    for (const auto& selector : *selectors) texts.emplace_back(selector->text());
     return texts;
 }
 

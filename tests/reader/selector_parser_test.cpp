@@ -58,7 +58,7 @@ std::string renderList(const SelectorList& list) {
     std::string out;
     for (const auto& selector : list) {
         if (!out.empty()) out += ',';
-        out += selector->text() + "(" + std::to_string(selector->kind()) + ")";
+        out += std::string(selector->text()) + "(" + std::to_string(selector->kind()) + ")";
     }
     return out;
 }

@@ -18,14 +18,14 @@ inline std::string renderRule(const Rule& rule) {
     std::string out;
     for (const auto& selector : rule.selectors()) {
         if (!out.empty()) out += ',';
-        out += selector->text() + "(" + std::to_string(selector->kind()) + ")";
+        out += std::string(selector->text()) + "(" + std::to_string(selector->kind()) + ")";
     }
     if (!out.empty()) out += ' ';
     out += "{ ";
     bool first = true;
     for (const auto& declaration : rule.declarations()) {
         if (!first) out += "; ";
-        out += std::to_string(declaration->property) + "=" + declaration->value;
+        out += std::to_string(declaration->property) + "=" + std::string(declaration->value);
         first = false;
     }
     out += first ? "}" : " }";

@@ -44,7 +44,7 @@ inline Expansion expand(const Handler& handler, std::string_view value) {
     Expansion result;
     for (const auto& declaration : list) {
         const char* name = propertyName(declaration->property);
-        result.declarations.push_back(std::string(name == nullptr ? "?" : name) + ": " + declaration->value);
+        result.declarations.push_back(std::string(name == nullptr ? "?" : name) + ": " + std::string(declaration->value));
     }
     result.unusedWords = std::move(recorder.words);
     return result;
