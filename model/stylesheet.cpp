@@ -1,6 +1,7 @@
 #include "model/stylesheet.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace cssfilter {
 
@@ -77,7 +78,7 @@ void Stylesheet::mergeDeclarationsOf(const TextEntry& entry, DeclarationSet& set
 // adds to the text's set exactly what its declarations, one by one, would.
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
     auto [entry, keyText] = texts_.findWithKey(selectorText);
-    if (entry != nullptr && entry->declarations != nullptr) return *entry->declarations;
+    if (entry != nullptr && entry->declarations != kNoSet) return declarationSets_[entry->declarations];
 
     // The set is named by the text the index keeps: a selector's own, or,
     // for a text no rule carries, a copy kept here.
@@ -85,9 +86,12 @@ const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText)
         keyText = ownTexts_.emplace_back(selectorText);
         entry = texts_.tryEmplace(keyText, TextEntry{}).first;
     }
+    // Sets past 32-bit indexes cannot be told apart.
+    if (declarationSets_.size() >= kNoSet) throw std::length_error("too many declaration sets");
+    const auto index = static_cast<std::uint32_t>(declarationSets_.size());
     DeclarationSet& set = declarationSets_.emplace_back(keyText);
     mergeDeclarationsOf(*entry, set);
-    entry->declarations = &set;
+    entry->declarations = index;
     return set;
 }
 

@@ -60,7 +60,7 @@ public:
     // Whether declarationsFor has been asked for this text.
     bool hasDeclarationsFor(std::string_view selectorText) const {
         const TextEntry* entry = texts_.find(selectorText);
-        return entry != nullptr && entry->declarations != nullptr;
+        return entry != nullptr && entry->declarations != kNoSet;
     }
 
 private:
@@ -71,12 +71,13 @@ private:
         std::uint32_t next;
     };
     static constexpr std::uint32_t kEndOfChain = 0xFFFFFFFF;
+    static constexpr std::uint32_t kNoSet = 0xFFFFFFFF;
     // What the style sheet knows of one selector text: its chain of rules
     // and, once asked for, its declaration set.
     struct TextEntry {
         std::uint32_t first = kEndOfChain;
         std::uint32_t last = kEndOfChain;
-        DeclarationSet* declarations = nullptr;
+        std::uint32_t declarations = kNoSet;  // its index in declarationSets_
     };
 
     template <typename Visit>

@@ -1,14 +1,16 @@
 // A hash table from texts to small values, for the style sheet's indexes by
 // selector text. The keys are views: the table never owns the text, whose
 // storage must outlive its entry. Open addressing with linear probing over
-// one array of slots, each slot holding the key's hash beside the key, so a
-// lookup touches one run of slots and compares texts only on equal hashes.
+// one array of slots, each slot holding 32 bits of the key's hash beside the
+// key, so a lookup touches one run of slots and compares texts only on equal
+// hashes.
 // Entries are only ever added.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -25,7 +27,7 @@ public:
     // null and an empty text when there is none.
     std::pair<Value*, std::string_view> findWithKey(std::string_view key) {
         if (slots_.empty()) return {nullptr, {}};
-        const std::size_t hash = hashOf(key);
+        const std::uint32_t hash = hashOf(key);
         for (std::size_t at = hash & mask(); slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
             if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, slots_[at].key};
         }
@@ -36,12 +38,12 @@ public:
     // it is new. The pointer stays valid until the next insertion.
     std::pair<Value*, bool> tryEmplace(std::string_view key, Value value) {
         if (4 * (count_ + 1) > 3 * slots_.size()) grow();
-        const std::size_t hash = hashOf(key);
+        const std::uint32_t hash = hashOf(key);
         std::size_t at = hash & mask();
         for (; slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
             if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
         }
-        slots_[at] = Slot{hash, key, std::move(value)};
+        slots_[at] = Slot{hash, std::move(value), key};
         ++count_;
         return {&slots_[at].value, true};
     }
@@ -58,19 +60,20 @@ public:
 
 private:
     // A slot in use holds a hash with its top bit set (the mask never
-    // reaches that bit); an empty slot holds 0.
+    // reaches that bit: the table stays below 2^31 slots); an empty slot
+    // holds 0. The hash and a small value share the first 16 bytes.
     struct Slot {
-        std::size_t hash = 0;
-        std::string_view key;
+        std::uint32_t hash = 0;
         Value value{};
+        std::string_view key;
     };
-    static constexpr std::size_t kEmpty = 0;
-    static constexpr std::size_t kInUse = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+    static constexpr std::uint32_t kEmpty = 0;
+    static constexpr std::uint32_t kInUse = std::uint32_t{1} << 31;
 
     // Selector texts are short: eight bytes at a time, each word mixed in by
     // a multiplication, the result stirred so that the low bits (which pick
     // the slot) depend on every byte.
-    static std::size_t hashOf(std::string_view key) {
+    static std::uint32_t hashOf(std::string_view key) {
         constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
         const char* at = key.data();
         std::size_t left = key.size();
@@ -89,12 +92,14 @@ private:
         hash ^= hash >> 32;
         hash *= 0xBF58476D1CE4E5B9ULL;
         hash ^= hash >> 29;
-        return static_cast<std::size_t>(hash) | kInUse;
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | kInUse;
     }
     std::size_t mask() const { return slots_.size() - 1; }
 
     // Doubles the slots (at least 16); at most three quarters are in use.
     void grow() {
+        constexpr std::size_t kMostSlots = std::size_t{1} << 31;
+        if (slots_.size() >= kMostSlots) throw std::length_error("text table full");
         std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
         for (Slot& slot : old) {
