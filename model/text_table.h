@@ -27,9 +27,17 @@ public:
     // null and an empty text when there is none.
     std::pair<Value*, std::string_view> findWithKey(std::string_view key) {
         if (slots_.empty()) return {nullptr, {}};
+        // One text is usually asked about several times in a row: the slot
+        // found last is tried first, without hashing or probing.
+        if (lastFound_ < slots_.size() && slots_[lastFound_].key == key) {
+            return {&slots_[lastFound_].value, slots_[lastFound_].key};
+        }
         const std::uint32_t hash = hashOf(key);
         for (std::size_t at = hash & mask(); slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
-            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, slots_[at].key};
+            if (slots_[at].hash == hash && slots_[at].key == key) {
+                lastFound_ = at;
+                return {&slots_[at].value, slots_[at].key};
+            }
         }
         return {nullptr, {}};
     }
@@ -102,6 +110,7 @@ private:
         if (slots_.size() >= kMostSlots) throw std::length_error("text table full");
         std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
+        lastFound_ = kNoSlot;
         for (Slot& slot : old) {
             if (slot.hash == kEmpty) continue;
             std::size_t at = slot.hash & mask();
@@ -112,6 +121,9 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
+    // The slot of the last text found; none after the slots move.
+    mutable std::size_t lastFound_ = kNoSlot;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 };
 
 }  // namespace cssfilter

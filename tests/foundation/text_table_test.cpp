@@ -58,6 +58,33 @@ TEST(TextTable, EveryEntrySurvivesGrowth) {
     EXPECT_EQ(visited, 50000);
 }
 
+// A text asked about again is found again, also after other texts were
+// asked about or added (which may move every slot), and a text that only
+// looks like the last one found (same length, same place in memory) is not
+// taken for it.
+TEST(TextTable, RepeatedQuestionsGiveTheSameAnswers) {
+    TextTable<int> table;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100; ++i) texts.push_back(".r" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) {
+        table.tryEmplace(texts[static_cast<std::size_t>(i)], i);
+        for (int asked : {i, i / 2, i, 0, i}) {
+            const int* value = table.find(texts[static_cast<std::size_t>(asked)]);
+            ASSERT_NE(value, nullptr) << asked;
+            EXPECT_EQ(*value, asked);
+        }
+    }
+    std::string probe = ".r7";
+    ASSERT_NE(table.find(probe), nullptr);
+    probe[2] = 'x';  // the same buffer, now ".rx"
+    EXPECT_EQ(table.find(probe), nullptr);
+    probe = ".r8";
+    ASSERT_NE(table.find(probe), nullptr);
+    EXPECT_EQ(*table.find(probe), 8);
+    EXPECT_EQ(table.find(".r100"), nullptr);
+    EXPECT_EQ(*table.find(".r7"), 7);
+}
+
 // The hash reads texts in words of eight bytes and a shorter rest: texts
 // that differ in one byte anywhere, texts padded with zero bytes and texts
 // that are prefixes of each other are all told apart.
