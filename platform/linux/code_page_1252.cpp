@@ -94,7 +94,11 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWS
     if (!count || !outputUsable(out, outUnits)) return 0;
     if (outUnits == 0) return *count;
     int fitting = std::min(*count, outUnits);
-    for (int i = 0; i < fitting; ++i) out[i] = toUnit(static_cast<unsigned char>(text[i]));
+    if (anySubstitute) {
+        for (int i = 0; i < fitting; ++i) out[i] = toUnit(static_cast<unsigned char>(text[i]));
+    } else {
+        for (int i = 0; i < fitting; ++i) out[i] = tableUnit(static_cast<unsigned char>(text[i]));
+    }
     return fitting == *count ? *count : 0;
 }
 
