@@ -98,10 +98,6 @@ void RecordBuilder::appendDisplayHead(std::uint32_t code, bool withFrame) {
     append(attributeHead(size, AttributeRecord::Display, code, AttributeRecord::ValueNone));
 }
 
-std::string_view RecordBuilder::propertyText(std::int16_t property) const {
-    return styleDecls_ != nullptr ? styleDecls_->valueOf(property) : std::string_view();
-}
-
 std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {
     const std::string_view text = propertyText(property);
     return text.empty() ? std::int16_t{0} : valueId(text);

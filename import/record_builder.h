@@ -61,7 +61,9 @@ public:
     void useDeclarations(const DeclarationSet* declarations) { styleDecls_ = declarations; }
     bool hasDeclarations() const { return styleDecls_ != nullptr && !styleDecls_->empty(); }
     // The merged value of a property, or an empty text.
-    std::string_view propertyText(std::int16_t property) const;
+    std::string_view propertyText(std::int16_t property) const {
+        return styleDecls_ != nullptr ? styleDecls_->valueOf(property) : std::string_view();
+    }
     // The value keyword id of propertyText (exact letter case), 0 when none.
     std::int16_t propertyKeyword(std::int16_t property) const;
     // The declarations of the rules with the style's name, in source order,

@@ -35,8 +35,10 @@ public:
     }
     // The value stored for `property`, or an empty text. Valid while the set
     // is unchanged.
-    std::string_view valueOf(std::int16_t property) const;
-    bool contains(std::int16_t property) const;
+    std::string_view valueOf(std::int16_t property) const {
+        return mayHold(property) ? storedValueOf(property) : std::string_view();
+    }
+    bool contains(std::int16_t property) const { return mayHold(property) && stores(property); }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     // Room for this many properties without growing.
@@ -63,6 +65,9 @@ private:
         const auto id = static_cast<unsigned>(property);
         return ((present_[id / 64] >> (id % 64)) & 1U) != 0;
     }
+    // The searches behind valueOf and contains.
+    std::string_view storedValueOf(std::int16_t property) const;
+    bool stores(std::int16_t property) const;
     // False when `property` is certainly absent.
     bool mayHold(std::int16_t property) const { return !isMarkable(property) || marked(property); }
 };
