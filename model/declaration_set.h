@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/object_pool.h"
+
 namespace cssfilter {
 
 class DeclarationSet {
@@ -46,13 +48,16 @@ public:
 
     // Entries in ascending property order.
     using Entry = std::pair<std::int16_t, std::string_view>;
-    const std::vector<Entry>& entries() const { return entries_; }
+    // The entries' buffer comes from the object pool: most sets hold one or
+    // two, which the pool hands out without an allocator header.
+    using EntryList = std::vector<Entry, object_pool::ListAllocator<Entry>>;
+    const EntryList& entries() const { return entries_; }
 
 private:
     std::string_view name_;
     // A sorted flat map: a style has few properties, and a small vector is
     // both smaller and faster than a node-based map.
-    std::vector<Entry> entries_;
+    EntryList entries_;
     // The copies made by `set`; a list, so that they never move.
     std::forward_list<std::string> copies_;
     // One bit per property id below 128 (every id the reader gives), set
