@@ -51,15 +51,18 @@ std::unique_ptr<Selector> CssFactory::createHashSelector(std::string_view elemen
     return std::make_unique<HashSelector>(element, idName);
 }
 
-std::unique_ptr<Selector> CssFactory::createSelectorOfText(std::string text) const {
+std::unique_ptr<Selector> CssFactory::createSelectorOfText(std::string_view text) const {
     if (text == "*") return createWildcardSelector();
-    if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
-        return std::make_unique<DotSelector>(std::string_view(text), dot);
+    // One pass finds the first "." and the first "#" before it.
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '.') return std::make_unique<DotSelector>(text, at);
+        if (text[at] == '#') {
+            const std::size_t dot = text.find('.', at + 1);
+            if (dot != std::string_view::npos) return std::make_unique<DotSelector>(text, dot);
+            return std::make_unique<HashSelector>(text, at);
+        }
     }
-    if (const std::size_t hash = text.find('#'); hash != std::string::npos) {
-        return std::make_unique<HashSelector>(std::string_view(text), hash);
-    }
-    return std::make_unique<SimpleSelector>(std::string_view(text));
+    return std::make_unique<SimpleSelector>(text);
 }
 
 std::unique_ptr<Declaration> CssFactory::createDeclaration(std::int16_t property, const char* valueText) const {

@@ -23,10 +23,10 @@ public:
     std::unique_ptr<Selector> createWildcardSelector() const;
     std::unique_ptr<Selector> createDotSelector(std::string_view element, std::string_view className) const;
     std::unique_ptr<Selector> createHashSelector(std::string_view element, std::string_view idName) const;
-    // The selector of the right kind for a selector text, which it takes
-    // over: "*" alone is the wildcard; else the first "." makes a dot
-    // selector, or else the first "#" a hash selector; else a simple one.
-    std::unique_ptr<Selector> createSelectorOfText(std::string text) const;
+    // The selector of the right kind for a selector text (copied): "*"
+    // alone is the wildcard; else the first "." makes a dot selector, or
+    // else the first "#" a hash selector; else a simple one.
+    std::unique_ptr<Selector> createSelectorOfText(std::string_view text) const;
 
     // Null for a null text. Otherwise one layer of surrounding quotes is
     // removed from the value and the class is chosen by property id:

@@ -41,6 +41,25 @@ TEST(Selectors, TextAndKindOfEachClass) {
     EXPECT_EQ(hash->kind(), 4);
 }
 
+// A selector text takes the kind of its first "." (wherever a "#" is), else
+// of its first "#"; the text is kept whole.
+TEST(Selectors, KindOfATextFromItsFirstDotOrHash) {
+    struct Case {
+        std::string_view text;
+        int kind;
+    };
+    const Case cases[] = {
+        {"*", 2},        {"p", 1},          {"", 1},       {"**", 1},   {".note", 3},   {"p.note", 3},
+        {"#top", 4},     {"a#top", 4},      {"#a.b", 3},   {"a.b#c", 3}, {"#a#b", 4},   {"p .x", 3},
+        {"a > #b", 4},   {"#a > .b.c", 3},  {".", 3},      {"#", 4},     {"*.x", 3},    {"* #y", 4},
+    };
+    for (const Case& c : cases) {
+        const auto selector = factory().createSelectorOfText(c.text);
+        EXPECT_EQ(selector->kind(), c.kind) << c.text;
+        EXPECT_EQ(selector->text(), c.text);
+    }
+}
+
 TEST(Selectors, MatchingIsByExactText) {
     auto p = factory().createSimpleSelector("p");
     auto pDot = factory().createDotSelector("p", "");
