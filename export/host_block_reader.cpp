@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "export/parent_reduction.h"
 #include "filter/filter_error.h"
 #include "filter/filter_info.h"
 #include "hostdata/export_container.h"
@@ -112,18 +113,22 @@ StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
     std::vector<std::size_t> starts;
     starts.reserve(std::size_t{count} + 1);
     Position position = first;
+    bool basedOnAny = false;
     for (std::uint16_t i = 0; i < count; ++i) {
         const auto recordSize = readInside<std::uint32_t>(block, position + StyleRecord::kRecordSize);
         if (recordSize < StyleRecord::kFixedBytes) raise(FilterError::BadInput);
         requireInside(block, position, recordSize);
+        const std::size_t start = static_cast<std::size_t>(position);
+        basedOnAny = basedOnAny || readI16(block, start + StyleRecord::kParentIndex) >= kFirstParentIndex;
         starts.push_back(static_cast<std::size_t>(position - first));
         position += recordSize;
     }
     starts.push_back(static_cast<std::size_t>(position - first));
 
-    const auto begin = block.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto end = block.begin() + static_cast<std::ptrdiff_t>(position);
-    return StyleRecords(std::vector<std::uint8_t>(begin, end), std::move(starts));
+    const auto from = static_cast<std::size_t>(first);
+    const ConstBytes records = block.subspan(from, static_cast<std::size_t>(position) - from);
+    // Only a record based on another one can be reduced, which changes it.
+    return StyleRecords(records, std::move(starts), basedOnAny);
 }
 
 }  // namespace cssfilter

@@ -118,9 +118,10 @@ void clearEqualFaceName(ConstBytes parent, MutableBytes child) {
 }
 
 void reduceToParent(StyleRecords& records, std::size_t index) {
-    MutableBytes child = records.record(index);
-    const std::int16_t parentIndex = readI16(child, Rec::kParentIndex);
-    if (parentIndex < 2) return;
+    const std::int16_t parentIndex = readI16(records.record(index), Rec::kParentIndex);
+    if (parentIndex < kFirstParentIndex) return;
+    // Records that name a parent are always a changeable copy.
+    const MutableBytes child = records.changeableRecord(index);
     const auto parentPosition = static_cast<std::size_t>(parentIndex - 1);
     if (parentPosition >= records.count()) return;
     const ConstBytes parent = records.record(parentPosition);

@@ -22,6 +22,9 @@ namespace cssfilter {
 // leaves the style whole rather than failing the export.
 void reduceToParent(StyleRecords& records, std::size_t index);
 
+// The smallest parentIndex that names a parent.
+inline constexpr std::int16_t kFirstParentIndex = 2;
+
 // Compare and reset the character (charMask bits, 0x2 and 0x1BC) or
 // paragraph (0x3FBFF) attributes that `mask` selects. `parent` and `child`
 // may be the same record.
