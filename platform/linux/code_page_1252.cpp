@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -51,6 +52,20 @@ char16_t tableUnit(unsigned char byte) {
 char16_t toUnit(unsigned char byte) {
     if (anySubstitute && substituteUnits[byte] != 0) return substituteUnits[byte];
     return tableUnit(byte);
+}
+
+// The table's units of `count` bytes. Eight ASCII bytes at a time (the
+// usual text) are widened as they are.
+void convertByTable(LPCSTR text, int count, LPWSTR out) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    int i = 0;
+    for (; count - i >= 8; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        if ((word & kHighBits) != 0) break;
+        for (int k = 0; k < 8; ++k) out[i + k] = static_cast<WCHAR>(static_cast<unsigned char>(text[i + k]));
+    }
+    for (; i < count; ++i) out[i] = tableUnit(static_cast<unsigned char>(text[i]));
 }
 
 // The byte of a unit, or nothing when the code page lacks it.
@@ -97,7 +112,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWS
     if (anySubstitute) {
         for (int i = 0; i < fitting; ++i) out[i] = toUnit(static_cast<unsigned char>(text[i]));
     } else {
-        for (int i = 0; i < fitting; ++i) out[i] = tableUnit(static_cast<unsigned char>(text[i]));
+        convertByTable(text, fitting, out);
     }
     return fitting == *count ? *count : 0;
 }

@@ -42,6 +42,34 @@ TEST(CodePage1252, EveryByteMapsToItsCharacterAndBack) {
     }
 }
 
+// Texts of every length up to 40, plain or with one byte of another kind
+// (a high control, a letter above 0x7F, 0xFF) at each position, convert
+// unit by unit: runs of ASCII are widened eight bytes at a time, and a
+// byte that is not ASCII may sit anywhere in or after such a run.
+TEST(CodePage1252, LongerTextsConvertEveryByteWherever) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (const int odd : {-1, 0x80, 0x81, 0x9F, 0xE9, 0xFF}) {
+            for (std::size_t at = 0; at < (odd < 0 ? 1 : length); ++at) {
+                std::string text;
+                for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+                if (odd >= 0) text[at] = static_cast<char>(odd);
+                std::u16string units(length + 1, u'\xFFFF');
+                const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(length),
+                                                        reinterpret_cast<LPWSTR>(units.data()), static_cast<int>(length));
+                if (length == 0) {
+                    EXPECT_EQ(written, 0);
+                    continue;
+                }
+                ASSERT_EQ(written, static_cast<int>(length)) << length << " " << odd << " " << at;
+                for (std::size_t i = 0; i < length; ++i) {
+                    ASSERT_EQ(units[i], expectedUnit(static_cast<unsigned char>(text[i]))) << length << " " << at << " " << i;
+                }
+                EXPECT_EQ(units[length], u'\xFFFF') << "nothing written past the text";
+            }
+        }
+    }
+}
+
 TEST(CodePage1252, UnassignedBytesStandForTheirControlCharacters) {
     EXPECT_EQ(narrow(u"\u0081\u008D\u008F\u0090\u009D"), "\x81\x8D\x8F\x90\x9D");
     const char bytes[] = "\x81\x8D\x8F\x90\x9D";
