@@ -13,9 +13,6 @@
 namespace cssfilter {
 namespace {
 
-// Keywords are at most 20 bytes long; a longer text is no keyword.
-constexpr std::size_t kKeywordBuffer = 20;
-
 // Whether `text` lower-cased equals `lowerCaseWord`.
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
     if (text.size() != lowerCaseWord.size()) return false;
@@ -25,13 +22,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
     return true;
 }
 
-// The keyword id of `text` lower-cased, without allocating.
-std::int16_t lowerCaseValueId(std::string_view text) {
-    if (text.size() > kKeywordBuffer) return 0;
-    std::array<char, kKeywordBuffer> lower{};
-    for (std::size_t i = 0; i < text.size(); ++i) lower[i] = toLowerAscii(text[i]);
-    return valueId(std::string_view(lower.data(), text.size()));
-}
 
 constexpr bool isQuoteChar(char c) { return c == '"' || c == '\''; }
 
@@ -220,7 +210,7 @@ bool isDigits(std::string_view text) {
 }
 
 bool isBorderStyle(std::string_view text) {
-    std::int16_t id = lowerCaseValueId(text);
+    std::int16_t id = valueIdIgnoringCase(text);
     return id >= Value::None && id <= Value::Outset;
 }
 
