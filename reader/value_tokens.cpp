@@ -171,10 +171,12 @@ bool isNumber(std::string_view text) {
     return true;
 }
 
-// A number with a unit. The number part is only a run of digits and dots;
-// of the unit only the first two characters count ("12pxyz" is a length),
-// and units are lower-case.
-bool isLength(std::string_view text) {
+namespace {
+
+// isLength, with AnyCase of the text lower-cased: only the unit's two
+// characters are compared with letters, so only they need lower-casing.
+template <bool AnyCase>
+bool isLengthOf(std::string_view text) {
     if (text.empty()) return false;
     char first = text[0];
     if (!isDigit(first) && first != '-' && first != '.') return false;
@@ -183,8 +185,10 @@ bool isLength(std::string_view text) {
     if (i == text.size()) return false;  // a bare number, "0" included
 
     char unit = text[i++];
+    if constexpr (AnyCase) unit = toLowerAscii(unit);
     if (i == text.size()) return unit == '%';
     char next = text[i];
+    if constexpr (AnyCase) next = toLowerAscii(next);
     switch (unit) {
         case 'c': return next == 'm';
         case 'm': return next == 'm';
@@ -195,6 +199,15 @@ bool isLength(std::string_view text) {
         default: return false;
     }
 }
+
+}  // namespace
+
+// A number with a unit. The number part is only a run of digits and dots;
+// of the unit only the first two characters count ("12pxyz" is a length),
+// and units are lower-case.
+bool isLength(std::string_view text) { return isLengthOf<false>(text); }
+
+bool isLengthIgnoringCase(std::string_view text) { return isLengthOf<true>(text); }
 
 bool isInteger(std::string_view text) {
     if (text.empty()) return false;
