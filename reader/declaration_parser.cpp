@@ -16,7 +16,9 @@ namespace {
 
 // What a byte may become: part of a property name, part of a value. Every
 // byte not marked here is dropped, bytes 0x80 and above among them.
-enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4 };
+// kValueRunChar marks what the in-place run of a value may hold: value
+// characters and the space.
+enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4, kValueRunChar = 8 };
 
 constexpr std::array<unsigned char, 256> makeCharTable() {
     std::array<unsigned char, 256> table{};
@@ -28,6 +30,10 @@ constexpr std::array<unsigned char, 256> makeCharTable() {
     mark('*', kNameChar);
     for (const char c : {'#', '.', '(', ')', ',', '%', '/', '"', '\''}) mark(c, kValueChar);
     for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) mark(c, kSpaceChar);
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        if ((table[b] & kValueChar) != 0) table[b] |= kValueRunChar;
+    }
+    mark(' ', kValueRunChar);
     return table;
 }
 
@@ -150,7 +156,7 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
             for (++i; i < size && block[i] != ';' && !has(i, kValueChar); ++i) {
             }
             const std::size_t valueStart = i;
-            while (i < size && (has(i, kValueChar) || block[i] == ' ')) ++i;
+            while (i < size && has(i, kValueRunChar)) ++i;
             value = block.substr(valueStart, i - valueStart);
             if (i < size && block[i] != ';') {
                 char* const gathered = buffer + (name.data() == buffer ? name.size() : 0);

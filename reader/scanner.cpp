@@ -103,6 +103,10 @@ bool Scanner::markerAt(std::size_t offset) const {
 
 void Scanner::skipComments() {
     const std::size_t size = inputText_.size();
+    // Nothing to skip unless the cursor is at a "/" (a comment), a "<" (an
+    // opener) or a "-" (a closer): the usual case, decided on one byte.
+    if (cursor_ >= size) return;
+    if (const char at = inputText_[cursor_]; at != '/' && at != '<' && at != '-') return;
     while (size - cursor_ >= 2 && inputText_[cursor_] == '/' && inputText_[cursor_ + 1] == '*') {
         // The closer must begin after the opener, so "/*/" does not close itself.
         const std::size_t closer = inputText_.find("*/", cursor_ + 2);

@@ -121,10 +121,16 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
     SelectorList list;
-    list.reserve(static_cast<std::size_t>(std::count(prelude.begin(), prelude.end(), ',')) + 1);
+    // Most preludes hold one selector: their only search for a comma finds none.
+    std::size_t comma = std::min(prelude.find(','), prelude.size());
+    std::size_t pieces = 1;
+    for (std::size_t at = comma; at < prelude.size(); at = std::min(prelude.find(',', at + 1), prelude.size())) {
+        ++pieces;
+    }
+    list.reserve(pieces);
     std::size_t start = 0;
     while (start <= prelude.size()) {
-        const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
+        if (start != 0) comma = std::min(prelude.find(',', start), prelude.size());
         const std::string_view piece = prelude.substr(start, comma - start);
         if (!piece.empty()) {
             std::optional<std::string> text = normalizedPlainSelector(piece);
