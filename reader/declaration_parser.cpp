@@ -41,6 +41,8 @@ constexpr std::array<unsigned char, 256> kCharTable = makeCharTable();
 
 constexpr unsigned char classOf(char c) { return kCharTable[static_cast<unsigned char>(c)]; }
 
+constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // Blocks up to this size are gathered without allocating.
 constexpr std::size_t kShortBlockBytes = 1024;
 
@@ -129,6 +131,14 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
         // The name: kept characters up to the first ":" or ";".
         while (i < size && has(i, kSpaceChar)) ++i;
         const std::size_t nameStart = i;
+        // Without an observer, a pair whose name begins with a name character
+        // that is no letter ("--x", "*zoom") gives nothing, whether or not it
+        // has a ":": no property name begins so. It ends at the next ";".
+        if (observer == nullptr && i < size && has(i, kNameChar) && !isAsciiLetter(block[i])) {
+            i = std::min(block.find(';', i), size);
+            ++i;
+            continue;
+        }
         while (i < size && has(i, kNameChar)) ++i;
         std::string_view name = block.substr(nameStart, i - nameStart);
         if (i < size && block[i] != ':' && block[i] != ';') {

@@ -233,6 +233,9 @@ def generate():
     properties = read_list(PROPERTY_LIST, PROPERTY_COUNT, PROPERTY_LENGTHS, PROPERTY_CHARS)
     if properties != sorted(properties):
         sys.exit("property_names.txt is not in ASCII order")
+    # The reader turns away names that begin with anything else unread.
+    if not all(p[0].isalpha() for p in properties):
+        sys.exit("property_names.txt: every name must begin with a letter")
     values = read_list(VALUE_LIST, VALUE_COUNT, VALUE_LENGTHS, VALUE_CHARS)
 
     prop_hash = find_perfect_hash(properties, PROPERTY_SHAPE)
