@@ -62,10 +62,15 @@ std::string lowerCopy(std::string_view text) {
 // Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
 // and the next ")". The prefix is recognised in lower case only, so that
 // "RGB( 1, 2, 3 )" keeps its spaces.
+//
+// Up to the first "rgb" the copy changes nothing, so it starts there, and a
+// text without one is left as it is.
 std::size_t compactColorFunctions(char* text, std::size_t size) {
     const std::string_view view(text, size);
-    std::size_t read = 0;
-    std::size_t write = 0;
+    const std::size_t first = view.find("rgb");
+    if (first == std::string_view::npos) return size;
+    std::size_t read = first;
+    std::size_t write = first;
     bool inside = false;
     while (read < size) {
         if (startsWithRgb(view, read)) {
