@@ -26,6 +26,9 @@ constexpr std::uint64_t kTopBits = lanes(0x80);
 // Top bit of each lane whose byte (top bit clear) is not `c`.
 constexpr std::uint64_t lanesOtherThan(std::uint64_t low, unsigned c) { return (low ^ lanes(c)) + lanes(0x7F); }
 
+// Top bit of each lane whose byte (top bit clear) is `c` or more; c from 1 to 0x80.
+constexpr std::uint64_t lanesFrom(std::uint64_t low, unsigned c) { return low + lanes(0x80 - c); }
+
 // Inside a block: control characters (below 0x20 and 0x7F), "/", "<", ">"
 // and "}".
 constexpr std::uint64_t blockStops(std::uint64_t word) {
@@ -43,6 +46,14 @@ constexpr std::uint64_t preludeStops(std::uint64_t word) {
     const std::uint64_t low4 = low | lanes(0x04);  // "{" and 0x7F alike
     const std::uint64_t plain = (low + lanes(0x60)) & lanesOtherThan(low, '/') & lanesOtherThan(low2, '>') &
                                 lanesOtherThan(low4, 0x7F) & lanesOtherThan(low, ';') & lanesOtherThan(low, '@');
+    return ~(plain | word) & kTopBits;
+}
+
+// In a selector: control characters, the space, ">" and "+".
+constexpr std::uint64_t selectorStops(std::uint64_t word) {
+    const std::uint64_t low = word & lanes(0x7F);
+    const std::uint64_t plain = lanesFrom(low, 0x21) & lanesOtherThan(low, '>') & lanesOtherThan(low, '+') &
+                                lanesOtherThan(low, 0x7F);
     return ~(plain | word) & kTopBits;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/css_factory.h"
+#include "reader/byte_lanes.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
@@ -56,9 +57,27 @@ std::size_t normalizeTrimmedInto(std::string_view text, char* out) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t run = i;
-        while (i < text.size() && selectorClassOf(text[i]) == kPlain) ++i;
+        // Plain bytes eight at a time, each word copied whole: the text
+        // never grows, so `out` has room for every byte up to i + 8.
+        bool stopped = false;
+        while (text.size() - i >= 8) {
+            const std::uint64_t word = byte_lanes::load(text.data() + i);
+            std::memcpy(out + length + (i - run), &word, 8);
+            const std::uint64_t stops = byte_lanes::selectorStops(word);
+            if (stops != 0) {
+                i += byte_lanes::bytesBeforeFirst(stops);
+                stopped = true;
+                break;
+            }
+            i += 8;
+        }
+        if (!stopped) {
+            while (i < text.size() && selectorClassOf(text[i]) == kPlain) {
+                out[length + (i - run)] = text[i];
+                ++i;
+            }
+        }
         if (i != run) {
-            std::memcpy(out + length, text.data() + run, i - run);
             length += i - run;
             afterCombinator = false;
             afterSpace = false;

@@ -219,7 +219,7 @@ TEST(ScannerAgainstReference, EveryByteAtEveryWordPosition) {
     }
 }
 
-// The word masks against the bytes each copy has to look at, for every byte
+// The word masks against the bytes each copy (scanner, selector pieces) has to look at, for every byte
 // value in every lane of a word of plain bytes (and of bytes of 0x80 and up,
 // which are plain too).
 TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
@@ -227,6 +227,7 @@ TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
     const auto inPreludeSet = [](unsigned b) {
         return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '{' || b == ';' || b == '@';
     };
+    const auto inSelectorSet = [](unsigned b) { return b <= 0x20 || b == 0x7F || b == '>' || b == '+'; };
     for (const unsigned filler : {unsigned{'a'}, unsigned{'-'}, 0x80U, 0xFFU, unsigned{' '}}) {
         for (unsigned value = 0; value < 256; ++value) {
             for (std::size_t lane = 0; lane < 8; ++lane) {
@@ -236,6 +237,7 @@ TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
                 const std::uint64_t word = byte_lanes::load(bytes);
                 const std::uint64_t block = byte_lanes::blockStops(word);
                 const std::uint64_t prelude = byte_lanes::preludeStops(word);
+                const std::uint64_t selector = byte_lanes::selectorStops(word);
                 const bool fillerInBlock = inBlockSet(filler);
                 const bool fillerInPrelude = inPreludeSet(filler);
                 // Only the lanes holding a byte of the set are marked.
@@ -246,9 +248,11 @@ TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
                     const std::uint64_t one = byte_lanes::load(probe);
                     EXPECT_EQ((block & one) != 0, inBlockSet(b)) << value << " lane " << k;
                     EXPECT_EQ((prelude & one) != 0, inPreludeSet(b)) << value << " lane " << k;
+                    EXPECT_EQ((selector & one) != 0, inSelectorSet(b)) << value << " lane " << k;
                 }
                 EXPECT_EQ(block & ~byte_lanes::kTopBits, 0U);
                 EXPECT_EQ(prelude & ~byte_lanes::kTopBits, 0U);
+                EXPECT_EQ(selector & ~byte_lanes::kTopBits, 0U);
                 if (!fillerInBlock && inBlockSet(value)) {
                     EXPECT_EQ(byte_lanes::bytesBeforeFirst(block), lane);
                 }
