@@ -17,7 +17,9 @@ namespace {
 // The copy read from the first byte on.
 std::string copiedFromTheStart(std::string text) {
     const std::string_view view(text);
-    const auto startsWithRgb = [&view](std::size_t at) { return view.size() - at >= 4 && view.compare(at, 3, "rgb") == 0; };
+    const auto startsWithRgb = [&view](std::size_t at) {
+        return view.size() - at >= 4 && view.compare(at, 3, "rgb") == 0;
+    };
     std::size_t read = 0;
     std::size_t write = 0;
     bool inside = false;
@@ -56,7 +58,8 @@ std::string compacted(std::string text) {
 TEST(ColorCompaction, StartsAtTheFirstPrefix) {
     for (const char* text :
          {"", "r", "rg", "rgb", "rgba", "rgb(", "rgba(", "rgb( 1, 2 )", "x rgb( 1 , 2 ) y", "1px solid rgb( 1, 2, 3 )",
-          "red", "rg b( 1 )", "RGB( 1, 2 )", "rgbrgb( 1 )", "a b c rgb", "a b c rgb ", "a rgba ( 1 )", "rgba( 1 ) rgb( 2 )",
+          "red", "rg b( 1 )", "RGB( 1, 2 )", "rgbrgb( 1 )", "a b c rgb", "a b c rgb ", "a rgba ( 1 )",
+          "rgba( 1 ) rgb( 2 )",
           "rgb( 1 ", "xrgb( 1 ) ) ( 2 )", "r g b ( 1 )", "#fff rgba(1, 2, 3, .5) none"}) {
         EXPECT_EQ(compacted(text), copiedFromTheStart(text)) << reader_test::printable(text);
     }

@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Values, ValueWordsShortcut, testing::ValuesIn(kWordsCas
 // comma) and some plain ones, at every position of the first three words,
 // in pieces of every length around the word size, alone and in pairs.
 TEST(SelectorShortcutWords, EveryStopAtEveryPosition) {
-    for (const char* stop : {" ", "  ", ">", "+", " > ", " + ", "+ ", " +", "> ", " >", "\t ", "\t", "\x01", "\x7F", ",", "~", "\xE9", "a"}) {
+    for (const char* stop : {" ", "  ", ">", "+", " > ", " + ", "+ ", " +", "> ", " >", "\t ", "\t", "\x01", "\x7F",
+                             ",", "~", "\xE9", "a"}) {
         for (std::size_t length = 1; length <= 26; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
                 std::string prelude(length, 'x');

@@ -219,11 +219,13 @@ TEST(ScannerAgainstReference, EveryByteAtEveryWordPosition) {
     }
 }
 
-// The word masks against the bytes each copy (scanner, selector pieces) has to look at, for every byte
-// value in every lane of a word of plain bytes (and of bytes of 0x80 and up,
-// which are plain too).
+// The word masks against the bytes each copy (the scanner's, a selector
+// piece's) has to look at, for every byte value in every lane of a word of
+// plain bytes (and of bytes of 0x80 and up, which are plain too).
 TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
-    const auto inBlockSet = [](unsigned b) { return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '}'; };
+    const auto inBlockSet = [](unsigned b) {
+        return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '}';
+    };
     const auto inPreludeSet = [](unsigned b) {
         return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '{' || b == ';' || b == '@';
     };
