@@ -187,8 +187,9 @@ bool Scanner::readPrelude() {
         return false;
     }
     ++cursor_;  // past "{"
-    if (gathered().find('@') != std::string_view::npos) {
-        scanState_ = ScanState::ReadingAtRuleBlock;
+    // The state turned to ReadingAtRuleBlock exactly when an "@" was added
+    // to the prelude: this call began with ReadingPrelude and an empty token.
+    if (scanState_ == ScanState::ReadingAtRuleBlock) {
         report(DropReason::AtRuleSkipped);
     } else {
         scanState_ = ScanState::ReadingRuleBlock;
