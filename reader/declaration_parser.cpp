@@ -16,7 +16,9 @@ namespace {
 
 // What a byte may become: part of a property name, part of a value. Every
 // byte not marked here is dropped, bytes 0x80 and above among them.
-enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4 };
+// kValueRunChar marks what the in-place run of a value may hold: value
+// characters and the space.
+enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4, kValueRunChar = 8 };
 
 constexpr std::array<unsigned char, 256> makeCharTable() {
     std::array<unsigned char, 256> table{};
@@ -28,12 +30,18 @@ constexpr std::array<unsigned char, 256> makeCharTable() {
     mark('*', kNameChar);
     for (const char c : {'#', '.', '(', ')', ',', '%', '/', '"', '\''}) mark(c, kValueChar);
     for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) mark(c, kSpaceChar);
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        if ((table[b] & kValueChar) != 0) table[b] |= kValueRunChar;
+    }
+    mark(' ', kValueRunChar);
     return table;
 }
 
 constexpr std::array<unsigned char, 256> kCharTable = makeCharTable();
 
 constexpr unsigned char classOf(char c) { return kCharTable[static_cast<unsigned char>(c)]; }
+
+constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Blocks up to this size are gathered without allocating.
 constexpr std::size_t kShortBlockBytes = 1024;
@@ -123,6 +131,14 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
         // The name: kept characters up to the first ":" or ";".
         while (i < size && has(i, kSpaceChar)) ++i;
         const std::size_t nameStart = i;
+        // Without an observer, a pair whose name begins with a name character
+        // that is no letter ("--x", "*zoom") gives nothing, whether or not it
+        // has a ":": no property name begins so. It ends at the next ";".
+        if (observer == nullptr && i < size && has(i, kNameChar) && !isAsciiLetter(block[i])) {
+            i = std::min(block.find(';', i), size);
+            ++i;
+            continue;
+        }
         while (i < size && has(i, kNameChar)) ++i;
         std::string_view name = block.substr(nameStart, i - nameStart);
         if (i < size && block[i] != ':' && block[i] != ';') {
@@ -150,7 +166,7 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
             for (++i; i < size && block[i] != ';' && !has(i, kValueChar); ++i) {
             }
             const std::size_t valueStart = i;
-            while (i < size && (has(i, kValueChar) || block[i] == ' ')) ++i;
+            while (i < size && has(i, kValueRunChar)) ++i;
             value = block.substr(valueStart, i - valueStart);
             if (i < size && block[i] != ';') {
                 char* const gathered = buffer + (name.data() == buffer ? name.size() : 0);

@@ -1,12 +1,14 @@
 // Lookups in the property and value keyword tables. The tables and their
 // perfect hashes are generated (keywords_gen.py writes keyword_tables.inc);
-// this file only probes them. Every lookup rejects by length, hashes, probes
-// one slot and confirms with one full compare, so any text gets the same
-// answer as an exact search of the lists, and nothing is allocated.
+// this file only probes them. Every lookup rejects by length, hashes five
+// bytes and the length, probes one slot and confirms with one full compare,
+// so any text gets the same answer as an exact search of the lists (of the
+// lower-cased text, for the case-blind lookups), and nothing is allocated.
 #include "reader/keywords.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -27,8 +29,16 @@ constexpr std::size_t kPropertyMaxLength = 21;
 constexpr std::size_t kValueMinLength = 3;
 constexpr std::size_t kValueMaxLength = 20;
 
-constexpr std::uint32_t fnvStep(std::uint32_t hash, char byte) {
-    return (hash ^ static_cast<unsigned char>(byte)) * kFnvPrime;
+constexpr std::uint32_t foldByte(char c) { return static_cast<unsigned char>(c) | 0x20U; }
+
+// The hash of keywords_gen.py: five bytes of the text, each with 0x20 set
+// (a letter's lower-case form), and its length. `text` has 3 bytes or more.
+constexpr std::uint32_t keyHash(std::string_view text) {
+    const std::size_t n = text.size();
+    const std::uint32_t front = foldByte(text[0]) | foldByte(text[1]) << 8 | foldByte(text[n - 2]) << 16 |
+                                foldByte(text[n - 1]) << 24;
+    const std::uint32_t rest = foldByte(text[n / 2]) | static_cast<std::uint32_t>(n) << 8;
+    return front * kHashMix + rest * kRestMix;
 }
 
 // The slot a hash selects, given a table's displacements and shape.
@@ -39,10 +49,53 @@ constexpr std::size_t slotFor(std::uint32_t hash, const std::uint16_t (&displace
     return static_cast<std::size_t>(((hash ^ displacement) * kHashMix) >> (32U - slotBits));
 }
 
-// "C" locale lower-casing: A to Z only; other bytes stay as they are, so a
-// byte of 0x80 or more never matches a name.
-constexpr char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Whether the `sizeof(Word)` bytes at `text` match those at `keyword`:
+// exactly, or with FoldCase the letters of the keyword (bytes with 0x40
+// set: keywords are lower-case letters, digits and "-") in either case.
+// For such a byte k, c | 0x20 == k holds for c = k and c = k - 0x20 only.
+template <bool FoldCase, typename Word>
+bool wordMatches(const char* text, const char* keyword) {
+    Word got;
+    Word want;
+    std::memcpy(&got, text, sizeof got);
+    std::memcpy(&want, keyword, sizeof want);
+    if constexpr (FoldCase) {
+        constexpr Word kLetterBits = static_cast<Word>(0x4040404040404040ULL);
+        got |= static_cast<Word>((want & kLetterBits) >> 1);
+    }
+    return got == want;
+}
+
+// Whether `text` matches `keyword`, both `n` bytes long (n from 3 to 24),
+// compared a few bytes at a time: words that overlap rather than a tail.
+template <bool FoldCase>
+bool textMatches(const char* text, const char* keyword, std::size_t n) {
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8) {
+            if (!wordMatches<FoldCase, std::uint64_t>(text + at, keyword + at)) return false;
+        }
+        return wordMatches<FoldCase, std::uint64_t>(text + n - 8, keyword + n - 8);
+    }
+    if (n >= 4) {
+        return wordMatches<FoldCase, std::uint32_t>(text, keyword) &&
+               wordMatches<FoldCase, std::uint32_t>(text + n - 4, keyword + n - 4);
+    }
+    return wordMatches<FoldCase, std::uint16_t>(text, keyword) &&
+           wordMatches<FoldCase, std::uint16_t>(text + n - 2, keyword + n - 2);
+}
+
+// The value id of `text` (its length already checked), exactly or with
+// the letters in any case.
+template <bool FoldCase>
+std::int16_t lookUpValue(std::string_view text) {
+    const std::int16_t id =
+        kValueSlots[slotFor(keyHash(text), kValueDisplacements, kValueBucketBits, kValueSlotBits)];
+    if (id == 0) return 0;
+    const std::string_view keyword = kValueTexts[id - 1];
+    if (keyword.size() != text.size() || !textMatches<FoldCase>(text.data(), keyword.data(), text.size())) {
+        return 0;
+    }
+    return id;
 }
 
 }  // namespace
@@ -53,19 +106,14 @@ std::int16_t propertyId(std::string_view name) {
     }
     // Every property name begins with a letter: custom properties ("--x")
     // and hacks ("*zoom") are turned away without hashing.
-    if (const char first = asciiLower(name[0]); first < 'a' || first > 'z') {
+    if (const char first = static_cast<char>(foldByte(name[0])); first < 'a' || first > 'z') {
         return -1;
     }
-    // Lower-case into a stack copy and hash it in the same pass.
-    char lowered[kPropertyMaxLength];
-    std::uint32_t hash = kFnvOffset;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        lowered[i] = asciiLower(name[i]);
-        hash = fnvStep(hash, lowered[i]);
-    }
     const std::int8_t id =
-        kPropertySlots[slotFor(hash, kPropertyDisplacements, kPropertyBucketBits, kPropertySlotBits)];
-    if (id < 0 || kPropertyTexts[id] != std::string_view(lowered, name.size())) {
+        kPropertySlots[slotFor(keyHash(name), kPropertyDisplacements, kPropertyBucketBits, kPropertySlotBits)];
+    if (id < 0) return -1;
+    const std::string_view keyword = kPropertyTexts[id];
+    if (keyword.size() != name.size() || !textMatches<true>(name.data(), keyword.data(), name.size())) {
         return -1;
     }
     return id;
@@ -83,16 +131,14 @@ std::int16_t valueId(std::string_view text) {
     if (text.size() < kValueMinLength || text.size() > kValueMaxLength) {
         return 0;
     }
-    std::uint32_t hash = kFnvOffset;
-    for (const char c : text) {
-        hash = fnvStep(hash, c);
-    }
-    const std::int16_t id =
-        kValueSlots[slotFor(hash, kValueDisplacements, kValueBucketBits, kValueSlotBits)];
-    if (id == 0 || kValueTexts[id - 1] != text) {
+    return lookUpValue<false>(text);
+}
+
+std::int16_t valueIdIgnoringCase(std::string_view text) {
+    if (text.size() < kValueMinLength || text.size() > kValueMaxLength) {
         return 0;
     }
-    return id;
+    return lookUpValue<true>(text);
 }
 
 const char* valueKeyword(std::int16_t id) {

@@ -28,6 +28,9 @@ const char* propertyName(std::int16_t id);
 // longer than 20 bytes are rejected without a lookup.
 std::int16_t valueId(std::string_view text);
 
+// valueId of `text` with A to Z lower-cased, without making the copy.
+std::int16_t valueIdIgnoringCase(std::string_view text);
+
 // The keyword text of a value id (1 to 173), or nullptr.
 const char* valueKeyword(std::int16_t id);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "reader/byte_lanes.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
@@ -102,6 +103,10 @@ bool Scanner::markerAt(std::size_t offset) const {
 
 void Scanner::skipComments() {
     const std::size_t size = inputText_.size();
+    // Nothing to skip unless the cursor is at a "/" (a comment), a "<" (an
+    // opener) or a "-" (a closer): the usual case, decided on one byte.
+    if (cursor_ >= size) return;
+    if (const char at = inputText_[cursor_]; at != '/' && at != '<' && at != '-') return;
     while (size - cursor_ >= 2 && inputText_[cursor_] == '/' && inputText_[cursor_ + 1] == '*') {
         // The closer must begin after the opener, so "/*/" does not close itself.
         const std::size_t closer = inputText_.find("*/", cursor_ + 2);
@@ -182,8 +187,9 @@ bool Scanner::readPrelude() {
         return false;
     }
     ++cursor_;  // past "{"
-    if (gathered().find('@') != std::string_view::npos) {
-        scanState_ = ScanState::ReadingAtRuleBlock;
+    // The state turned to ReadingAtRuleBlock exactly when an "@" was added
+    // to the prelude: this call began with ReadingPrelude and an empty token.
+    if (scanState_ == ScanState::ReadingAtRuleBlock) {
         report(DropReason::AtRuleSkipped);
     } else {
         scanState_ = ScanState::ReadingRuleBlock;
@@ -212,12 +218,28 @@ void Scanner::readBlock() {
 // loop only appends, so they are copied in one tight loop. Only positions
 // from the cursor on count: a marker that began before it was either looked
 // at already or lies inside something skipped.
+//
+// Plain text goes eight bytes at a time: each word is copied whole (the
+// buffer has the room) and its mask of bytes to look at tells how many of
+// them count. A dropped control character is passed over inside the loop.
 void Scanner::copyPlainText(unsigned char stopMask) {
+    if (stopMask == kPreludeStop) {
+        copyPlainTextOf<true>();
+    } else {
+        copyPlainTextOf<false>();
+    }
+}
+
+template <bool InPrelude>
+void Scanner::copyPlainTextOf() {
     const char* const text = inputText_.data();
     const std::size_t size = inputText_.size();
     const std::size_t entry = cursor_;
-    const std::array<unsigned char, 256>& classes = stopMask == kPreludeStop ? kPreludeClasses : kBlockClasses;
+    const std::array<unsigned char, 256>& classes = InPrelude ? kPreludeClasses : kBlockClasses;
     const auto classOf = [&classes](char c) { return classes[static_cast<unsigned char>(c)]; };
+    const auto stopsIn = [](std::uint64_t word) {
+        return InPrelude ? byte_lanes::preludeStops(word) : byte_lanes::blockStops(word);
+    };
     std::size_t position = cursor_;
     // The run of kept characters that the observer's origins still miss.
     std::size_t runStart = position;
@@ -229,20 +251,27 @@ void Scanner::copyPlainText(unsigned char stopMask) {
         std::size_t length = length_;
         const std::size_t limit = position + std::min(size - position, buffer_.size() - length);
         while (position < limit) {
-            // Whole words of plain bytes, then plain bytes one by one up to
-            // the first that is not.
+            // Whole words of plain bytes, up to the first byte that is not
+            // plain; near the limit, byte by byte.
+            bool found = false;
             while (limit - position >= kWordBytes) {
-                const char* const word = text + position;
-                if ((classOf(word[0]) | classOf(word[1]) | classOf(word[2]) | classOf(word[3]) | classOf(word[4]) |
-                     classOf(word[5]) | classOf(word[6]) | classOf(word[7])) != 0) {
+                const std::uint64_t word = byte_lanes::load(text + position);
+                std::memcpy(out + length, &word, kWordBytes);
+                const std::uint64_t stops = stopsIn(word);
+                if (stops != 0) {
+                    const std::size_t plain = byte_lanes::bytesBeforeFirst(stops);
+                    position += plain;
+                    length += plain;
+                    found = true;
                     break;
                 }
-                std::memcpy(out + length, word, kWordBytes);
                 position += kWordBytes;
                 length += kWordBytes;
             }
-            while (position < limit && classOf(text[position]) == 0) out[length++] = text[position++];
-            if (position == limit) break;
+            if (!found) {
+                while (position < limit && classOf(text[position]) == 0) out[length++] = text[position++];
+                if (position == limit) break;
+            }
 
             const char c = text[position];
             const unsigned char byteClass = classOf(c);
@@ -289,17 +318,10 @@ void Scanner::clearToken() {
     tokenScanStart_ = cursor_;
 }
 
-void Scanner::reserveRoom(std::size_t count) {
-    if (buffer_.size() - length_ >= count) return;
+void Scanner::growBuffer(std::size_t count) {
     buffer_.resize(std::max({buffer_.size() * 2, length_ + count, kBufferStep}));
 }
 
-void Scanner::appendByte(std::size_t offset) {
-    reserveRoom(1);
-    buffer_[length_] = inputText_[offset];
-    if (observer_ != nullptr) noteRun(offset, offset + 1, length_);
-    ++length_;
-}
 
 void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
     if (from != to) origins_.note(tokenIndex, from, to - from);

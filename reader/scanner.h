@@ -97,6 +97,8 @@ private:
     void readBlock();
     // Copies characters up to the next one that needs a closer look.
     void copyPlainText(unsigned char stopMask);
+    template <bool InPrelude>
+    void copyPlainTextOf();
     // Whether a comment or an HTML comment marker that skipComments would
     // skip starts at `offset`.
     bool markerAt(std::size_t offset) const;
@@ -104,8 +106,16 @@ private:
     void clearToken();
     std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }
     // Room for `count` more bytes in the buffer.
-    void reserveRoom(std::size_t count);
-    void appendByte(std::size_t offset);
+    void reserveRoom(std::size_t count) {
+        if (buffer_.size() - length_ < count) growBuffer(count);
+    }
+    void growBuffer(std::size_t count);
+    void appendByte(std::size_t offset) {
+        reserveRoom(1);
+        buffer_[length_] = inputText_[offset];
+        if (observer_ != nullptr) noteRun(offset, offset + 1, length_);
+        ++length_;
+    }
     void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
     void report(DropReason reason) const;
     unsigned char byteAt(std::size_t offset) const { return static_cast<unsigned char>(inputText_[offset]); }

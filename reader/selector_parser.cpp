@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/css_factory.h"
+#include "reader/byte_lanes.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
@@ -56,9 +57,27 @@ std::size_t normalizeTrimmedInto(std::string_view text, char* out) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t run = i;
-        while (i < text.size() && selectorClassOf(text[i]) == kPlain) ++i;
+        // Plain bytes eight at a time, each word copied whole: the text
+        // never grows, so `out` has room for every byte up to i + 8.
+        bool stopped = false;
+        while (text.size() - i >= 8) {
+            const std::uint64_t word = byte_lanes::load(text.data() + i);
+            std::memcpy(out + length + (i - run), &word, 8);
+            const std::uint64_t stops = byte_lanes::selectorStops(word);
+            if (stops != 0) {
+                i += byte_lanes::bytesBeforeFirst(stops);
+                stopped = true;
+                break;
+            }
+            i += 8;
+        }
+        if (!stopped) {
+            while (i < text.size() && selectorClassOf(text[i]) == kPlain) {
+                out[length + (i - run)] = text[i];
+                ++i;
+            }
+        }
         if (i != run) {
-            std::memcpy(out + length, text.data() + run, i - run);
             length += i - run;
             afterCombinator = false;
             afterSpace = false;
@@ -121,10 +140,16 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
     SelectorList list;
-    list.reserve(static_cast<std::size_t>(std::count(prelude.begin(), prelude.end(), ',')) + 1);
+    // Most preludes hold one selector: their only search for a comma finds none.
+    std::size_t comma = std::min(prelude.find(','), prelude.size());
+    std::size_t pieces = 1;
+    for (std::size_t at = comma; at < prelude.size(); at = std::min(prelude.find(',', at + 1), prelude.size())) {
+        ++pieces;
+    }
+    list.reserve(pieces);
     std::size_t start = 0;
     while (start <= prelude.size()) {
-        const std::size_t comma = std::min(prelude.find(',', start), prelude.size());
+        if (start != 0) comma = std::min(prelude.find(',', start), prelude.size());
         const std::string_view piece = prelude.substr(start, comma - start);
         if (!piece.empty()) {
             std::optional<std::string> text = normalizedPlainSelector(piece);

@@ -13,9 +13,6 @@
 namespace cssfilter {
 namespace {
 
-// Keywords are at most 20 bytes long; a longer text is no keyword.
-constexpr std::size_t kKeywordBuffer = 20;
-
 // Whether `text` lower-cased equals `lowerCaseWord`.
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
     if (text.size() != lowerCaseWord.size()) return false;
@@ -25,13 +22,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
     return true;
 }
 
-// The keyword id of `text` lower-cased, without allocating.
-std::int16_t lowerCaseValueId(std::string_view text) {
-    if (text.size() > kKeywordBuffer) return 0;
-    std::array<char, kKeywordBuffer> lower{};
-    for (std::size_t i = 0; i < text.size(); ++i) lower[i] = toLowerAscii(text[i]);
-    return valueId(std::string_view(lower.data(), text.size()));
-}
 
 constexpr bool isQuoteChar(char c) { return c == '"' || c == '\''; }
 
@@ -72,10 +62,15 @@ std::string lowerCopy(std::string_view text) {
 // Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
 // and the next ")". The prefix is recognised in lower case only, so that
 // "RGB( 1, 2, 3 )" keeps its spaces.
+//
+// Up to the first "rgb" the copy changes nothing, so it starts there, and a
+// text without one is left as it is.
 std::size_t compactColorFunctions(char* text, std::size_t size) {
     const std::string_view view(text, size);
-    std::size_t read = 0;
-    std::size_t write = 0;
+    const std::size_t first = view.find("rgb");
+    if (first == std::string_view::npos) return size;
+    std::size_t read = first;
+    std::size_t write = first;
     bool inside = false;
     while (read < size) {
         if (startsWithRgb(view, read)) {
@@ -181,10 +176,12 @@ bool isNumber(std::string_view text) {
     return true;
 }
 
-// A number with a unit. The number part is only a run of digits and dots;
-// of the unit only the first two characters count ("12pxyz" is a length),
-// and units are lower-case.
-bool isLength(std::string_view text) {
+namespace {
+
+// isLength, with AnyCase of the text lower-cased: only the unit's two
+// characters are compared with letters, so only they need lower-casing.
+template <bool AnyCase>
+bool isLengthOf(std::string_view text) {
     if (text.empty()) return false;
     char first = text[0];
     if (!isDigit(first) && first != '-' && first != '.') return false;
@@ -193,8 +190,10 @@ bool isLength(std::string_view text) {
     if (i == text.size()) return false;  // a bare number, "0" included
 
     char unit = text[i++];
+    if constexpr (AnyCase) unit = toLowerAscii(unit);
     if (i == text.size()) return unit == '%';
     char next = text[i];
+    if constexpr (AnyCase) next = toLowerAscii(next);
     switch (unit) {
         case 'c': return next == 'm';
         case 'm': return next == 'm';
@@ -205,6 +204,15 @@ bool isLength(std::string_view text) {
         default: return false;
     }
 }
+
+}  // namespace
+
+// A number with a unit. The number part is only a run of digits and dots;
+// of the unit only the first two characters count ("12pxyz" is a length),
+// and units are lower-case.
+bool isLength(std::string_view text) { return isLengthOf<false>(text); }
+
+bool isLengthIgnoringCase(std::string_view text) { return isLengthOf<true>(text); }
 
 bool isInteger(std::string_view text) {
     if (text.empty()) return false;
@@ -220,7 +228,7 @@ bool isDigits(std::string_view text) {
 }
 
 bool isBorderStyle(std::string_view text) {
-    std::int16_t id = lowerCaseValueId(text);
+    std::int16_t id = valueIdIgnoringCase(text);
     return id >= Value::None && id <= Value::Outset;
 }
 

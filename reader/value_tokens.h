@@ -83,6 +83,8 @@ std::vector<std::string_view> splitOnAny(std::string_view text, std::string_view
 
 bool isNumber(std::string_view text);
 bool isLength(std::string_view text);
+// isLength of the text with A to Z lower-cased, without the copy.
+bool isLengthIgnoringCase(std::string_view text);
 bool isInteger(std::string_view text);
 bool isDigits(std::string_view text);
 bool isBorderStyle(std::string_view text);

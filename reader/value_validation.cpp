@@ -5,9 +5,9 @@
 // has no use for accept nothing.
 //
 // The table is constant data indexed by property id: the keywords a
-// property takes and one syntax test. A call costs one lower-cased copy of
-// the value (on the stack for ordinary values), at most one keyword lookup
-// and one test.
+// property takes and one syntax test. A call costs at most one keyword
+// lookup and one test; only a colour test works on a lower-cased copy of
+// the value (on the stack for ordinary values).
 #include "reader/value_validation.h"
 
 #include <array>
@@ -173,30 +173,32 @@ private:
     std::string_view view_;
 };
 
-bool passesSyntax(Syntax syntax, std::string_view lower) {
-    switch (syntax) {
-        case Syntax::Nothing: return false;
-        case Syntax::AnyValue: return true;
-        case Syntax::Length: return isLength(lower);
-        case Syntax::Color: return isColor(lower);
-        case Syntax::Number: return isNumber(lower);
-        case Syntax::Integer: return isInteger(lower);
-        case Syntax::Digits: return isDigits(lower);
-    }
-    return false;
-}
-
 }  // namespace
 
+// Keywords are looked up and every syntax but colours tested without a
+// lower-cased copy: the lookup folds case itself, and the numeric tests
+// compare only their unit's letters in either case (they take no other
+// letters at all). Colours are tested on the copy.
 bool isValidValue(std::int16_t property, std::string_view value) {
     if (property < 0 || property >= kPropertyCount) return false;
     const Acceptance& acceptance = kAcceptance[static_cast<std::size_t>(property)];
-    if (acceptance.syntax == Syntax::AnyValue) return true;
-    if (acceptance.syntax == Syntax::Nothing && acceptance.keywords.empty()) return false;
-
-    LowerCaseCopy lower(value);
-    if (!acceptance.keywords.empty() && acceptance.keywords.contains(valueId(lower.view()))) return true;
-    return passesSyntax(acceptance.syntax, lower.view());
+    switch (acceptance.syntax) {
+        case Syntax::AnyValue: return true;
+        case Syntax::Nothing:
+            return !acceptance.keywords.empty() && acceptance.keywords.contains(valueIdIgnoringCase(value));
+        default: break;
+    }
+    if (!acceptance.keywords.empty() && acceptance.keywords.contains(valueIdIgnoringCase(value))) return true;
+    switch (acceptance.syntax) {
+        case Syntax::Length: return isLengthIgnoringCase(value);
+        case Syntax::Color: return isColor(LowerCaseCopy(value).view());
+        case Syntax::Number: return isNumber(value);
+        case Syntax::Integer: return isInteger(value);
+        case Syntax::Digits: return isDigits(value);
+        case Syntax::Nothing:
+        case Syntax::AnyValue: break;
+    }
+    return false;
 }
 
 }  // namespace cssfilter

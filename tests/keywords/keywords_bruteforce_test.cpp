@@ -19,13 +19,17 @@ namespace {
 using keywords_test::propertyNames;
 using keywords_test::valueKeywords;
 
-std::int16_t linearPropertyId(const std::string& text) {
-    std::string lowered = text;
-    for (char& c : lowered) {
+std::string lowerCased(std::string text) {
+    for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
+    return text;
+}
+
+std::int16_t linearPropertyId(const std::string& text) {
+    const std::string lowered = lowerCased(text);
     for (std::size_t i = 0; i < propertyNames().size(); ++i) {
         if (propertyNames()[i] == lowered) {
             return static_cast<std::int16_t>(i);
@@ -46,6 +50,7 @@ std::int16_t linearValueId(const std::string& text) {
 void expectBothLookupsExact(const std::string& text) {
     EXPECT_EQ(propertyId(text), linearPropertyId(text)) << '"' << text << '"';
     EXPECT_EQ(valueId(text), linearValueId(text)) << '"' << text << '"';
+    EXPECT_EQ(valueIdIgnoringCase(text), linearValueId(lowerCased(text))) << '"' << text << '"';
 }
 
 // Bytes worth trying: the keywords' own alphabet, capitals, neighbours of
@@ -95,6 +100,36 @@ TEST(KeywordBruteForce, SingleEditsOfEveryKeyword) {
                 std::swap(swapped[pos], swapped[pos + 1]);
                 expectBothLookupsExact(swapped);
             }
+        }
+    }
+}
+
+// The lookups hash bytes with 0x20 set and compare letters with it set:
+// every keyword with any one byte, or all of them, differing by 0x20 (a
+// letter's other case, but also "-" against CR and digits against control
+// bytes), and cut or padded to the lengths around the tables' limits.
+TEST(KeywordBruteForce, BytesDifferingByTheCaseBit) {
+    for (const std::string& word : allKeywords()) {
+        std::string flipped = word;
+        for (char& c : flipped) c = static_cast<char>(c ^ 0x20);
+        expectBothLookupsExact(flipped);
+        for (std::size_t pos = 0; pos < word.size(); ++pos) {
+            std::string one = word;
+            one[pos] = static_cast<char>(one[pos] ^ 0x20);
+            expectBothLookupsExact(one);
+            one[pos] = static_cast<char>(one[pos] ^ 0xA0);
+            expectBothLookupsExact(one);
+        }
+        for (const std::size_t length : {std::size_t{2}, std::size_t{3}, std::size_t{4}, std::size_t{7},
+                                          std::size_t{8}, std::size_t{9}, std::size_t{16}, std::size_t{17},
+                                          std::size_t{20}, std::size_t{21}, std::size_t{22}}) {
+            std::string sized = word;
+            sized.resize(length, word.back());
+            expectBothLookupsExact(sized);
+            for (char& c : sized) {
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            }
+            expectBothLookupsExact(sized);
         }
     }
 }

@@ -83,5 +83,22 @@ TEST(DeclarationPairsAgainstReference, LongBlocks) {
     EXPECT_EQ(render(*parseDeclarationBlock(block)), render(referenceDeclarations(block)));
 }
 
+// Names that begin with a name character other than a letter are skipped
+// to their ";" without being read when there is no observer: with and
+// without a ":", at the end of the block, after spaces, next to names that
+// begin with a letter, and with characters inside that are dropped.
+TEST(DeclarationPairsAgainstReference, NamesThatBeginWithNoLetter) {
+    QuietObserver observer;
+    for (const char* block :
+         {"--x:1;color:red", "-color:red", "*color:red;color:blue", "1color:red;width:1px", "--x;color:red", "--x",
+          "--x:", "-- x : y ; color:red", "*zoom:1;width:1px", "  --bs-gutter-x: 1.5rem; margin-top: 1px",
+          "-\tx:1;color:red", "-;color:red", "-:red;color:red", "0:1;float:left", "--a:b;--c:d;", "Color:red;-",
+          " -color : red ; color : red ", "_color:red;color:red", "-webkit-box-flex:1;display:block;--x:y"}) {
+        const std::string expected = render(referenceDeclarations(block));
+        EXPECT_EQ(render(*parseDeclarationBlock(block)), expected) << reader_test::printable(block);
+        EXPECT_EQ(render(*parseDeclarationBlock(block, &observer)), expected) << reader_test::printable(block);
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter

@@ -142,5 +142,25 @@ const WordsCase kWordsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Values, ValueWordsShortcut, testing::ValuesIn(kWordsCases),
                          [](const testing::TestParamInfo<WordsCase>& info) { return info.param.name; });
 
+// Plain runs of a selector piece are copied eight bytes at a time: every
+// byte the normalization looks at (space, combinator, control character,
+// comma) and some plain ones, at every position of the first three words,
+// in pieces of every length around the word size, alone and in pairs.
+TEST(SelectorShortcutWords, EveryStopAtEveryPosition) {
+    for (const char* stop : {" ", "  ", ">", "+", " > ", " + ", "+ ", " +", "> ", " >", "\t ", "\t", "\x01", "\x7F",
+                             ",", "~", "\xE9", "a"}) {
+        for (std::size_t length = 1; length <= 26; ++length) {
+            for (std::size_t at = 0; at <= length; ++at) {
+                std::string prelude(length, 'x');
+                prelude.insert(at, stop);
+                EXPECT_EQ(readSelectorTexts(prelude), definedSelectorTexts(prelude)) << reader_test::printable(prelude);
+                std::string twice = prelude;
+                twice.insert(std::min(twice.size(), at + 9), stop);
+                EXPECT_EQ(readSelectorTexts(twice), definedSelectorTexts(twice)) << reader_test::printable(twice);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/byte_lanes.h"
 #include "reader/reader_observer.h"
 #include "reader/scanner.h"
 #include "sheet_text.h"
@@ -197,6 +198,71 @@ TEST(ScannerAgainstReference, CloserNextToOtherMarkers) {
                              "-->p{a}    ", "p{-->}     ", "p{a->}      ", "p{a-- >b}   ", "p{a\n-->b}  ",
                              "p{a-\n->b}  ", "p{-->", "p{a-->", "<!---->", "p{/*-->*/b}"}) {
         expectSameSteps(text);
+    }
+}
+
+// Every byte value at every position of the first two words of a prelude
+// and of a block body, with plain text of every length around it: the eight
+// byte copy must stop exactly where the byte-by-byte reading does, at the
+// edges of a word as much as inside one.
+TEST(ScannerAgainstReference, EveryByteAtEveryWordPosition) {
+    for (int value = 1; value < 256; ++value) {
+        const std::string byte(1, static_cast<char>(value));
+        for (std::size_t before = 0; before < 18; ++before) {
+            const std::size_t after = 17 - before;
+            const std::string plainBefore(before, 'a');
+            const std::string plainAfter(after, 'b');
+            expectSameSteps(plainBefore + byte + plainAfter + "{x}");
+            expectSameSteps("p{" + plainBefore + byte + plainAfter + "}q{y}");
+            expectSameSteps("p{" + plainBefore + byte + byte + plainAfter + "}");
+        }
+    }
+}
+
+// The word masks against the bytes each copy (the scanner's, a selector
+// piece's) has to look at, for every byte value in every lane of a word of
+// plain bytes (and of bytes of 0x80 and up, which are plain too).
+TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
+    const auto inBlockSet = [](unsigned b) {
+        return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '}';
+    };
+    const auto inPreludeSet = [](unsigned b) {
+        return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '{' || b == ';' || b == '@';
+    };
+    const auto inSelectorSet = [](unsigned b) { return b <= 0x20 || b == 0x7F || b == '>' || b == '+'; };
+    for (const unsigned filler : {unsigned{'a'}, unsigned{'-'}, 0x80U, 0xFFU, unsigned{' '}}) {
+        for (unsigned value = 0; value < 256; ++value) {
+            for (std::size_t lane = 0; lane < 8; ++lane) {
+                char bytes[8];
+                for (char& b : bytes) b = static_cast<char>(filler);
+                bytes[lane] = static_cast<char>(value);
+                const std::uint64_t word = byte_lanes::load(bytes);
+                const std::uint64_t block = byte_lanes::blockStops(word);
+                const std::uint64_t prelude = byte_lanes::preludeStops(word);
+                const std::uint64_t selector = byte_lanes::selectorStops(word);
+                const bool fillerInBlock = inBlockSet(filler);
+                const bool fillerInPrelude = inPreludeSet(filler);
+                // Only the lanes holding a byte of the set are marked.
+                for (std::size_t k = 0; k < 8; ++k) {
+                    const unsigned b = static_cast<unsigned char>(bytes[k]);
+                    char probe[8] = {};
+                    probe[k] = static_cast<char>(0x80);
+                    const std::uint64_t one = byte_lanes::load(probe);
+                    EXPECT_EQ((block & one) != 0, inBlockSet(b)) << value << " lane " << k;
+                    EXPECT_EQ((prelude & one) != 0, inPreludeSet(b)) << value << " lane " << k;
+                    EXPECT_EQ((selector & one) != 0, inSelectorSet(b)) << value << " lane " << k;
+                }
+                EXPECT_EQ(block & ~byte_lanes::kTopBits, 0U);
+                EXPECT_EQ(prelude & ~byte_lanes::kTopBits, 0U);
+                EXPECT_EQ(selector & ~byte_lanes::kTopBits, 0U);
+                if (!fillerInBlock && inBlockSet(value)) {
+                    EXPECT_EQ(byte_lanes::bytesBeforeFirst(block), lane);
+                }
+                if (!fillerInPrelude && inPreludeSet(value)) {
+                    EXPECT_EQ(byte_lanes::bytesBeforeFirst(prelude), lane);
+                }
+            }
+        }
     }
 }
 
