@@ -45,7 +45,7 @@ private:
             selectors_.reset();
             return;
         }
-        selectors_ = readSelectorList(scanner_.tokenText());
+        selectors_ = readSelectorList(scanner_.tokenText(), selectorScratch_);
         if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), std::string(scanner_.tokenText())};
     }
 
@@ -83,6 +83,8 @@ private:
     ReaderObserver* observer_;
     Scanner scanner_;
     std::optional<SelectorList> selectors_;
+    // Where selector texts are normalized, kept from prelude to prelude.
+    std::string selectorScratch_;
     DeclarationList declarations_;
     PendingPrelude pending_;
 };

@@ -100,28 +100,22 @@ std::size_t normalizeTrimmedInto(std::string_view text, char* out) {
 }
 
 // The normalized text of a piece without control characters, or nothing
-// when the piece has one.
-std::optional<std::string> normalizedPlainSelector(std::string_view piece) {
+// when the piece has one. The text is the piece itself or lies in
+// `scratch`, valid until the next piece.
+std::optional<std::string_view> normalizedPlainSelector(std::string_view piece, std::string& scratch) {
     if (piece.size() < 2) {
         if (selectorClassOf(piece[0]) == kControl) return std::nullopt;
-        return std::string(piece);
+        return piece;
     }
     // Trimming passes over spaces only, so any control character is left
     // for normalizeTrimmedInto to find.
     const std::size_t first = piece.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string();
+    if (first == std::string_view::npos) return std::string_view();
     const std::string_view trimmed = piece.substr(first, piece.find_last_not_of(' ') + 1 - first);
-    if (trimmed.size() <= kShortPieceBytes) {
-        char buffer[kShortPieceBytes];
-        const std::size_t length = normalizeTrimmedInto(trimmed, buffer);
-        if (length == kHasControl) return std::nullopt;
-        return std::string(buffer, length);
-    }
-    std::string text(trimmed.size(), '\0');
-    const std::size_t length = normalizeTrimmedInto(trimmed, text.data());
+    if (scratch.size() < trimmed.size()) scratch.resize(std::max(trimmed.size(), kShortPieceBytes));
+    const std::size_t length = normalizeTrimmedInto(trimmed, scratch.data());
     if (length == kHasControl) return std::nullopt;
-    text.resize(length);
-    return text;
+    return std::string_view(scratch.data(), length);
 }
 
 // The general way: control characters removed, then normalized in place.
@@ -137,6 +131,11 @@ std::optional<std::string> normalizedSelectorWithControls(std::string_view piece
 }  // namespace
 
 std::optional<SelectorList> readSelectorList(std::string_view prelude) {
+    std::string scratch;
+    return readSelectorList(prelude, scratch);
+}
+
+std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch) {
     if (prelude.empty()) return std::nullopt;
     const CssFactory& factory = CssFactory::instance();
     SelectorList list;
@@ -152,10 +151,12 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
         if (start != 0) comma = std::min(prelude.find(',', start), prelude.size());
         const std::string_view piece = prelude.substr(start, comma - start);
         if (!piece.empty()) {
-            std::optional<std::string> text = normalizedPlainSelector(piece);
-            if (!text) text = normalizedSelectorWithControls(piece);
-            // The piece becomes the selector's own text.
-            if (text) list.push_back(factory.createSelectorOfText(std::move(*text)));
+            // The selector copies its text, so the piece's may be borrowed.
+            if (const std::optional<std::string_view> text = normalizedPlainSelector(piece, scratch)) {
+                list.push_back(factory.createSelectorOfText(*text));
+            } else if (const std::optional<std::string> general = normalizedSelectorWithControls(piece)) {
+                list.push_back(factory.createSelectorOfText(*general));
+            }
         }
         start = comma + 1;
     }

@@ -19,6 +19,9 @@ namespace cssfilter {
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude);
 // The same list by value, for the reader, which hands it on to its rule.
 std::optional<SelectorList> readSelectorList(std::string_view prelude);
+// The same with a buffer for normalizing that the caller keeps from prelude
+// to prelude (so that long selectors cost no allocation each).
+std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch);
 
 // Trims white space, shortens every run of white space to its first
 // character and removes the white space on either side of ">" and "+".

@@ -87,6 +87,33 @@ const PreludeCase kPreludeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Preludes, SelectorShortcut, testing::ValuesIn(kPreludeCases),
                          [](const testing::TestParamInfo<PreludeCase>& info) { return info.param.name; });
 
+// One normalizing buffer kept from prelude to prelude, as the reader keeps
+// it: long pieces then short ones, and the other way round, each give what
+// a fresh buffer gives.
+TEST(SelectorShortcut, ABufferKeptAcrossPreludesChangesNothing) {
+    std::vector<std::string> preludes;
+    for (const PreludeCase& c : kPreludeCases) preludes.push_back(c.prelude);
+    preludes.push_back(std::string(300, 'a') + " >  b, c");
+    preludes.push_back("p");
+    preludes.push_back(".x  .y ,  #z");
+    preludes.push_back(std::string(20, 'q') + "  +  r");
+    std::string scratch;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::string& prelude : preludes) {
+            const std::optional<SelectorList> kept = readSelectorList(prelude, scratch);
+            const std::optional<SelectorList> fresh = readSelectorList(prelude);
+            ASSERT_EQ(kept.has_value(), fresh.has_value());
+            if (!kept) continue;
+            ASSERT_EQ(kept->size(), fresh->size()) << reader_test::printable(prelude);
+            for (std::size_t i = 0; i < kept->size(); ++i) {
+                EXPECT_EQ((*kept)[i]->text(), (*fresh)[i]->text()) << reader_test::printable(prelude);
+                EXPECT_EQ((*kept)[i]->kind(), (*fresh)[i]->kind());
+            }
+        }
+        std::reverse(preludes.begin(), preludes.end());
+    }
+}
+
 struct WordsCase {
     const char* name;
     std::string value;
