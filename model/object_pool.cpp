@@ -48,16 +48,18 @@ struct Chunks {
     // `bytes` fresh bytes; a new chunk, at least that large, when the rest
     // of the newest is too small.
     unsigned char* take(std::size_t bytes) {
-        if (static_cast<std::size_t>(end - next) < bytes) {
-            const std::size_t doublings = std::min(chunks.size(), kMostDoublings);
-            const std::size_t size = std::max(std::min(kFirstChunkBytes << doublings, kLargestChunkBytes), bytes);
-            chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
-            next = chunks.back().get();
-            end = next + size;
-        }
+        if (static_cast<std::size_t>(end - next) < bytes) addChunk(bytes);
         unsigned char* const taken = next;
         next += bytes;
         return taken;
+    }
+    // Kept out of line, so that the common path saves no registers.
+    [[gnu::noinline, gnu::cold]] void addChunk(std::size_t bytes) {
+        const std::size_t doublings = std::min(chunks.size(), kMostDoublings);
+        const std::size_t size = std::max(std::min(kFirstChunkBytes << doublings, kLargestChunkBytes), bytes);
+        chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
+        next = chunks.back().get();
+        end = next + size;
     }
     void release() {
         chunks.clear();
@@ -77,11 +79,17 @@ struct Pool {
     std::size_t live = 0;
 };
 
-// Never destroyed: objects may be freed by static destructors of a host.
-Pool& pool() {
-    static Pool* instance = new Pool;
-    return *instance;
+// Made on first use and never destroyed: objects may be freed by static
+// destructors of a host. A plain pointer, tested on every call, costs less
+// than the guard of a local static.
+Pool* thePool = nullptr;
+
+[[gnu::noinline, gnu::cold]] Pool& makePool() {
+    thePool = new Pool;
+    return *thePool;
 }
+
+Pool& pool() { return thePool != nullptr ? *thePool : makePool(); }
 
 bool isPooled(std::size_t bytes) { return kPooling && bytes != 0 && bytes <= kLargestPooled; }
 
@@ -89,7 +97,7 @@ SizeClass& classOf(Pool& p, std::size_t bytes) { return p.classes[(bytes - 1) / 
 std::size_t roundedSize(std::size_t bytes) { return (bytes + kClassBytes - 1) / kClassBytes * kClassBytes; }
 
 // With every object back, the chunks are released, texts included.
-void releaseAll(Pool& p) {
+[[gnu::noinline, gnu::cold]] void releaseAll(Pool& p) {
     for (SizeClass& sizeClass : p.classes) {
         sizeClass.chunks.release();
         sizeClass.freeList = nullptr;
