@@ -136,8 +136,12 @@ void deallocate(void* object, std::size_t bytes) noexcept {
     if (--p.live == 0) releaseAll(p);
 }
 
+// What an empty text is kept as: a view with a place, never a null pointer,
+// so that copying its no bytes is well defined anywhere.
+constexpr char kEmptyText[] = "";
+
 std::string_view keepText(std::string_view text) {
-    if (text.empty()) return {};
+    if (text.empty()) return std::string_view(kEmptyText, 0);
     char* copy;
     if constexpr (kPooling) {
         copy = reinterpret_cast<char*>(pool().texts.take(text.size()));
@@ -149,7 +153,9 @@ std::string_view keepText(std::string_view text) {
 }
 
 void releaseText(std::string_view copy) noexcept {
-    if constexpr (!kPooling) delete[] copy.data();
+    if constexpr (!kPooling) {
+        if (copy.data() != kEmptyText) delete[] copy.data();
+    }
 }
 
 bool pooling() { return kPooling; }

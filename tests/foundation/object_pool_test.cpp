@@ -53,6 +53,21 @@ TEST_F(ObjectPool, ManyObjectsStayDistinct) {
     EXPECT_EQ(made(), 0u);
 }
 
+// Empty texts are kept as views with a place (never a null pointer), so
+// that code copying a model text's bytes may do so for an empty one too.
+TEST(ObjectPoolTexts, EmptyTextsHaveAPlace) {
+    const CssFactory& factory = CssFactory::instance();
+    EXPECT_NE(object_pool::keepText(std::string_view()).data(), nullptr);
+    const auto selector = factory.createSimpleSelector(std::string_view());
+    EXPECT_NE(selector->text().data(), nullptr);
+    EXPECT_TRUE(selector->text().empty());
+    for (const char* value : {"", "'", "\"\"", "''"}) {
+        const auto declaration = factory.createDeclaration(42, std::string_view(value));
+        EXPECT_NE(declaration->value.data(), nullptr) << value;
+        EXPECT_TRUE(declaration->value.empty()) << value;
+    }
+}
+
 TEST_F(ObjectPool, AStyleSheetGivesEverythingBack) {
     {
         Stylesheet sheet;
