@@ -118,8 +118,8 @@ StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
         const auto recordSize = readInside<std::uint32_t>(block, position + StyleRecord::kRecordSize);
         if (recordSize < StyleRecord::kFixedBytes) raise(FilterError::BadInput);
         requireInside(block, position, recordSize);
-        const std::size_t start = static_cast<std::size_t>(position);
-        basedOnAny = basedOnAny || readI16(block, start + StyleRecord::kParentIndex) >= kFirstParentIndex;
+        const auto parentIndex = readI16(block, static_cast<std::size_t>(position) + StyleRecord::kParentIndex);
+        basedOnAny = basedOnAny || parentIndex >= kFirstParentIndex;
         starts.push_back(static_cast<std::size_t>(position - first));
         position += recordSize;
     }

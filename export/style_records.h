@@ -26,17 +26,13 @@ public:
     StyleRecords(ConstBytes bytes, std::vector<std::size_t> starts, bool copy)
         : owned_(copy ? std::vector<std::uint8_t>(bytes.begin(), bytes.end()) : std::vector<std::uint8_t>()),
           bytes_(copy ? ConstBytes(owned_) : bytes),
-          starts_(std::move(starts)),
-          changeable_(copy) {}
+          starts_(std::move(starts)) {}
     StyleRecords(StyleRecords&&) = default;
     StyleRecords& operator=(StyleRecords&&) = default;
     StyleRecords(const StyleRecords&) = delete;
     StyleRecords& operator=(const StyleRecords&) = delete;
 
     std::size_t count() const { return starts_.empty() ? 0 : starts_.size() - 1; }
-
-    // Whether the records are a copy that may be changed.
-    bool changeable() const { return changeable_; }
 
     // Record `index`, counted from 0, exactly recordSize bytes long.
     ConstBytes record(std::size_t index) const {
@@ -57,7 +53,6 @@ private:
     std::vector<std::uint8_t> owned_;
     ConstBytes bytes_;
     std::vector<std::size_t> starts_;
-    bool changeable_ = false;
 };
 
 }  // namespace cssfilter

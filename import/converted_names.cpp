@@ -57,10 +57,7 @@ bool ConvertedNames::contains(std::string_view text, const WideUnits& units) con
 }
 
 void ConvertedNames::add(std::string_view text, const WideUnits& units) {
-    const std::string_view key = keyOf(text, units, scratch_);
-    // A key that is the caller's text lives as long as the text; a built
-    // one is copied.
-    units_.tryEmplace(key.data() == text.data() && !text.empty() ? key : keep(key), true);
+    units_.tryEmplace(keep(keyOf(text, units, scratch_)), true);
 }
 
 std::string_view ConvertedNames::keep(std::string_view bytes) {

@@ -2,10 +2,9 @@
 // test (two texts may convert to the same units): a hash table of keys that
 // stand for the units one to one.
 //
-// Most names are ASCII, whose units are their own bytes widened: such a name
-// is keyed by its narrow text itself, a view of the caller's text with no
-// copy. Any other name's key is made once and copied into chunks that this
-// object keeps.
+// The key of an ASCII name, whose units are its own bytes widened, is its
+// narrow text itself, so asking about one builds no key. Keys that are
+// added are copied into chunks that this object keeps.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +36,7 @@ public:
     bool contains(std::string_view text, const WideUnits& units) const;
     // Notes the units of a name that gets a record.
     void add(const WideUnits& units) { add(std::string_view(), units); }
-    // The same for the units of `text`, which then must outlive this object.
+    // The same, with the hint of `contains`.
     void add(std::string_view text, const WideUnits& units);
 
 private:

@@ -106,7 +106,9 @@ struct SideProperties {
 // property of its own: each id is whatever the table says of the composed
 // name (-1).
 SideProperties sidePropertiesOf(std::string_view side) {
-    if (side == "top") return {Property::BorderTop, Property::BorderTopWidth, Property::BorderTopStyle, Property::BorderTopColor};
+    if (side == "top") {
+        return {Property::BorderTop, Property::BorderTopWidth, Property::BorderTopStyle, Property::BorderTopColor};
+    }
     if (side == "right") {
         return {Property::BorderRight, Property::BorderRightWidth, Property::BorderRightStyle,
                 Property::BorderRightColor};

@@ -322,7 +322,6 @@ void Scanner::growBuffer(std::size_t count) {
     buffer_.resize(std::max({buffer_.size() * 2, length_ + count, kBufferStep}));
 }
 
-
 void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
     if (from != to) origins_.note(tokenIndex, from, to - from);
 }

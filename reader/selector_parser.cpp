@@ -40,7 +40,8 @@ constexpr std::array<unsigned char, 256> kSelectorClasses = makeSelectorClasses(
 
 constexpr unsigned char selectorClassOf(char c) { return kSelectorClasses[static_cast<unsigned char>(c)]; }
 
-// Pieces up to this size are normalized on the stack.
+// The normalizing buffer is made at least this large, so that most sheets
+// size it once.
 constexpr std::size_t kShortPieceBytes = 256;
 
 // What normalizeTrimmedInto returns for a text with a control character.

@@ -22,9 +22,6 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
     return true;
 }
 
-
-constexpr bool isQuoteChar(char c) { return c == '"' || c == '\''; }
-
 bool startsWithRgb(std::string_view text, std::size_t at) {
     return text.size() - at >= 4 && text.compare(at, 3, "rgb") == 0;
 }
@@ -121,9 +118,7 @@ void ViewList::push_back(std::string_view view) {
 // The value is prepared as splitWords describes: one layer of quotes
 // stripped, colour functions compacted, a space appended.
 ValueWords::ValueWords(std::string_view value) {
-    if (!value.empty() && isQuoteChar(value.front()) && isQuoteChar(value.back())) {
-        value = value.size() == 1 ? std::string_view() : value.substr(1, value.size() - 2);
-    }
+    value = withoutQuotes(value);
     char* text = inline_.data();
     if (value.size() + 1 > kInlineBytes) {
         heap_ = std::make_unique_for_overwrite<char[]>(value.size() + 1);

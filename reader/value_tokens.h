@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/css_factory.h"  // stripQuotes
+#include "model/css_factory.h"  // stripQuotes, withoutQuotes
 
 namespace cssfilter {
 

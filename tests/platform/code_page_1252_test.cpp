@@ -54,15 +54,17 @@ TEST(CodePage1252, LongerTextsConvertEveryByteWherever) {
                 for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
                 if (odd >= 0) text[at] = static_cast<char>(odd);
                 std::u16string units(length + 1, u'\xFFFF');
-                const int written = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(length),
-                                                        reinterpret_cast<LPWSTR>(units.data()), static_cast<int>(length));
+                const int size = static_cast<int>(length);
+                const int written =
+                    MultiByteToWideChar(CP_ACP, 0, text.data(), size, reinterpret_cast<LPWSTR>(units.data()), size);
                 if (length == 0) {
                     EXPECT_EQ(written, 0);
                     continue;
                 }
                 ASSERT_EQ(written, static_cast<int>(length)) << length << " " << odd << " " << at;
                 for (std::size_t i = 0; i < length; ++i) {
-                    ASSERT_EQ(units[i], expectedUnit(static_cast<unsigned char>(text[i]))) << length << " " << at << " " << i;
+                    ASSERT_EQ(units[i], expectedUnit(static_cast<unsigned char>(text[i])))
+                        << length << " " << at << " " << i;
                 }
                 EXPECT_EQ(units[length], u'\xFFFF') << "nothing written past the text";
             }

@@ -47,7 +47,9 @@ DeclarationList referenceDeclarations(std::string_view block) {
 
 std::string render(const DeclarationList& list) {
     std::string out;
-    for (const auto& declaration : list) out += std::to_string(declaration->property) + "=" + std::string(declaration->value) + ";";
+    for (const auto& declaration : list) {
+        out += std::to_string(declaration->property) + "=" + std::string(declaration->value) + ";";
+    }
     return out;
 }
 
