@@ -16,12 +16,12 @@ void CssImporter::run() {
     acquireText();
     parseText();
 
-    // A copy of the rule list: converting reads the style sheet's caches.
-    std::vector<const Rule*> rules;
-    rules.reserve(styleSheet_->rules().size());
-    for (const auto& rule : styleSheet_->rules()) rules.push_back(rule.get());
-    for (const Rule* rule : rules) {
-        for (const auto& selector : rule->selectors()) convertSelector(*selector);
+    // Converting adds texts and caches to the style sheet, never rules, so
+    // the rule list is walked where it is (by index, which would stay valid
+    // even if it grew) rather than copied first.
+    const auto& rules = styleSheet_->rules();
+    for (std::size_t at = 0; at < rules.size(); ++at) {
+        for (const auto& selector : rules[at]->selectors()) convertSelector(*selector);
     }
 
     finishBlock();

@@ -47,6 +47,7 @@ private:
     void convertSelector(const Selector& selector);
     bool isDuplicateName() const;
     void beginRecord();
+    void useDeclarationsOfName();
     void convertAttributes();
     bool reuseRecordOfSameRule(std::uint32_t rule);
     void keepRecordOfSameRule(std::uint32_t rule);
@@ -72,6 +73,9 @@ private:
     // Whether styleNameW_ is the ASCII text styleName_ widened.
     bool nameIsOwnText_ = false;
     std::vector<std::uint8_t> styleNameBytes_;
+    // The merged declarations of the current name, refilled for each name:
+    // a name is converted once, so no set needs to outlive its record.
+    DeclarationSet styleDecls_{std::string_view()};
     // Every name that has a record, so a duplicate is found without walking
     // the records written so far.
     ConvertedNames convertedNames_;

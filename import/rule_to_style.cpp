@@ -58,7 +58,7 @@ bool CssImporter::reuseRecordOfSameRule(std::uint32_t rule) {
     const auto kept = recordsOfSharedRules_.find(rule);
     if (kept == recordsOfSharedRules_.end()) return false;
     // Every record asks for its declarations (the duplicate test counts on it).
-    record_->useDeclarations(&styleSheet_->declarationsFor(styleName_));
+    useDeclarationsOfName();
     record_->takeFields(kept->second.fixed);
     if (!kept->second.attributes.empty()) record_->append(kept->second.attributes);
     return true;
@@ -91,13 +91,18 @@ void CssImporter::beginRecord() {
     record_->begin(styleName_, styleNameBytes_);
 }
 
+// After this the style sheet counts the name as asked for.
+void CssImporter::useDeclarationsOfName() {
+    styleSheet_->mergeDeclarationsInto(styleName_, styleDecls_);
+    record_->useDeclarations(&styleDecls_);
+}
+
 void CssImporter::convertAttributes() {
     RecordBuilder& record = *record_;
-    const DeclarationSet& declarations = styleSheet_->declarationsFor(styleName_);
-    record.useDeclarations(&declarations);
+    useDeclarationsOfName();
     // Without declarations the record keeps kind 0 and holds only its fixed
     // part and name.
-    if (declarations.empty()) return;
+    if (styleDecls_.empty()) return;
 
     const std::int16_t display = record.propertyKeyword(Property::Display);
     const DisplayRow row = display == 0 ? displayWithoutKeyword(anyBoxPropertyGiven(record)) : displayRowFor(display);

@@ -45,6 +45,16 @@ public:
     bool empty() const { return entries_.empty(); }
     // Room for this many properties without growing.
     void reserve(std::size_t count) { entries_.reserve(count); }
+    // Empties the set and names it `name` (which must outlive it), keeping
+    // the room its entries had: one set reused for text after text stops
+    // allocating once it has grown.
+    void clear(std::string_view name) {
+        name_ = name;
+        entries_.clear();
+        copies_.clear();
+        present_[0] = 0;
+        present_[1] = 0;
+    }
 
     // Entries in ascending property order.
     using Entry = std::pair<std::int16_t, std::string_view>;

@@ -77,22 +77,38 @@ void Stylesheet::mergeDeclarationsOf(const TextEntry& entry, DeclarationSet& set
 // Only the last value of each property counts, so a rule's own merged set
 // adds to the text's set exactly what its declarations, one by one, would.
 const DeclarationSet& Stylesheet::declarationsFor(std::string_view selectorText) {
-    auto [entry, keyText] = texts_.findWithKey(selectorText);
-    if (entry != nullptr && entry->declarations != kNoSet) return declarationSets_[entry->declarations];
+    auto [entry, keyText] = entryToAskFor(selectorText);
+    if (entry->hasCachedSet()) return declarationSets_[entry->declarations];
 
-    // The set is named by the text the index keeps: a selector's own, or,
-    // for a text no rule carries, a copy kept here.
-    if (entry == nullptr) {
-        keyText = ownTexts_.emplace_back(selectorText);
-        entry = texts_.tryEmplace(keyText, TextEntry{}).first;
-    }
-    // Sets past 32-bit indexes cannot be told apart.
-    if (declarationSets_.size() >= kNoSet) throw std::length_error("too many declaration sets");
+    // Sets past 32-bit indexes cannot be told apart from the two marks.
+    if (declarationSets_.size() >= kMergedOnly) throw std::length_error("too many declaration sets");
     const auto index = static_cast<std::uint32_t>(declarationSets_.size());
     DeclarationSet& set = declarationSets_.emplace_back(keyText);
     mergeDeclarationsOf(*entry, set);
     entry->declarations = index;
     return set;
+}
+
+void Stylesheet::mergeDeclarationsInto(std::string_view selectorText, DeclarationSet& set) {
+    auto [entry, keyText] = entryToAskFor(selectorText);
+    set.clear(keyText);
+    if (entry->hasCachedSet()) {
+        set.copyEntries(declarationSets_[entry->declarations]);
+        return;
+    }
+    mergeDeclarationsOf(*entry, set);
+    entry->declarations = kMergedOnly;
+}
+
+// A set is named by the text the index keeps: a selector's own, or, for a
+// text no rule carries, a copy kept here.
+std::pair<Stylesheet::TextEntry*, std::string_view> Stylesheet::entryToAskFor(std::string_view selectorText) {
+    auto [entry, keyText] = texts_.findWithKey(selectorText);
+    if (entry == nullptr) {
+        keyText = ownTexts_.emplace_back(selectorText);
+        entry = texts_.tryEmplace(keyText, TextEntry{}).first;
+    }
+    return {entry, keyText};
 }
 
 }  // namespace cssfilter

@@ -44,6 +44,13 @@ public:
     // several selectors adds its own merged set, made once, so a large rule
     // that many names share costs its size once, not once per name.
     const DeclarationSet& declarationsFor(std::string_view selectorText);
+    // Fills `set` with what declarationsFor gives for this text, without
+    // caching a set for it: the text counts as asked for all the same
+    // (hasDeclarationsFor is then true), and a later declarationsFor builds
+    // and caches its set as usual. A reader that asks for each text once,
+    // like the importer, then keeps one set alive instead of one per text.
+    // `set` views texts of the style sheet and lives no longer than it.
+    void mergeDeclarationsInto(std::string_view selectorText, DeclarationSet& set);
     // Calls `visit(index, rule)` with each rule that has a selector of
     // exactly this text, in rule order.
     template <typename Visit>
@@ -57,7 +64,8 @@ public:
         const TextEntry* entry = texts_.find(selectorText);
         return entry != nullptr ? onlyRuleOf(*entry) : std::nullopt;
     }
-    // Whether declarationsFor has been asked for this text.
+    // Whether declarationsFor or mergeDeclarationsInto has been asked for
+    // this text.
     bool hasDeclarationsFor(std::string_view selectorText) const {
         const TextEntry* entry = texts_.find(selectorText);
         return entry != nullptr && entry->declarations != kNoSet;
@@ -72,13 +80,19 @@ private:
     };
     static constexpr std::uint32_t kEndOfChain = 0xFFFFFFFF;
     static constexpr std::uint32_t kNoSet = 0xFFFFFFFF;
+    // Asked for through mergeDeclarationsInto only: no set is cached.
+    static constexpr std::uint32_t kMergedOnly = 0xFFFFFFFE;
     // What the style sheet knows of one selector text: its chain of rules
     // and, once asked for, its declaration set.
     struct TextEntry {
         std::uint32_t first = kEndOfChain;
         std::uint32_t last = kEndOfChain;
         std::uint32_t declarations = kNoSet;  // its index in declarationSets_
+        bool hasCachedSet() const { return declarations != kNoSet && declarations != kMergedOnly; }
     };
+    // The entry of a text, made (with a copy of the text) if no rule carries
+    // it; and the text the index keeps for it.
+    std::pair<TextEntry*, std::string_view> entryToAskFor(std::string_view selectorText);
 
     template <typename Visit>
     void forEachRuleOf(const TextEntry& entry, Visit visit) const {

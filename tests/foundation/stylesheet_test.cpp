@@ -2,6 +2,8 @@
 // quote removal, and the merging of rules that share a selector text.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,56 @@ TEST(Stylesheet, EmptyRulesStayAndContributeNothing) {
     EXPECT_EQ(sheet.rules().size(), 2u);
     EXPECT_TRUE(sheet.rules()[1]->selectors().empty());
     EXPECT_TRUE(sheet.declarationsFor("p").empty());
+}
+
+// A set filled in place holds what the cached set of the same text holds,
+// whether the text was merged first or cached first, and the text counts as
+// asked for either way; one set reused from text to text keeps nothing of
+// the text before.
+TEST(Stylesheet, MergingIntoAReusedSetMatchesTheCachedSet) {
+    using Entries = std::map<std::int16_t, std::string>;
+    const auto makeSheet = [] {
+        auto sheet = std::make_unique<Stylesheet>();
+        sheet->addRule(makeRule({"p"}, {{Property::Color, "red"}, {Property::Width, "1pt"}}));
+        sheet->addRule(makeRule({"h1", "h2", "p"}, {{Property::Color, "blue"}, {Property::MarginLeft, "2pt"}}));
+        sheet->addRule(makeRule({"p"}, {{Property::Width, "3pt"}}));
+        sheet->addRule(makeRule({"h3", "h4"}, {{Property::Display, "block"}}));
+        sheet->addRule(makeRule({"h4"}, {{Property::Color, "green"}}));
+        sheet->addRule(makeRule({"empty"}, {}));
+        return sheet;
+    };
+    const auto entriesOf = [](const DeclarationSet& set) {
+        Entries entries;
+        for (const auto& [property, value] : set.entries()) entries.emplace(property, std::string(value));
+        EXPECT_EQ(entries.size(), set.size()) << "one value per property";
+        return entries;
+    };
+    const std::pair<const char*, Entries> cases[] = {
+        {"p", {{Property::Color, "blue"}, {Property::Width, "3pt"}, {Property::MarginLeft, "2pt"}}},
+        {"h1", {{Property::Color, "blue"}, {Property::MarginLeft, "2pt"}}},
+        {"h2", {{Property::Color, "blue"}, {Property::MarginLeft, "2pt"}}},
+        {"h3", {{Property::Display, "block"}}},
+        {"h4", {{Property::Display, "block"}, {Property::Color, "green"}}},
+        {"empty", {}},
+        {"nobody", {}},
+        {"P", {}},
+    };
+    for (const bool cachedFirst : {false, true}) {
+        const auto sheet = makeSheet();
+        DeclarationSet reused("");
+        for (const auto& [text, expected] : cases) {
+            SCOPED_TRACE(std::string(text) + (cachedFirst ? ", cached first" : ", merged first"));
+            if (cachedFirst) (void)sheet->declarationsFor(text);
+            EXPECT_FALSE(!cachedFirst && sheet->hasDeclarationsFor(text));
+            sheet->mergeDeclarationsInto(text, reused);
+            EXPECT_TRUE(sheet->hasDeclarationsFor(text));
+            EXPECT_EQ(reused.name(), text);
+            EXPECT_EQ(entriesOf(reused), expected);
+            for (const auto& [property, value] : expected) EXPECT_EQ(reused.valueOf(property), value);
+            EXPECT_EQ(reused.contains(Property::Display), expected.count(Property::Display) == 1);
+            EXPECT_EQ(entriesOf(sheet->declarationsFor(text)), expected);
+        }
+    }
 }
 
 TEST(DeclarationSet, OrderedByPropertyOneValueEach) {
