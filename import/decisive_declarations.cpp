@@ -31,7 +31,7 @@ bool isPassedOver(const Declaration& declaration) {
 
 }  // namespace
 
-std::vector<const Declaration*> decisiveDeclarationsOf(const DeclarationList& declarations) {
+std::vector<const Declaration*> decisiveDeclarationsOf(std::span<const std::unique_ptr<Declaration>> declarations) {
     std::unordered_set<std::int16_t> lastSeen;
     std::unordered_set<std::int16_t> lastUsedSeen;
     std::vector<const Declaration*> kept;

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,6 @@ private:
 };
 
 // The deciding declarations of a list, in source order.
-std::vector<const Declaration*> decisiveDeclarationsOf(const DeclarationList& declarations);
+std::vector<const Declaration*> decisiveDeclarationsOf(std::span<const std::unique_ptr<Declaration>> declarations);
 
 }  // namespace cssfilter

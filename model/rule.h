@@ -3,15 +3,18 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/declaration.h"
+#include "model/fixed_list.h"
 #include "model/object_pool.h"
 #include "model/selector.h"
 
 namespace cssfilter {
 
-// The lists keep their buffers in the object pool, beside the objects.
+// The lists the reader fills keep their buffers in the object pool, beside
+// the objects; a rule takes their elements into lists of its own.
 using SelectorList = std::vector<std::unique_ptr<Selector>, object_pool::ListAllocator<std::unique_ptr<Selector>>>;
 using DeclarationList =
     std::vector<std::unique_ptr<Declaration>, object_pool::ListAllocator<std::unique_ptr<Declaration>>>;
@@ -25,14 +28,15 @@ public:
     Rule(const Rule&) = delete;
     Rule& operator=(const Rule&) = delete;
     // Declarations go last to first, then selectors last to first.
-    ~Rule();
+    ~Rule() = default;
 
-    const SelectorList& selectors() const { return selectors_; }
-    const DeclarationList& declarations() const { return declarations_; }
+    std::span<const std::unique_ptr<Selector>> selectors() const { return selectors_.items(); }
+    std::span<const std::unique_ptr<Declaration>> declarations() const { return declarations_.items(); }
 
 private:
-    SelectorList selectors_;
-    DeclarationList declarations_;
+    // Members go in reverse order: the declarations, then the selectors.
+    FixedList<Selector> selectors_;
+    FixedList<Declaration> declarations_;
 };
 
 }  // namespace cssfilter
