@@ -27,10 +27,15 @@ public:
     // null and an empty text when there is none.
     std::pair<Value*, std::string_view> findWithKey(std::string_view key) {
         if (slots_.empty()) return {nullptr, {}};
-        // One text is usually asked about several times in a row: the slot
-        // found last is tried first, without hashing or probing.
-        if (lastFound_ < slots_.size() && slots_[lastFound_].key == key) {
-            return {&slots_[lastFound_].value, slots_[lastFound_].key};
+        // One text is usually asked about several times in a row, most
+        // often as the very view the table keeps: the slot found last is
+        // tried first, without hashing or probing, and without comparing
+        // bytes when the views are the same.
+        if (lastFound_ < slots_.size()) {
+            const std::string_view last = slots_[lastFound_].key;
+            if ((last.data() == key.data() && last.size() == key.size()) || last == key) {
+                return {&slots_[lastFound_].value, last};
+            }
         }
         const std::uint32_t hash = hashOf(key);
         for (std::size_t at = hash & mask(); slots_[at].hash != kEmpty; at = (at + 1) & mask()) {

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/text_table.h"
@@ -83,6 +84,16 @@ TEST(TextTable, RepeatedQuestionsGiveTheSameAnswers) {
     EXPECT_EQ(*table.find(probe), 8);
     EXPECT_EQ(table.find(".r100"), nullptr);
     EXPECT_EQ(*table.find(".r7"), 7);
+    // The table's own view of a text, asked again, and views of the same
+    // bytes that are shorter or longer than it.
+    const std::string_view kept = table.findWithKey(".r12").second;
+    ASSERT_EQ(kept, ".r12");
+    EXPECT_EQ(*table.find(kept), 12);
+    EXPECT_EQ(*table.find(kept.substr(0, 3)), 1) << ".r1, from the same place in memory";
+    EXPECT_EQ(*table.find(kept), 12);
+    EXPECT_EQ(table.find(kept.substr(0, 2)), nullptr);
+    EXPECT_EQ(table.find(std::string_view(kept.data(), kept.size() + 1)), nullptr)
+        << "a longer view over the same bytes";
 }
 
 // The hash reads texts in words of eight bytes and a shorter rest: texts
