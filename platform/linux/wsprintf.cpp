@@ -70,18 +70,37 @@ std::optional<Directive> parseDirective(const char* text) {
     }
 }
 
-// The snprintf format of a directive, for an argument of `conversion`.
+// Appends the decimal digits of a non-negative `value` at `at`.
+char* appendDecimal(char* at, int value) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (count > 0) *at++ = digits[--count];
+    return at;
+}
+
+// The snprintf format of a directive, for an argument of `conversion`:
+// "%", the flags, the width, the precision and the conversion. Assembled by
+// hand: formatting it with snprintf cost more than the conversion itself.
+// Width and precision are at most numberLimit, so the format fits.
 void buildFormat(const Directive& d, char conversion, char (&format)[32]) {
-    bool numeric = conversion != 's';
-    bool hexadecimal = conversion == 'x' || conversion == 'X';
-    std::snprintf(format, sizeof format, "%%%s%s%s", d.leftAlign ? "-" : "", numeric && d.zeroPad ? "0" : "",
-                  hexadecimal && d.alternate ? "#" : "");
-    std::size_t used = std::strlen(format);
-    if (d.width >= 0) used += static_cast<std::size_t>(std::snprintf(format + used, sizeof format - used, "%d", d.width));
+    const bool numeric = conversion != 's';
+    const bool hexadecimal = conversion == 'x' || conversion == 'X';
+    char* at = format;
+    *at++ = '%';
+    if (d.leftAlign) *at++ = '-';
+    if (numeric && d.zeroPad) *at++ = '0';
+    if (hexadecimal && d.alternate) *at++ = '#';
+    if (d.width >= 0) at = appendDecimal(at, d.width);
     if (d.precision >= 0) {
-        used += static_cast<std::size_t>(std::snprintf(format + used, sizeof format - used, ".%d", d.precision));
+        *at++ = '.';
+        at = appendDecimal(at, d.precision);
     }
-    std::snprintf(format + used, sizeof format - used, "%c", conversion);
+    *at++ = conversion;
+    *at = 0;
 }
 
 class Output {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -56,6 +57,28 @@ TEST(Wsprintf, StringConversions) {
     EXPECT_STREQ(out, "[    ab][ab    ][ab][h]");
     wsprintfA(out, "%s", static_cast<const char*>(nullptr));
     EXPECT_STREQ(out, "(null)");
+}
+
+// Widths and precisions of several digits, zero among them, and ones past
+// the output limit, which fill it and stop there.
+TEST(Wsprintf, WidthsAndPrecisionsOfAnyNumberOfDigits) {
+    const FormatCase cases[] = {
+        {"%10d|", 7, "         7|"}, {"%-12x|", 0xAB, "ab          |"}, {"%0.0d|", 0, "|"},
+        {"%.10d", 42, "0000000042"},  {"%#012x", 255, "0x00000000ff"},  {"%0d", 5, "5"},
+        {"%1d", 123, "123"},           {"%.0x|", 0, "|"},                 {"%15.12u|", 9, "   000000000009|"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        char out[64];
+        EXPECT_EQ(wsprintfA(out, c.format, c.value), static_cast<int>(std::strlen(c.expected)));
+        EXPECT_STREQ(out, c.expected);
+    }
+    for (const char* huge : {"%2000d", "%.99999d", "%-123456789d"}) {
+        SCOPED_TRACE(huge);
+        std::vector<char> out(2048, 'x');
+        EXPECT_EQ(wsprintfA(out.data(), huge, 7), 1024);
+        EXPECT_EQ(std::strlen(out.data()), 1024U);
+    }
 }
 
 TEST(Wsprintf, UnsupportedConversionsAreCopiedAndReadNoArgument) {
