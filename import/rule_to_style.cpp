@@ -87,8 +87,7 @@ bool CssImporter::isDuplicateName() const {
 void CssImporter::beginRecord() {
     ++recordCount_;
     if (!nameIsOwnText_) convertedNames_.add(styleName_, styleNameW_);
-    littleEndianBytes(styleNameW_, styleNameBytes_);
-    record_->begin(styleName_, styleNameBytes_);
+    record_->begin(styleName_, littleEndianView(styleNameW_, styleNameBytes_));
 }
 
 // After this the style sheet counts the name as asked for.

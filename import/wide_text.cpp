@@ -51,4 +51,13 @@ void littleEndianBytes(const WideUnits& units, std::vector<std::uint8_t>& bytes)
     }
 }
 
+ConstBytes littleEndianView(const WideUnits& units, std::vector<std::uint8_t>& scratch) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Reading an object's bytes through unsigned char is always allowed.
+        return ConstBytes(reinterpret_cast<const std::uint8_t*>(units.data()), 2 * units.size());
+    }
+    littleEndianBytes(units, scratch);
+    return ConstBytes(scratch);
+}
+
 }  // namespace cssfilter

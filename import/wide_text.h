@@ -23,5 +23,9 @@ void toWide(std::string_view text, WideUnits& units);
 std::vector<std::uint8_t> littleEndianBytes(const WideUnits& units);
 // The same into `bytes`, which is resized to fit (and keeps its capacity).
 void littleEndianBytes(const WideUnits& units, std::vector<std::uint8_t>& bytes);
+// The units' little-endian bytes, valid while both arguments are unchanged:
+// on a little-endian machine the units' own bytes, with no copy; elsewhere
+// `scratch`, filled by littleEndianBytes.
+ConstBytes littleEndianView(const WideUnits& units, std::vector<std::uint8_t>& scratch);
 
 }  // namespace cssfilter

@@ -38,6 +38,12 @@ TEST(ImportNameConversion, UnitsBecomeLittleEndianBytes) {
     EXPECT_EQ(reused, (std::vector<std::uint8_t>{'a', 0, 'b', 0, 0, 0}));
     littleEndianBytes(WideUnits(), reused);
     EXPECT_TRUE(reused.empty());
+    // The view gives the same bytes, whether or not it had to copy them.
+    for (const WideUnits& units : {unitsOf({0x20AC, 'x', 0xFFFF, 0}), unitsOf({'p', 0}), WideUnits()}) {
+        std::vector<std::uint8_t> scratch;
+        const ConstBytes view = littleEndianView(units, scratch);
+        EXPECT_EQ(std::vector<std::uint8_t>(view.begin(), view.end()), littleEndianBytes(units));
+    }
 }
 
 TEST(ImportNameConversion, GivesTheUnitsAndOneZeroUnit) {
