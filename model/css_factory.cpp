@@ -89,7 +89,7 @@ std::unique_ptr<Rule> CssFactory::createRule(std::unique_ptr<SelectorList> selec
     return std::make_unique<Rule>(std::move(*selectors), std::move(*declarations));
 }
 
-std::unique_ptr<Rule> CssFactory::createRule(SelectorList selectors, DeclarationList declarations) const {
+std::unique_ptr<Rule> CssFactory::createRule(SelectorList&& selectors, DeclarationList&& declarations) const {
     return std::make_unique<Rule>(std::move(selectors), std::move(declarations));
 }
 

@@ -37,8 +37,9 @@ public:
     // Takes over both lists; an empty rule when either is missing.
     std::unique_ptr<Rule> createRule(std::unique_ptr<SelectorList> selectors,
                                      std::unique_ptr<DeclarationList> declarations) const;
-    // The same for lists held by value.
-    std::unique_ptr<Rule> createRule(SelectorList selectors, DeclarationList declarations) const;
+    // The same for lists held by the caller: their elements are taken, and
+    // the emptied lists keep their buffers for the caller to fill again.
+    std::unique_ptr<Rule> createRule(SelectorList&& selectors, DeclarationList&& declarations) const;
 
 private:
     CssFactory() = default;

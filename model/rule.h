@@ -23,7 +23,9 @@ class Rule {
 public:
     CSSFILTER_POOLED_OBJECT
     Rule() = default;
-    Rule(SelectorList selectors, DeclarationList declarations)
+    // Takes every element of both lists, which are left empty (with their
+    // buffers, so a reader may fill them again).
+    Rule(SelectorList&& selectors, DeclarationList&& declarations)
         : selectors_(std::move(selectors)), declarations_(std::move(declarations)) {}
     Rule(const Rule&) = delete;
     Rule& operator=(const Rule&) = delete;

@@ -1,7 +1,6 @@
 #include "reader/parse_style_sheet.h"
 
 #include <cstring>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -61,17 +60,15 @@ private:
             }
             return;
         }
-        // The block is read into the reused list and then moved into one of
-        // its exact size, so a rule's list is allocated once.
+        // The block is read into the reused list, whose declarations the
+        // rule then takes into a list of its exact size.
         declarations_.clear();
         if (!appendDeclarationBlock(declarations_, body, observer_, &scanner_.tokenOrigins())) {
             report(DropReason::EmptyBlock, pending_.offset, pending_.text);
             selectors_.reset();
             return;
         }
-        DeclarationList declarations(std::make_move_iterator(declarations_.begin()),
-                                     std::make_move_iterator(declarations_.end()));
-        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(declarations)));
+        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(declarations_)));
         selectors_.reset();
     }
 
