@@ -31,7 +31,7 @@ public:
             [this](ScanState before) { finishBlock(before); });
         if (!scanned) return -1;
         // A prelude whose "{" was the last thing in the text.
-        if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
+        if (hasSelectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
         return 0;
     }
 
@@ -40,11 +40,11 @@ private:
         // Still reading a rule block after a step: the text ended right after
         // the "{", and the block never got any content.
         if (before == ScanState::ReadingRuleBlock) {
-            if (selectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
-            selectors_.reset();
+            if (hasSelectors_) report(DropReason::EmptyBlock, pending_.offset, pending_.text);
+            dropSelectors();
             return;
         }
-        selectors_ = readSelectorList(scanner_.tokenText(), selectorScratch_);
+        hasSelectors_ = readSelectorListInto(scanner_.tokenText(), selectorScratch_, selectors_);
         if (observer_ != nullptr) pending_ = {scanner_.tokenOffset(), std::string(scanner_.tokenText())};
     }
 
@@ -52,7 +52,7 @@ private:
     // unread: parsing it would only build declarations that nothing keeps.
     void finishBlock(ScanState before) {
         const std::string_view body = scanner_.tokenText();
-        if (!selectors_) {
+        if (!hasSelectors_) {
             // At-rule blocks were reported when their "{" was reached.
             const Scanner::TokenPiece content = scanner_.tokenContent();
             if (before != ScanState::ReadingAtRuleBlock && !content.text.empty()) {
@@ -60,16 +60,21 @@ private:
             }
             return;
         }
-        // The block is read into the reused list, whose declarations the
-        // rule then takes into a list of its exact size.
+        // The block is read into the reused list; the rule takes the
+        // elements of both lists into lists of their exact size.
         declarations_.clear();
         if (!appendDeclarationBlock(declarations_, body, observer_, &scanner_.tokenOrigins())) {
             report(DropReason::EmptyBlock, pending_.offset, pending_.text);
-            selectors_.reset();
+            dropSelectors();
             return;
         }
-        sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(declarations_)));
-        selectors_.reset();
+        sheet_.addRule(CssFactory::instance().createRule(std::move(selectors_), std::move(declarations_)));
+        hasSelectors_ = false;
+    }
+
+    void dropSelectors() {
+        selectors_.clear();
+        hasSelectors_ = false;
     }
 
     void report(DropReason reason, std::size_t offset, std::string_view text) const {
@@ -79,7 +84,11 @@ private:
     Stylesheet& sheet_;
     ReaderObserver* observer_;
     Scanner scanner_;
-    std::optional<SelectorList> selectors_;
+    // The selectors of the last prelude, while they wait for their block;
+    // the list keeps its buffer from prelude to prelude, like the
+    // declarations' list.
+    SelectorList selectors_;
+    bool hasSelectors_ = false;
     // Where selector texts are normalized, kept from prelude to prelude.
     std::string selectorScratch_;
     DeclarationList declarations_;

@@ -137,16 +137,21 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
 }
 
 std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch) {
-    if (prelude.empty()) return std::nullopt;
-    const CssFactory& factory = CssFactory::instance();
     SelectorList list;
-    // Most preludes hold one selector: their only search for a comma finds none.
-    std::size_t comma = std::min(prelude.find(','), prelude.size());
+    // A new list is made for its exact size: most preludes hold one
+    // selector, and their only search for a comma finds none.
     std::size_t pieces = 1;
-    for (std::size_t at = comma; at < prelude.size(); at = std::min(prelude.find(',', at + 1), prelude.size())) {
-        ++pieces;
-    }
+    for (std::size_t at = prelude.find(','); at != std::string_view::npos; at = prelude.find(',', at + 1)) ++pieces;
     list.reserve(pieces);
+    if (!readSelectorListInto(prelude, scratch, list)) return std::nullopt;
+    return list;
+}
+
+bool readSelectorListInto(std::string_view prelude, std::string& scratch, SelectorList& list) {
+    list.clear();
+    if (prelude.empty()) return false;
+    const CssFactory& factory = CssFactory::instance();
+    std::size_t comma = std::min(prelude.find(','), prelude.size());
     std::size_t start = 0;
     while (start <= prelude.size()) {
         if (start != 0) comma = std::min(prelude.find(',', start), prelude.size());
@@ -161,7 +166,7 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude, std::stri
         }
         start = comma + 1;
     }
-    return list;
+    return true;
 }
 
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {

@@ -22,6 +22,9 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude);
 // The same with a buffer for normalizing that the caller keeps from prelude
 // to prelude (so that long selectors cost no allocation each).
 std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch);
+// The same into `list`, which is emptied first and keeps its buffer from
+// prelude to prelude; false (and `list` empty) where the others give none.
+bool readSelectorListInto(std::string_view prelude, std::string& scratch, SelectorList& list);
 
 // Trims white space, shortens every run of white space to its first
 // character and removes the white space on either side of ">" and "+".

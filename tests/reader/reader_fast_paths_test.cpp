@@ -87,9 +87,9 @@ const PreludeCase kPreludeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Preludes, SelectorShortcut, testing::ValuesIn(kPreludeCases),
                          [](const testing::TestParamInfo<PreludeCase>& info) { return info.param.name; });
 
-// One normalizing buffer kept from prelude to prelude, as the reader keeps
-// it: long pieces then short ones, and the other way round, each give what
-// a fresh buffer gives.
+// One normalizing buffer and one list kept from prelude to prelude, as the
+// reader keeps them: long pieces then short ones, many selectors then few,
+// and the other way round, each give what a fresh buffer and list give.
 TEST(SelectorShortcut, ABufferKeptAcrossPreludesChangesNothing) {
     std::vector<std::string> preludes;
     for (const PreludeCase& c : kPreludeCases) preludes.push_back(c.prelude);
@@ -97,17 +97,28 @@ TEST(SelectorShortcut, ABufferKeptAcrossPreludesChangesNothing) {
     preludes.push_back("p");
     preludes.push_back(".x  .y ,  #z");
     preludes.push_back(std::string(20, 'q') + "  +  r");
+    preludes.push_back("a, b, c, d, e, f, g, h, i, j, k, l");
+    preludes.push_back("");
+    preludes.push_back(",");
     std::string scratch;
+    SelectorList reused;
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& prelude : preludes) {
             const std::optional<SelectorList> kept = readSelectorList(prelude, scratch);
             const std::optional<SelectorList> fresh = readSelectorList(prelude);
             ASSERT_EQ(kept.has_value(), fresh.has_value());
-            if (!kept) continue;
+            EXPECT_EQ(readSelectorListInto(prelude, scratch, reused), fresh.has_value());
+            if (!kept) {
+                EXPECT_TRUE(reused.empty());
+                continue;
+            }
             ASSERT_EQ(kept->size(), fresh->size()) << reader_test::printable(prelude);
+            ASSERT_EQ(reused.size(), fresh->size()) << reader_test::printable(prelude);
             for (std::size_t i = 0; i < kept->size(); ++i) {
                 EXPECT_EQ((*kept)[i]->text(), (*fresh)[i]->text()) << reader_test::printable(prelude);
                 EXPECT_EQ((*kept)[i]->kind(), (*fresh)[i]->kind());
+                EXPECT_EQ(reused[i]->text(), (*fresh)[i]->text());
+                EXPECT_EQ(reused[i]->kind(), (*fresh)[i]->kind());
             }
         }
         std::reverse(preludes.begin(), preludes.end());
