@@ -133,10 +133,6 @@ std::optional<std::string> normalizedSelectorWithControls(std::string_view piece
 
 std::optional<SelectorList> readSelectorList(std::string_view prelude) {
     std::string scratch;
-    return readSelectorList(prelude, scratch);
-}
-
-std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch) {
     SelectorList list;
     // A new list is made for its exact size: most preludes hold one
     // selector, and their only search for a comma finds none.

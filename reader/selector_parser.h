@@ -17,13 +17,12 @@ namespace cssfilter {
 // Null for an empty prelude; otherwise the selectors of its comma-separated
 // pieces in source order (empty pieces give none, so the list may be empty).
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude);
-// The same list by value, for the reader, which hands it on to its rule.
+// The same list by value.
 std::optional<SelectorList> readSelectorList(std::string_view prelude);
-// The same with a buffer for normalizing that the caller keeps from prelude
-// to prelude (so that long selectors cost no allocation each).
-std::optional<SelectorList> readSelectorList(std::string_view prelude, std::string& scratch);
-// The same into `list`, which is emptied first and keeps its buffer from
-// prelude to prelude; false (and `list` empty) where the others give none.
+// The same into `list`, for the reader: `list` is emptied first and keeps
+// its buffer from prelude to prelude, and `scratch` is a buffer for
+// normalizing that the caller keeps too (so that long selectors cost no
+// allocation each). False, and `list` empty, where the others give none.
 bool readSelectorListInto(std::string_view prelude, std::string& scratch, SelectorList& list);
 
 // Trims white space, shortens every run of white space to its first

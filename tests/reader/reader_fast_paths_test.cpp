@@ -101,24 +101,20 @@ TEST(SelectorShortcut, ABufferKeptAcrossPreludesChangesNothing) {
     preludes.push_back("");
     preludes.push_back(",");
     std::string scratch;
-    SelectorList reused;
+    SelectorList kept;
     for (int pass = 0; pass < 2; ++pass) {
         for (const std::string& prelude : preludes) {
-            const std::optional<SelectorList> kept = readSelectorList(prelude, scratch);
+            const bool read = readSelectorListInto(prelude, scratch, kept);
             const std::optional<SelectorList> fresh = readSelectorList(prelude);
-            ASSERT_EQ(kept.has_value(), fresh.has_value());
-            EXPECT_EQ(readSelectorListInto(prelude, scratch, reused), fresh.has_value());
-            if (!kept) {
-                EXPECT_TRUE(reused.empty());
+            ASSERT_EQ(read, fresh.has_value());
+            if (!read) {
+                EXPECT_TRUE(kept.empty());
                 continue;
             }
-            ASSERT_EQ(kept->size(), fresh->size()) << reader_test::printable(prelude);
-            ASSERT_EQ(reused.size(), fresh->size()) << reader_test::printable(prelude);
-            for (std::size_t i = 0; i < kept->size(); ++i) {
-                EXPECT_EQ((*kept)[i]->text(), (*fresh)[i]->text()) << reader_test::printable(prelude);
-                EXPECT_EQ((*kept)[i]->kind(), (*fresh)[i]->kind());
-                EXPECT_EQ(reused[i]->text(), (*fresh)[i]->text());
-                EXPECT_EQ(reused[i]->kind(), (*fresh)[i]->kind());
+            ASSERT_EQ(kept.size(), fresh->size()) << reader_test::printable(prelude);
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                EXPECT_EQ(kept[i]->text(), (*fresh)[i]->text()) << reader_test::printable(prelude);
+                EXPECT_EQ(kept[i]->kind(), (*fresh)[i]->kind());
             }
         }
         std::reverse(preludes.begin(), preludes.end());
