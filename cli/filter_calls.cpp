@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/command_failure.h"
+#include "cli/huge_page_heap.h"
 #include "cssfilter.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
@@ -49,8 +50,9 @@ HGLOBAL ImportedBlock::release() {
 
 namespace {
 
-// `text` ends in enough zero bytes for either kind of text.
-ImportedBlock importTerminatedText(const std::uint8_t* text) {
+// `text` (`size` bytes) ends in enough zero bytes for either kind of text.
+ImportedBlock importTerminatedText(const std::uint8_t* text, std::size_t size) {
+    backHeapWithHugePages(size);
     HostBlock result;
     const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
     if (code != 0) failConversion(Direction::Import, code);
@@ -70,13 +72,14 @@ ImportedBlock importTerminatedText(const std::uint8_t* text) {
 ImportedBlock importCssBlock(Bytes text) {
     // Two zero bytes end the text whether it is narrow or UTF-16; a third
     // keeps a UTF-16 text of odd length from ending in half a unit.
-    text.insert(text.end(), text.size() % 2 == 0 ? 2 : 3, 0);
-    return importTerminatedText(text.data());
+    const std::size_t size = text.size();
+    text.insert(text.end(), size % 2 == 0 ? 2 : 3, 0);
+    return importTerminatedText(text.data(), size);
 }
 
 ImportedBlock importCssInput(const std::string& path) {
     const MappedInput mapped(path, kImportSpareBytes);
-    if (mapped) return importTerminatedText(mapped.data());
+    if (mapped) return importTerminatedText(mapped.data(), mapped.size());
     return importCssBlock(readInput(path, kImportSpareBytes));
 }
 

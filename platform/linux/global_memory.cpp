@@ -17,6 +17,15 @@
 // (any later access faults). Bytes that are not asked to be zero are filled
 // with a visible pattern rather than left as they come.
 //
+// A large block's mapping is reserved in whole huge pages (2 MiB), aligned
+// to one, and the kernel is asked to back its first two with huge pages: a
+// block that grows to a megabyte is then one page fault instead of hundreds,
+// which on a virtual machine is most of the cost of making it. Past those
+// 4 MiB the pages are ordinary ones again, so a huge page never holds more
+// than what a small block leaves unused of them. Growth inside the
+// reservation needs no system call at all; a shrink gives back the whole
+// huge pages it no longer needs.
+//
 // GMEM_FIXED blocks follow Windows too: the handle is the address of the
 // bytes, GlobalLock returns it without counting, and a fixed block can
 // only be given another size with GMEM_MOVEABLE, which may return a new
@@ -62,6 +71,9 @@ struct Block {
     void* mapping = nullptr;
     std::size_t mappingSize = 0;
     bool ownMapping = false;
+    // Of a large block's mapping, the bytes that may hold something other
+    // than zero: the largest size the block has had since it was mapped.
+    std::size_t usedBytes = 0;
 };
 
 struct Registry {
@@ -137,6 +149,7 @@ void releaseBlockBytes(Block& block) {
         block.mapping = nullptr;
         block.mappingSize = 0;
         block.ownMapping = false;
+        block.usedBytes = 0;
     }
     block.bytes = nullptr;
 }
@@ -146,47 +159,93 @@ HGLOBAL handleOf(Block& block) {
 }
 
 constexpr std::size_t largeBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
+constexpr std::size_t hugeBackedBytes = 2 * hugePageBytes;
 
-std::size_t wholePages(std::size_t size) {
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return (size + page - 1) / page * page;
+std::size_t wholeHugePages(std::size_t size) { return (size + hugePageBytes - 1) / hugePageBytes * hugePageBytes; }
+
+// Address space for `bytes` (whole huge pages) starting on a huge-page
+// boundary, or null. Maps a huge page more than needed and gives back the
+// parts before and after the aligned range.
+unsigned char* reserveHugeAligned(std::size_t bytes) {
+    if (bytes > static_cast<std::size_t>(-1) - hugePageBytes) return nullptr;
+    void* raw = ::mmap(nullptr, bytes + hugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto rawStart = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t alignedStart = (rawStart + hugePageBytes - 1) & ~std::uintptr_t{hugePageBytes - 1};
+    const std::size_t before = alignedStart - rawStart;
+    auto* aligned = static_cast<unsigned char*>(raw) + before;
+    if (before != 0) ::munmap(raw, before);
+    if (hugePageBytes - before != 0) ::munmap(aligned + bytes, hugePageBytes - before);
+    return aligned;
+}
+
+// Asks for huge pages in a mapping of at most hugeBackedBytes, and for
+// ordinary ones in a larger mapping, whose huge pages (those it had before
+// it grew) stay as they are. The advice covers the whole mapping: mremap
+// cannot resize a mapping that advice has split in parts. Only advice:
+// without transparent huge pages the mapping works the same.
+void adviseHugePages(unsigned char* mapping, std::size_t total) {
+    ::madvise(mapping, total, total <= hugeBackedBytes ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
 }
 
 // Gives a large block a mapping of its own for `size` bytes, zero from the
 // kernel; the pattern is written only when zeros were not asked for.
 bool mapLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
-    const std::size_t total = wholePages(size);
-    void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return false;
+    const std::size_t total = wholeHugePages(size);
+    unsigned char* mapping = reserveHugeAligned(total);
+    if (mapping == nullptr) return false;
+    adviseHugePages(mapping, total);
     block.mapping = mapping;
     block.mappingSize = total;
     block.ownMapping = true;
-    block.bytes = static_cast<unsigned char*>(mapping);
+    block.bytes = mapping;
+    block.usedBytes = size;
     if ((flags & zeroInitFlag) == 0) fillNewBytes(block.bytes, size, flags);
     return true;
 }
 
-// Resizes a large block's mapping, in place where the kernel can. The old
-// bytes are kept up to the smaller size; of the added bytes, those on pages
-// the block had already (which may hold what a larger block left there) are
-// filled, those on new pages are zero already. False, with the block
-// unchanged, when memory runs out.
+// Moves a large block's bytes into a reservation of `total` bytes (whole
+// huge pages, more than it has): the kernel moves the pages themselves, so
+// nothing is copied. False, with the block unchanged, when memory runs out.
+bool moveLargeMapping(Block& block, std::size_t total) {
+    unsigned char* target = reserveHugeAligned(total);
+    if (target == nullptr) return false;
+    void* moved = ::mremap(block.mapping, block.mappingSize, total, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (moved == MAP_FAILED) {
+        ::munmap(target, total);
+        return false;
+    }
+    block.mapping = moved;
+    block.mappingSize = total;
+    block.bytes = static_cast<unsigned char*>(moved);
+    adviseHugePages(block.bytes, total);
+    return true;
+}
+
+// Resizes a large block inside its reservation, or in a larger one. The old
+// bytes are kept up to the smaller size; of the added bytes, those the block
+// has held before (which may keep what a larger block left there) are
+// filled, those past them are zero already. A shrink gives back the huge
+// pages past the new size. False, with the block unchanged, when memory
+// runs out.
 bool remapLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
-    const std::size_t total = wholePages(size);
-    void* resized = block.mappingSize == total ? block.mapping
-                                               : ::mremap(block.mapping, block.mappingSize, total, MREMAP_MAYMOVE);
-    if (resized == MAP_FAILED) return false;
-    auto* bytes = static_cast<unsigned char*>(resized);
+    const std::size_t total = wholeHugePages(size);
+    if (total > block.mappingSize) {
+        if (!moveLargeMapping(block, total)) return false;
+    } else if (total < block.mappingSize) {
+        ::munmap(block.bytes + total, block.mappingSize - total);
+        block.mappingSize = total;
+        if (block.usedBytes > total) block.usedBytes = total;
+    }
     if (size > block.size) {
-        const std::size_t mappedBefore = block.mappingSize < size ? block.mappingSize : size;
-        if (mappedBefore > block.size) fillNewBytes(bytes + block.size, mappedBefore - block.size, flags);
-        if ((flags & zeroInitFlag) == 0 && size > mappedBefore) {
-            fillNewBytes(bytes + mappedBefore, size - mappedBefore, flags);
+        const std::size_t heldBefore = block.usedBytes < size ? block.usedBytes : size;
+        if (heldBefore > block.size) fillNewBytes(block.bytes + block.size, heldBefore - block.size, flags);
+        if ((flags & zeroInitFlag) == 0 && size > heldBefore) {
+            fillNewBytes(block.bytes + heldBefore, size - heldBefore, flags);
         }
     }
-    block.mapping = resized;
-    block.mappingSize = total;
-    block.bytes = bytes;
+    if (size > block.usedBytes) block.usedBytes = size;
     block.size = size;
     return true;
 }
@@ -212,6 +271,7 @@ bool moveBlock(Block& block, std::size_t size, std::uint32_t flags) {
     block.mapping = moved.mapping;
     block.mappingSize = moved.mappingSize;
     block.ownMapping = moved.ownMapping;
+    block.usedBytes = moved.usedBytes;
     block.size = size;
     return true;
 }

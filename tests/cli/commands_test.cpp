@@ -83,6 +83,37 @@ TEST_F(ImportCommand, LargeInputsGiveTheSameBytesFromAFileAndFromThePipe) {
     EXPECT_EQ(converted.out, exported.out);
 }
 
+// Up to a megabyte of input the command sets its heap up in huge pages,
+// past it not. The same rules padded with a comment to either side of that
+// size give the same block as without the comment, and convert (an export
+// after the import, in the same process) gives what export gives.
+TEST_F(ImportCommand, InputsOnEitherSideOfTheHeapSetupSizeImportAlike) {
+    TempDir dir;
+    std::string rules;
+    for (int i = 0; rules.size() < 200000; ++i) {
+        rules += "p.c" + std::to_string(i) + ", h1.c" + std::to_string(i) + " { color: red; margin-left: " +
+                 std::to_string(i % 40) + "pt }\n";
+    }
+    const std::size_t megabyte = std::size_t{1} << 20;
+    int n = 0;
+    for (const std::size_t size : {megabyte - 1, megabyte, megabyte + 1, 3 * megabyte}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        const std::string padding = "/*" + std::string(size - rules.size() - 4, '-') + "*/";
+        const std::string padded = padding + rules;
+        ASSERT_EQ(padded.size(), size);
+        const std::string name = "in" + std::to_string(n++) + ".css";
+        writeFile(dir / name, padded);
+        const CommandResult plain = runCommand({"import"}, rules);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        const CommandResult filed = runCommand({"import", "-o", (dir / "out.bin").string(), (dir / name).string()});
+        ASSERT_EQ(filed.status, 0) << filed.err;
+        EXPECT_EQ(readFile(dir / "out.bin"), plain.out);
+        const CommandResult converted = runCommand({"convert", (dir / name).string()});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        EXPECT_EQ(converted.out, runCommand({"export"}, plain.out).out);
+    }
+}
+
 // A file is imported where the system maps it when its last page has room
 // for the terminating zeros, and read into memory otherwise: files that end
 // just before, at and just after a page boundary, narrow and UTF-16 (of odd

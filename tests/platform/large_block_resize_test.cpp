@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/test_hooks.h"
@@ -152,6 +153,66 @@ TEST(LargeGlobalBlocks, FixedLargeBlocksKeepTheirContentsWhenTheyMove) {
     EXPECT_TRUE(holdsPattern(grown, 0, 200000));
     EXPECT_TRUE(std::all_of(grown.begin() + 200000, grown.end(), [](unsigned char b) { return b == 0; }));
     EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A large block lives in reserved whole huge pages (2 MiB): sizes that
+// cross those units on the way up, down and up again keep the bytes below
+// the smallest size and give zeros everywhere above it, whether the bytes
+// come back from the reservation or from fresh pages.
+struct ResizeTrip {
+    const char* name;
+    std::size_t first;
+    std::size_t shrunk;
+    std::size_t regrown;
+};
+
+class LargeBlockTrips : public ::testing::TestWithParam<ResizeTrip> {};
+
+TEST_P(LargeBlockTrips, KeepTheSmallestPrefixAndZeroTheRest) {
+    const ResizeTrip& trip = GetParam();
+    HGLOBAL block = GlobalAlloc(movableZeroed, trip.first);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, trip.first);
+    ASSERT_EQ(GlobalReAlloc(block, trip.shrunk, movableZeroed), block);
+    ASSERT_EQ(GlobalReAlloc(block, trip.regrown, movableZeroed), block);
+    const std::vector<unsigned char> bytes = contents(block);
+    ASSERT_EQ(bytes.size(), trip.regrown);
+    const std::size_t kept = std::min({trip.first, trip.shrunk, trip.regrown});
+    EXPECT_TRUE(holdsPattern(bytes, 0, kept));
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(kept), bytes.end(),
+                            [](unsigned char b) { return b == 0; }));
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LargeBlockTrips,
+    ::testing::Values(ResizeTrip{"WithinOneUnit", 300000, 70000, 2 * kMiB},
+                      ResizeTrip{"JustPastAUnitAndBack", 2 * kMiB + 1, 2 * kMiB - 1, 2 * kMiB + 4096},
+                      ResizeTrip{"DownAcrossUnitsThenUpAcrossThem", 7 * kMiB + 5, 2 * kMiB + 5, 6 * kMiB},
+                      ResizeTrip{"DownToSmallThenLarge", 5 * kMiB, 1000, 3 * kMiB + 17},
+                      ResizeTrip{"UpAcrossUnitsThenDownWithin", 100000, 9 * kMiB, 8 * kMiB + 1}),
+    [](const ::testing::TestParamInfo<ResizeTrip>& info) { return std::string(info.param.name); });
+
+// Growth across many units in the steps the filter's output block takes
+// (doubling), the way a very large import grows it.
+TEST(LargeGlobalBlocks, DoublingGrowthAcrossManyUnitsKeepsEveryByte) {
+    std::size_t size = 64000;
+    HGLOBAL block = GlobalAlloc(movableZeroed, size);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, size);
+    while (size < 20 * kMiB) {
+        const std::size_t next = 2 * size + 12;
+        ASSERT_EQ(GlobalReAlloc(block, next, movableZeroed), block);
+        fillWithPattern(block, size, next);
+        size = next;
+    }
+    const std::vector<unsigned char> bytes = contents(block);
+    EXPECT_TRUE(holdsPattern(bytes, 0, size));
+    EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
 }  // namespace
