@@ -2,7 +2,10 @@
 // processor. Each command calls the filter's three exports as a host would
 // and makes the result visible.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 #include <new>
 
 #include "cli/command_failure.h"
@@ -41,47 +44,69 @@ struct Options {
     PreviewOptions preview;
 };
 
-int runChosen(CLI::App& app, const Options& o) {
-    if (app.got_subcommand("import")) return runImport(o.import);
-    if (app.got_subcommand("export")) return runExport(o.exportOptions);
-    if (app.got_subcommand("convert")) return runConvert(o.convert);
-    if (app.got_subcommand("dump")) return runDump(o.dump);
-    if (app.got_subcommand("check")) return runCheck(o.check);
-    if (app.got_subcommand("info")) return runInfo(o.info);
-    if (app.got_subcommand("demo")) return runDemo(o.demo);
-    if (app.got_subcommand("preview")) return runPreview(o.preview);
+int runChosen(const std::string& command, const Options& o) {
+    if (command == "import") return runImport(o.import);
+    if (command == "export") return runExport(o.exportOptions);
+    if (command == "convert") return runConvert(o.convert);
+    if (command == "dump") return runDump(o.dump);
+    if (command == "check") return runCheck(o.check);
+    if (command == "info") return runInfo(o.info);
+    if (command == "demo") return runDemo(o.demo);
+    if (command == "preview") return runPreview(o.preview);
     return kExitUsage;
 }
 
-void defineCommands(CLI::App& app, Options& o) {
-    CLI::App* c = app.add_subcommand("import", "CSS text -> host style records (WF_Import); writes the block's used bytes");
-    addInput(*c, o.import.input, "CSS text: narrow, or UTF-16 with a byte-order mark");
-    addOutput(*c, o.import.output, "the importer block (binary; not written to a terminal)");
+constexpr std::array<std::string_view, 8> kCommands = {"import", "export", "convert", "dump",
+                                                       "check",  "info",   "demo",    "preview"};
 
-    c = app.add_subcommand("export", "host style data -> CSS text (WF_Export)");
-    addInput(*c, o.exportOptions.input, "an export container, or an importer block (wrapped into a container first)");
-    addOutput(*c, o.exportOptions.output, "the CSS text, written through a file handle");
+bool isCommandName(std::string_view word) {
+    return std::find(kCommands.begin(), kCommands.end(), word) != kCommands.end();
+}
 
-    c = app.add_subcommand("convert", "CSS text -> host style records -> CSS text: import, wrap, export");
-    addInput(*c, o.convert.input, "CSS text");
-    addOutput(*c, o.convert.output, "the CSS text that the host's styles give back");
-
-    c = app.add_subcommand("dump", "decode an importer block or an export container for a person");
-    addInput(*c, o.dump.input, "host data");
-    c->add_flag("--json", o.dump.json, "the same as JSON, with the record layout's field names");
-
-    c = app.add_subcommand("check", "list what the reader drops from a style sheet, with line:column and reason");
-    addInput(*c, o.check.input, "CSS text");
-
-    c = app.add_subcommand("info", "the GetFilterInfo record, decoded");
-    c->add_flag("--json", o.info.json, "as JSON");
-
-    c = app.add_subcommand("demo", "the bundled example through check, import, dump and export");
-    c->add_option("IN", o.demo.input, "another style sheet instead of the bundled example");
-
-    c = app.add_subcommand("preview", "an HTML page showing each style before and after the trip through the host");
-    addInput(*c, o.preview.input, "CSS text");
-    addOutput(*c, o.preview.output, "the HTML page");
+// Defines the command named `only`, or every command when it is null.
+// Defining all of them is a fifth of the start-up of a small conversion,
+// and a command line that names its command needs only that one: its help,
+// its options and its errors do not depend on the others.
+void defineCommands(CLI::App& app, Options& o, const char* only) {
+    const auto wanted = [only](std::string_view name) { return only == nullptr || name == only; };
+    if (wanted("import")) {
+        CLI::App* c = app.add_subcommand("import", "CSS text -> host style records (WF_Import); writes the block's used bytes");
+        addInput(*c, o.import.input, "CSS text: narrow, or UTF-16 with a byte-order mark");
+        addOutput(*c, o.import.output, "the importer block (binary; not written to a terminal)");
+    }
+    if (wanted("export")) {
+        CLI::App* c = app.add_subcommand("export", "host style data -> CSS text (WF_Export)");
+        addInput(*c, o.exportOptions.input,
+                 "an export container, or an importer block (wrapped into a container first)");
+        addOutput(*c, o.exportOptions.output, "the CSS text, written through a file handle");
+    }
+    if (wanted("convert")) {
+        CLI::App* c = app.add_subcommand("convert", "CSS text -> host style records -> CSS text: import, wrap, export");
+        addInput(*c, o.convert.input, "CSS text");
+        addOutput(*c, o.convert.output, "the CSS text that the host's styles give back");
+    }
+    if (wanted("dump")) {
+        CLI::App* c = app.add_subcommand("dump", "decode an importer block or an export container for a person");
+        addInput(*c, o.dump.input, "host data");
+        c->add_flag("--json", o.dump.json, "the same as JSON, with the record layout's field names");
+    }
+    if (wanted("check")) {
+        CLI::App* c = app.add_subcommand("check", "list what the reader drops from a style sheet, with line:column and reason");
+        addInput(*c, o.check.input, "CSS text");
+    }
+    if (wanted("info")) {
+        CLI::App* c = app.add_subcommand("info", "the GetFilterInfo record, decoded");
+        c->add_flag("--json", o.info.json, "as JSON");
+    }
+    if (wanted("demo")) {
+        CLI::App* c = app.add_subcommand("demo", "the bundled example through check, import, dump and export");
+        c->add_option("IN", o.demo.input, "another style sheet instead of the bundled example");
+    }
+    if (wanted("preview")) {
+        CLI::App* c = app.add_subcommand("preview", "an HTML page showing each style before and after the trip through the host");
+        addInput(*c, o.preview.input, "CSS text");
+        addOutput(*c, o.preview.output, "the HTML page");
+    }
 
     for (CLI::App* command : app.get_subcommands({})) command->footer(kFooter);
 }
@@ -102,7 +127,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.footer(kFooter);
     Options options;
-    defineCommands(app, options);
+    defineCommands(app, options, argc > 1 && isCommandName(argv[1]) ? argv[1] : nullptr);
 
     // CLI11 would call an unknown command a missing one.
     if (argc > 1 && argv[1][0] != '-' && !isCommand(app, argv[1])) {
@@ -118,7 +143,8 @@ int main(int argc, char** argv) {
     }
 
     try {
-        return runChosen(app, options);
+        const std::vector<CLI::App*> chosen = app.get_subcommands();
+        return chosen.empty() ? kExitUsage : runChosen(chosen.front()->get_name(), options);
     } catch (const CommandFailure& e) {
         std::fprintf(stderr, "cssfilter: %s\n", e.what());
         return e.exitStatus();
