@@ -4,7 +4,8 @@
 // to fault in, as much as the conversion spends on a few hundred bytes of
 // CSS, while one huge page (2 MiB) costs about as much as twenty small ones.
 // So for an input of up to a megabyte, whose heap fits in two huge pages,
-// the command asks for them:
+// the command asks for them (unless the input is so small that its heap
+// is a few small pages, which cost less than clearing a huge one):
 //
 // - the heap is grown once by a reservation that reaches 4 MiB past its
 //   next huge-page boundary; that costs address space only, as its pages
@@ -76,7 +77,7 @@ void backHeapWithHugePages(std::size_t inputBytes) {
     static bool done = false;
     if (done) return;
     done = true;
-    if (inputBytes <= kSmallConversionBytes) reserveHugeRegion();
+    if (inputBytes >= kSmallestForHugePages && inputBytes <= kSmallConversionBytes) reserveHugeRegion();
 }
 
 #else

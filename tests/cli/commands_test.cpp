@@ -83,20 +83,23 @@ TEST_F(ImportCommand, LargeInputsGiveTheSameBytesFromAFileAndFromThePipe) {
     EXPECT_EQ(converted.out, exported.out);
 }
 
-// Up to a megabyte of input the command sets its heap up in huge pages,
-// past it not. The same rules padded with a comment to either side of that
-// size give the same block as without the comment, and convert (an export
-// after the import, in the same process) gives what export gives.
+// From 32 KiB up to a megabyte of input the command sets its heap up in
+// huge pages, below and past that not. The same rules padded with a comment
+// to either side of both sizes give the same block as without the comment,
+// and convert (an export after the import, in the same process) gives what
+// export gives.
 TEST_F(ImportCommand, InputsOnEitherSideOfTheHeapSetupSizeImportAlike) {
     TempDir dir;
     std::string rules;
-    for (int i = 0; rules.size() < 200000; ++i) {
+    for (int i = 0; rules.size() < 20000; ++i) {
         rules += "p.c" + std::to_string(i) + ", h1.c" + std::to_string(i) + " { color: red; margin-left: " +
                  std::to_string(i % 40) + "pt }\n";
     }
-    const std::size_t megabyte = std::size_t{1} << 20;
+    const std::size_t kibibyte = 1024;
+    const std::size_t megabyte = kibibyte * kibibyte;
     int n = 0;
-    for (const std::size_t size : {megabyte - 1, megabyte, megabyte + 1, 3 * megabyte}) {
+    const std::size_t sizes[] = {32 * kibibyte - 1, 32 * kibibyte, 200 * kibibyte, megabyte, megabyte + 1, 3 * megabyte};
+    for (const std::size_t size : sizes) {
         SCOPED_TRACE(std::to_string(size) + " bytes");
         const std::string padding = "/*" + std::string(size - rules.size() - 4, '-') + "*/";
         const std::string padded = padding + rules;
