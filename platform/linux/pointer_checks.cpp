@@ -146,8 +146,32 @@ bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
 // count of bytes copied is the count of readable pages.
 constexpr std::size_t kMostProbedPages = 256;
 
+// Whether every page from the one holding `address` to the end of the
+// `pages`-th can be read, copying them whole in one call: the kernel then
+// takes the pages a batch at a time instead of one probe each, which is
+// about half the cost. A remote element is never copied in part, so any
+// unreadable page fails the call. False also when the range needs more
+// local elements than one call takes.
+bool wholeRangeReadable(std::uintptr_t address, std::size_t pages) {
+    constexpr std::size_t kSinkBytes = 16384;
+    constexpr std::size_t kMostSinkElements = 256;
+    const std::uintptr_t page = pageSize();
+    const std::size_t bytes = static_cast<std::size_t>((address / page + pages) * page - address);
+    const std::size_t elements = (bytes + kSinkBytes - 1) / kSinkBytes;
+    if (elements > kMostSinkElements) return false;
+    static thread_local unsigned char sink[kSinkBytes];
+    iovec local[kMostSinkElements];
+    for (std::size_t n = 0; n < elements; ++n) {
+        local[n] = iovec{sink, n + 1 < elements ? kSinkBytes : bytes - n * kSinkBytes};
+    }
+    iovec remote{reinterpret_cast<void*>(address), bytes};
+    const ssize_t copied = ::process_vm_readv(selfPid(), local, elements, &remote, 1, 0);
+    return copied >= 0 && static_cast<std::size_t>(copied) == bytes;
+}
+
 std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
     const std::uintptr_t page = pageSize();
+    if (processVmUsable.load() && pages > 1 && wholeRangeReadable(address, pages)) return pages;
     if (processVmUsable.load() && pages > 1) {
         unsigned char sink[kMostProbedPages];
         iovec remote[kMostProbedPages];
