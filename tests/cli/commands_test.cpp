@@ -97,6 +97,9 @@ TEST_F(ImportCommand, InputsOnEitherSideOfTheHeapSetupSizeImportAlike) {
     }
     const std::size_t kibibyte = 1024;
     const std::size_t megabyte = kibibyte * kibibyte;
+    const CommandResult plain = runCommand({"import"}, rules);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const std::string exported = runCommand({"export"}, plain.out).out;
     int n = 0;
     const std::size_t sizes[] = {32 * kibibyte - 1, 32 * kibibyte, 200 * kibibyte, megabyte, megabyte + 1, 3 * megabyte};
     for (const std::size_t size : sizes) {
@@ -106,14 +109,12 @@ TEST_F(ImportCommand, InputsOnEitherSideOfTheHeapSetupSizeImportAlike) {
         ASSERT_EQ(padded.size(), size);
         const std::string name = "in" + std::to_string(n++) + ".css";
         writeFile(dir / name, padded);
-        const CommandResult plain = runCommand({"import"}, rules);
-        ASSERT_EQ(plain.status, 0) << plain.err;
         const CommandResult filed = runCommand({"import", "-o", (dir / "out.bin").string(), (dir / name).string()});
         ASSERT_EQ(filed.status, 0) << filed.err;
         EXPECT_EQ(readFile(dir / "out.bin"), plain.out);
         const CommandResult converted = runCommand({"convert", (dir / name).string()});
         ASSERT_EQ(converted.status, 0) << converted.err;
-        EXPECT_EQ(converted.out, runCommand({"export"}, plain.out).out);
+        EXPECT_EQ(converted.out, exported);
     }
 }
 

@@ -63,21 +63,30 @@ TEST(LargeGlobalBlocks, ShrinkKeepsThePrefix) {
     GlobalFree(block);
 }
 
+// Grows a block of `size` bytes (all written) step by step to at least
+// `limit`, each step to `next(size)`: every added byte must come zero, and
+// is then written. Gives the final size.
+template <typename Next>
+std::size_t growWritingEveryStep(HGLOBAL block, std::size_t size, std::size_t limit, Next next) {
+    while (size < limit) {
+        const std::size_t grown = next(size);
+        EXPECT_EQ(GlobalReAlloc(block, grown, movableZeroed), block);
+        const std::vector<unsigned char> bytes = contents(block);
+        EXPECT_EQ(bytes.size(), grown);
+        EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
+                                [](unsigned char b) { return b == 0; }));
+        fillWithPattern(block, size, grown);
+        size = grown;
+    }
+    return size;
+}
+
 // Across the large-block line (64 KiB) in both directions, in many small steps.
 TEST(LargeGlobalBlocks, StepwiseGrowthAcrossTheLargeSize) {
-    std::size_t size = 6000;
-    HGLOBAL block = GlobalAlloc(movableZeroed, size);
+    HGLOBAL block = GlobalAlloc(movableZeroed, 6000);
     ASSERT_NE(block, nullptr);
-    fillWithPattern(block, 0, size);
-    while (size < 3 * kMiB) {
-        const std::size_t next = size + (size < 200000 ? 6000 : 64000);
-        ASSERT_EQ(GlobalReAlloc(block, next, movableZeroed), block);
-        const std::vector<unsigned char> bytes = contents(block);
-        ASSERT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
-                                [](unsigned char b) { return b == 0; }));
-        fillWithPattern(block, size, next);
-        size = next;
-    }
+    fillWithPattern(block, 0, 6000);
+    growWritingEveryStep(block, 6000, 3 * kMiB, [](std::size_t from) { return from + (from < 200000 ? 6000 : 64000); });
     ASSERT_EQ(GlobalReAlloc(block, 500000, movableZeroed), block);
     ASSERT_EQ(GlobalReAlloc(block, 3000, movableZeroed), block);
     const std::vector<unsigned char> bytes = contents(block);
@@ -200,16 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
 // Growth across many units in the steps the filter's output block takes
 // (doubling), the way a very large import grows it.
 TEST(LargeGlobalBlocks, DoublingGrowthAcrossManyUnitsKeepsEveryByte) {
-    std::size_t size = 64000;
-    HGLOBAL block = GlobalAlloc(movableZeroed, size);
+    HGLOBAL block = GlobalAlloc(movableZeroed, 64000);
     ASSERT_NE(block, nullptr);
-    fillWithPattern(block, 0, size);
-    while (size < 20 * kMiB) {
-        const std::size_t next = 2 * size + 12;
-        ASSERT_EQ(GlobalReAlloc(block, next, movableZeroed), block);
-        fillWithPattern(block, size, next);
-        size = next;
-    }
+    fillWithPattern(block, 0, 64000);
+    const std::size_t size =
+        growWritingEveryStep(block, 64000, 20 * kMiB, [](std::size_t from) { return 2 * from + 12; });
     const std::vector<unsigned char> bytes = contents(block);
     EXPECT_TRUE(holdsPattern(bytes, 0, size));
     EXPECT_EQ(GlobalFree(block), nullptr);
