@@ -1,6 +1,7 @@
 // wsprintfA: the filter's formats, the general conversions and the 1024 limit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,49 @@ TEST(Wsprintf, IntegerConversions) {
         char out[64];
         EXPECT_EQ(wsprintfA(out, c.format, c.value), static_cast<int>(std::strlen(c.expected)));
         EXPECT_STREQ(out, c.expected);
+    }
+}
+
+// Integers are formatted as printf formats them: every combination of the
+// flags, a few widths and precisions, each integer conversion with and
+// without h, over values at the edges of their types, against snprintf.
+TEST(Wsprintf, IntegersAsPrintfFormatsThem) {
+    const char* const flagSets[] = {"", "-", "0", "#", "-0", "0#", "-#", "-0#"};
+    const char* const widths[] = {"", "1", "2", "7"};
+    const char* const precisions[] = {"", ".0", ".1", ".5"};
+    const char conversions[] = {'d', 'i', 'u', 'x', 'X'};
+    const int values[] = {0, 1, -1, 9, 10, 255, 4096, -32768, 32767, 65535, 65536, -2147483647 - 1, 2147483647};
+    for (const char* flags : flagSets) {
+        for (const char* width : widths) {
+            for (const char* precision : precisions) {
+                for (const char conversion : conversions) {
+                    for (const bool isShort : {false, true}) {
+                        const std::string format = std::string("[%") + flags + width + precision +
+                                                   (isShort ? "h" : "") + conversion + "]";
+                        // printf's own format: h spelled as a cast, since wsprintfA's h
+                        // reads the promoted int and keeps 16 bits.
+                        const std::string printfFormat =
+                            std::string("[%") + flags + width + precision + conversion + "]";
+                        for (const int value : values) {
+                            const bool isSigned = conversion == 'd' || conversion == 'i';
+                            char expected[64];
+                            if (isSigned) {
+                                std::snprintf(expected, sizeof expected, printfFormat.c_str(),
+                                              isShort ? static_cast<short>(value) : value);
+                            } else {
+                                const auto bits = static_cast<unsigned>(value);
+                                std::snprintf(expected, sizeof expected, printfFormat.c_str(),
+                                              isShort ? static_cast<unsigned short>(bits) : bits);
+                            }
+                            char out[64];
+                            SCOPED_TRACE(format + " of " + std::to_string(value));
+                            EXPECT_EQ(wsprintfA(out, format.c_str(), value), static_cast<int>(std::strlen(expected)));
+                            EXPECT_STREQ(out, expected);
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
