@@ -62,7 +62,9 @@ void reserveHugeRegion() {
     const auto start = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
     const std::uintptr_t boundary = nextHugeBoundary(start + kProbeBytes + kChunkOverhead);
-    void* volatile gap = std::malloc(boundary - start - 4 * kChunkOverhead);
+    // Kept for the life of the process, and never touched.
+    static void* gap = nullptr;
+    gap = std::malloc(boundary - start - 4 * kChunkOverhead);
     if (gap == nullptr) return;
 
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));

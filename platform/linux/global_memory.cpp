@@ -18,13 +18,14 @@
 // with a visible pattern rather than left as they come.
 //
 // A large block's mapping is reserved in whole huge pages (2 MiB), aligned
-// to one, and the kernel is asked to back its first two with huge pages: a
-// block that grows to a megabyte is then one page fault instead of hundreds,
-// which on a virtual machine is most of the cost of making it. Past those
-// 4 MiB the pages are ordinary ones again, so a huge page never holds more
-// than what a small block leaves unused of them. Growth inside the
-// reservation needs no system call at all; a shrink gives back the whole
-// huge pages it no longer needs.
+// to one, and while it is at most two of them (4 MiB) the kernel is asked
+// to back it with huge pages: a block that grows to a megabyte is then one
+// page fault instead of hundreds, which on a virtual machine is most of the
+// cost of making it. A mapping grown past 4 MiB keeps the huge pages it has
+// and gets ordinary ones for the rest, so a huge page never holds more than
+// what a small block leaves unused of it. Growth inside the reservation
+// needs no system call at all; a shrink gives back the whole huge pages it
+// no longer needs.
 //
 // GMEM_FIXED blocks follow Windows too: the handle is the address of the
 // bytes, GlobalLock returns it without counting, and a fixed block can
