@@ -139,48 +139,50 @@ bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
     return copyByte(&value, probed, false, pipe) && copyByte(probed, &value, true, pipe);
 }
 
-// How many of the `pages` pages from the one holding `address` (the first
-// probed at `address`, the others at their start) can be read, counted
-// from the first up to the first that can't. One process_vm_readv call
-// probes them all: the kernel copies whole iovec elements or none, so the
-// count of bytes copied is the count of readable pages.
+// The most pages probed by one call.
 constexpr std::size_t kMostProbedPages = 256;
+
+// Where the pages copied whole go: one page's worth, written over and over
+// and never read (so threads may share it).
+unsigned char wholeCopySink[4096];
 
 // Whether every page from the one holding `address` to the end of the
 // `pages`-th can be read, copying them whole in one call: the kernel then
 // takes the pages a batch at a time instead of one probe each, which is
 // about half the cost. A remote element is never copied in part, so any
-// unreadable page fails the call. False also when the range needs more
-// local elements than one call takes.
-bool wholeRangeReadable(std::uintptr_t address, std::size_t pages) {
-    constexpr std::size_t kSinkBytes = 16384;
-    constexpr std::size_t kMostSinkElements = 256;
+// unreadable page fails the call. `local` has room for kMostProbedPages
+// elements; false also when the range needs more of them.
+bool wholeRangeReadable(std::uintptr_t address, std::size_t pages, iovec* local) {
     const std::uintptr_t page = pageSize();
     const std::size_t bytes = static_cast<std::size_t>((address / page + pages) * page - address);
-    const std::size_t elements = (bytes + kSinkBytes - 1) / kSinkBytes;
-    if (elements > kMostSinkElements) return false;
-    static thread_local unsigned char sink[kSinkBytes];
-    iovec local[kMostSinkElements];
+    const std::size_t elements = (bytes + sizeof wholeCopySink - 1) / sizeof wholeCopySink;
+    if (elements > kMostProbedPages) return false;
     for (std::size_t n = 0; n < elements; ++n) {
-        local[n] = iovec{sink, n + 1 < elements ? kSinkBytes : bytes - n * kSinkBytes};
+        local[n] = iovec{wholeCopySink, n + 1 < elements ? sizeof wholeCopySink : bytes - n * sizeof wholeCopySink};
     }
     iovec remote{reinterpret_cast<void*>(address), bytes};
     const ssize_t copied = ::process_vm_readv(selfPid(), local, elements, &remote, 1, 0);
     return copied >= 0 && static_cast<std::size_t>(copied) == bytes;
 }
 
+// How many of the `pages` pages from the one holding `address` (the first
+// probed at `address`, the others at their start) can be read, counted
+// from the first up to the first that can't. When they are not all
+// readable, one process_vm_readv call probes them one byte each: the kernel
+// copies whole iovec elements or none, so the count of bytes copied is the
+// count of readable pages.
 std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
     const std::uintptr_t page = pageSize();
-    if (processVmUsable.load() && pages > 1 && wholeRangeReadable(address, pages)) return pages;
     if (processVmUsable.load() && pages > 1) {
+        iovec elements[kMostProbedPages];
+        if (wholeRangeReadable(address, pages, elements)) return pages;
         unsigned char sink[kMostProbedPages];
-        iovec remote[kMostProbedPages];
         for (std::size_t n = 0; n < pages; ++n) {
             const std::uintptr_t probed = n == 0 ? address : (address / page + n) * page;
-            remote[n] = iovec{reinterpret_cast<void*>(probed), 1};
+            elements[n] = iovec{reinterpret_cast<void*>(probed), 1};
         }
         iovec local{sink, pages};
-        const ssize_t copied = ::process_vm_readv(selfPid(), &local, 1, remote, pages, 0);
+        const ssize_t copied = ::process_vm_readv(selfPid(), &local, 1, elements, pages, 0);
         if (copied >= 0) return static_cast<std::size_t>(copied);
         if (errno == EFAULT) return 0;
         if (errno == ENOSYS || errno == EPERM) processVmUsable.store(false);
