@@ -163,13 +163,18 @@ constexpr std::size_t largeBlockBytes = std::size_t{64} << 10;
 constexpr std::size_t hugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t hugeBackedBytes = 2 * hugePageBytes;
 
-std::size_t wholeHugePages(std::size_t size) { return (size + hugePageBytes - 1) / hugePageBytes * hugePageBytes; }
+// Whole huge pages for `size` bytes; 0 when a size that large cannot be
+// rounded up (no mapping could hold it anyway).
+std::size_t wholeHugePages(std::size_t size) {
+    if (size > static_cast<std::size_t>(-1) - (hugePageBytes - 1)) return 0;
+    return (size + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+}
 
 // Address space for `bytes` (whole huge pages) starting on a huge-page
 // boundary, or null. Maps a huge page more than needed and gives back the
 // parts before and after the aligned range.
 unsigned char* reserveHugeAligned(std::size_t bytes) {
-    if (bytes > static_cast<std::size_t>(-1) - hugePageBytes) return nullptr;
+    if (bytes == 0 || bytes > static_cast<std::size_t>(-1) - hugePageBytes) return nullptr;
     void* raw = ::mmap(nullptr, bytes + hugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto rawStart = reinterpret_cast<std::uintptr_t>(raw);
@@ -232,6 +237,7 @@ bool moveLargeMapping(Block& block, std::size_t total) {
 // runs out.
 bool remapLargeBlock(Block& block, std::size_t size, std::uint32_t flags) {
     const std::size_t total = wholeHugePages(size);
+    if (total == 0) return false;
     if (total > block.mappingSize) {
         if (!moveLargeMapping(block, total)) return false;
     } else if (total < block.mappingSize) {

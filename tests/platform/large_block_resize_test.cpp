@@ -220,3 +220,27 @@ TEST(LargeGlobalBlocks, DoublingGrowthAcrossManyUnitsKeepsEveryByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes no mapping can hold, up to the largest size_t (whose rounding up to
+// whole pages would wrap around): allocation fails, and a failed growth
+// leaves the block as it was.
+TEST(LargeGlobalBlocks, SizesPastTheAddressSpaceFail) {
+    const std::size_t largest = static_cast<std::size_t>(-1);
+    HGLOBAL block = GlobalAlloc(movableZeroed, 3 * kMiB);
+    ASSERT_NE(block, nullptr);
+    fillWithPattern(block, 0, 3 * kMiB);
+    for (const std::size_t size : {largest, largest - 1, largest - kMiB, largest / 2 + 1}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(GlobalAlloc(movableZeroed, size), nullptr);
+        EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, size), nullptr);
+        EXPECT_EQ(GlobalReAlloc(block, size, movableZeroed), nullptr);
+        const std::vector<unsigned char> bytes = contents(block);
+        ASSERT_EQ(bytes.size(), 3 * kMiB);
+        EXPECT_TRUE(holdsPattern(bytes, 0, 3 * kMiB));
+    }
+    EXPECT_EQ(GlobalFree(block), nullptr);
+}
+
+}  // namespace
