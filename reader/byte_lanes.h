@@ -1,5 +1,5 @@
-// Eight bytes at a time: which bytes of a 64-bit word the scanner has to
-// look at one by one. Each function returns a mask with the top bit of
+// Eight bytes at a time: which bytes of a 64-bit word the selector reader
+// has to look at one by one. Each function returns a mask with the top bit of
 // every such byte's lane set and every other bit clear. The lanes never
 // carry into each other (every sum stays below 0x100 in its lane), so the
 // mask is exact for every lane, not only for the first one.
@@ -28,26 +28,6 @@ constexpr std::uint64_t lanesOtherThan(std::uint64_t low, unsigned c) { return (
 
 // Top bit of each lane whose byte (top bit clear) is `c` or more; c from 1 to 0x80.
 constexpr std::uint64_t lanesFrom(std::uint64_t low, unsigned c) { return low + lanes(0x80 - c); }
-
-// Inside a block: control characters (below 0x20 and 0x7F), "/", "<", ">"
-// and "}".
-constexpr std::uint64_t blockStops(std::uint64_t word) {
-    const std::uint64_t low = word & lanes(0x7F);
-    const std::uint64_t low2 = low | lanes(0x02);  // "<" and ">" alike, "}" and 0x7F alike
-    const std::uint64_t plain = (low + lanes(0x60)) & lanesOtherThan(low, '/') & lanesOtherThan(low2, '>') &
-                                lanesOtherThan(low2, 0x7F);
-    return ~(plain | word) & kTopBits;
-}
-
-// In a prelude: control characters, "/", "<", ">", "{", ";" and "@".
-constexpr std::uint64_t preludeStops(std::uint64_t word) {
-    const std::uint64_t low = word & lanes(0x7F);
-    const std::uint64_t low2 = low | lanes(0x02);  // "<" and ">" alike
-    const std::uint64_t low4 = low | lanes(0x04);  // "{" and 0x7F alike
-    const std::uint64_t plain = (low + lanes(0x60)) & lanesOtherThan(low, '/') & lanesOtherThan(low2, '>') &
-                                lanesOtherThan(low4, 0x7F) & lanesOtherThan(low, ';') & lanesOtherThan(low, '@');
-    return ~(plain | word) & kTopBits;
-}
 
 // In a selector: control characters, the space, ">" and "+".
 constexpr std::uint64_t selectorStops(std::uint64_t word) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/css_factory.h"
@@ -15,10 +16,9 @@ namespace cssfilter {
 namespace {
 
 // What a byte may become: part of a property name, part of a value. Every
-// byte not marked here is dropped, bytes 0x80 and above among them.
-// kValueRunChar marks what the in-place run of a value may hold: value
-// characters and the space.
-enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4, kValueRunChar = 8 };
+// byte not marked here is dropped. Bytes 0x80 and above are letters of the
+// ANSI code page to a value (a face name such as Café), never to a name.
+enum : unsigned char { kNameChar = 1, kValueChar = 2, kSpaceChar = 4 };
 
 constexpr std::array<unsigned char, 256> makeCharTable() {
     std::array<unsigned char, 256> table{};
@@ -30,10 +30,7 @@ constexpr std::array<unsigned char, 256> makeCharTable() {
     mark('*', kNameChar);
     for (const char c : {'#', '.', '(', ')', ',', '%', '/', '"', '\''}) mark(c, kValueChar);
     for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) mark(c, kSpaceChar);
-    for (std::size_t b = 0; b < table.size(); ++b) {
-        if ((table[b] & kValueChar) != 0) table[b] |= kValueRunChar;
-    }
-    mark(' ', kValueRunChar);
+    for (std::size_t b = 0x80; b < table.size(); ++b) table[b] |= kValueChar;
     return table;
 }
 
@@ -41,10 +38,36 @@ constexpr std::array<unsigned char, 256> kCharTable = makeCharTable();
 
 constexpr unsigned char classOf(char c) { return kCharTable[static_cast<unsigned char>(c)]; }
 
-constexpr bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr std::string_view kImportant = "important";
 
 // Blocks up to this size are gathered without allocating.
 constexpr std::size_t kShortBlockBytes = 1024;
+
+// Where the priority marker that starts at the "!" at `bang` ends: just past
+// its word, when the "!" is followed, after optional white space, by the word
+// important in any letter case and then by nothing but white space up to the
+// end of the declaration. Nothing when it is any other "!".
+std::optional<std::size_t> priorityMarkerEnd(std::string_view block, std::size_t bang) {
+    std::size_t i = bang + 1;
+    while (i < block.size() && isWhiteSpace(block[i])) ++i;
+    if (block.size() - i < kImportant.size()) return std::nullopt;
+    for (std::size_t k = 0; k < kImportant.size(); ++k) {
+        if (toLowerAscii(block[i + k]) != kImportant[k]) return std::nullopt;
+    }
+    const std::size_t wordEnd = i + kImportant.size();
+    i = wordEnd;
+    while (i < block.size() && isWhiteSpace(block[i])) ++i;
+    if (i < block.size() && block[i] != ';') return std::nullopt;
+    return wordEnd;
+}
+
+// How many white-space characters stand right in front of `at`, back to
+// `from` at most.
+std::size_t whiteSpaceBefore(std::string_view block, std::size_t from, std::size_t at) {
+    std::size_t count = 0;
+    while (at - count > from && isWhiteSpace(block[at - count - 1])) ++count;
+    return count;
+}
 
 // dispatchDeclaration for a name whose property id is known.
 void dispatchProperty(DeclarationList& list, std::int16_t property, std::string_view name, std::string_view value,
@@ -98,14 +121,9 @@ private:
 
 // A pair is in name position up to its first ":", in value position from
 // there (the ":" itself included, and dropped); it ends at a ";" or with the
-// block. So each pair is one run over its name and one over its value.
-//
-// Most names are a run of name characters after some white space, and most
-// values a run of value characters and single spaces after the ":" and its
-// white space: then what is kept is that run itself, seen in place. Only a
-// name or value with a character that is dropped or changed (a tab, a "!")
-// is gathered character by character, into one buffer the size of the block
-// (the kept characters of a pair are never more than the block's).
+// block. Its kept characters are gathered into one buffer the size of the
+// block (they are never more than the block's): the name from its start,
+// the value after it.
 std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer,
                                                     const TokenOrigins* origins) {
     DeclarationList list;
@@ -117,74 +135,41 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
                             const TokenOrigins* origins) {
     if (block.empty()) return false;
     PairSink sink(block, list, observer, origins);
-    // Most blocks are short: pairs that need gathering are gathered on the stack.
     char shortBlock[kShortBlockBytes];
     std::unique_ptr<char[]> longBlock;
     if (block.size() > sizeof shortBlock) longBlock = std::make_unique_for_overwrite<char[]>(block.size());
     char* const buffer = longBlock ? longBlock.get() : shortBlock;
     const std::size_t size = block.size();
-    const auto has = [&block](std::size_t at, unsigned char charClass) { return (classOf(block[at]) & charClass) != 0; };
     std::size_t i = 0;
     while (i < size) {
         const std::size_t pairStart = i;
-
-        // The name: kept characters up to the first ":" or ";".
-        while (i < size && has(i, kSpaceChar)) ++i;
-        const std::size_t nameStart = i;
-        // Without an observer, a pair whose name begins with a name character
-        // that is no letter ("--x", "*zoom") gives nothing, whether or not it
-        // has a ":": no property name begins so. It ends at the next ";".
-        if (observer == nullptr && i < size && has(i, kNameChar) && !isAsciiLetter(block[i])) {
-            i = std::min(block.find(';', i), size);
-            ++i;
-            continue;
+        std::size_t nameLength = 0;
+        for (; i < size && block[i] != ':' && block[i] != ';'; ++i) {
+            if ((classOf(block[i]) & kNameChar) != 0) buffer[nameLength++] = block[i];
         }
-        while (i < size && has(i, kNameChar)) ++i;
-        std::string_view name = block.substr(nameStart, i - nameStart);
-        if (i < size && block[i] != ':' && block[i] != ';') {
-            std::size_t nameLength = name.size();
-            std::copy(name.begin(), name.end(), buffer);
-            for (; i < size && block[i] != ':' && block[i] != ';'; ++i) {
-                buffer[nameLength] = block[i];
-                nameLength += static_cast<std::size_t>(has(i, kNameChar));
-            }
-            name = std::string_view(buffer, nameLength);
-        }
-
-        std::string_view value;
-        std::int16_t property = -1;
-        if (i < size && block[i] == ':') {
-            property = propertyId(name);
-            // Without an observer a pair whose name is no property can only
-            // be dropped, so its value is not collected: it ends at the next ";".
-            if (observer == nullptr && property < 0) {
-                i = std::min(block.find(';', i), size);
-                ++i;
-                continue;
-            }
-            // The value: everything before its first value character is dropped.
-            for (++i; i < size && block[i] != ';' && !has(i, kValueChar); ++i) {
-            }
-            const std::size_t valueStart = i;
-            while (i < size && has(i, kValueRunChar)) ++i;
-            value = block.substr(valueStart, i - valueStart);
-            if (i < size && block[i] != ';') {
-                char* const gathered = buffer + (name.data() == buffer ? name.size() : 0);
-                std::size_t valueLength = value.size();
-                std::copy(value.begin(), value.end(), gathered);
-                for (; i < size && block[i] != ';'; ++i) {
-                    if (has(i, kValueChar)) {
-                        gathered[valueLength++] = block[i];
-                    } else if (has(i, kSpaceChar)) {
-                        // Each white-space character gives one space; runs stay runs.
-                        gathered[valueLength++] = ' ';
-                    }
+        char* const value = buffer + nameLength;
+        std::size_t valueLength = 0;
+        for (; i < size && block[i] != ';'; ++i) {
+            const char c = block[i];
+            if (c == '!') {
+                if (const std::optional<std::size_t> markerEnd = priorityMarkerEnd(block, i)) {
+                    // The marker goes with the white space in front of it;
+                    // what follows it is white space up to the pair's end.
+                    valueLength -= std::min(whiteSpaceBefore(block, pairStart, i), valueLength);
+                    i = *markerEnd - 1;
                 }
-                value = std::string_view(gathered, valueLength);
+            } else if ((classOf(c) & kValueChar) != 0) {
+                value[valueLength++] = c;
+            } else if ((classOf(c) & kSpaceChar) != 0 && valueLength != 0) {
+                // Each white-space character gives one space; runs stay runs.
+                value[valueLength++] = ' ';
             }
         }
+        const std::string_view name(buffer, nameLength);
+        const std::string_view pairValue(value, valueLength);
+        const std::int16_t property = name.empty() || pairValue.empty() ? -1 : propertyId(name);
         // At the pair's ";", or past the block's last character.
-        sink.take(pairStart, i < size ? i : size - 1, name, property, value);
+        sink.take(pairStart, i < size ? i : size - 1, name, property, pairValue);
         ++i;
     }
     return true;

@@ -1,49 +1,21 @@
 #include "reader/scanner.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
-#include "reader/byte_lanes.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
 namespace {
 
-// What a byte means to the fast copy of plain text. Control characters are
-// dropped. "/" may open a comment, "<" an HTML comment opener; the closer
-// "-->" is recognised at its ">", because "-" itself is far too common in
-// style sheets to stop at. The others end or mark the token.
-enum : unsigned char { kDrop = 1, kMarker = 2, kPreludeStop = 4, kBlockStop = 8 };
-
-constexpr std::array<unsigned char, 256> makeByteClasses() {
-    std::array<unsigned char, 256> table{};
-    for (std::size_t b = 0; b < 0x20; ++b) table[b] = kDrop;
-    table[0x7F] = kDrop;
-    for (const char c : {'/', '<', '>'}) table[static_cast<unsigned char>(c)] = kMarker;
-    for (const char c : {'{', ';', '@'}) table[static_cast<unsigned char>(c)] = kPreludeStop;
-    table[static_cast<unsigned char>('}')] = kBlockStop;
-    return table;
-}
-
-// The classes that matter while reading a prelude, or a block: 0 for a
-// plain byte.
-constexpr std::array<unsigned char, 256> classesFor(unsigned char stop) {
-    std::array<unsigned char, 256> table = makeByteClasses();
-    for (unsigned char& byteClass : table) byteClass &= static_cast<unsigned char>(stop | kDrop | kMarker);
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> kPreludeClasses = classesFor(kPreludeStop);
-constexpr std::array<unsigned char, 256> kBlockClasses = classesFor(kBlockStop);
-
-// Plain bytes are looked at this many at a time.
-constexpr std::size_t kWordBytes = 8;
-
 // The buffer grows by at least this much when a token outgrows it.
 constexpr std::size_t kBufferStep = 4096;
 
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+constexpr bool isQuote(unsigned char byte) { return byte == '"' || byte == '\''; }
+
+// A line break ends a string that is not closed before it.
+constexpr bool isLineBreak(unsigned char byte) { return byte == '\n' || byte == '\r' || byte == '\f'; }
 
 constexpr std::string_view kHtmlCommentOpener = "<!--";
 constexpr std::string_view kHtmlCommentCloser = "-->";
@@ -90,15 +62,6 @@ bool Scanner::setInput(std::string_view text) {
 
 bool Scanner::hasHtmlPrologue() const {
     return startsWithIgnoringCase(inputText_, kHtmlTag) || startsWithIgnoringCase(inputText_, kDoctype);
-}
-
-bool Scanner::markerAt(std::size_t offset) const {
-    const std::size_t remaining = inputText_.size() - offset;
-    const std::string_view rest = inputText_.substr(offset);
-    if (remaining >= 2 && rest[0] == '/' && rest[1] == '*') return true;
-    if (remaining < 5) return false;
-    return rest.substr(0, kHtmlCommentOpener.size()) == kHtmlCommentOpener ||
-           rest.substr(0, kHtmlCommentCloser.size()) == kHtmlCommentCloser;
 }
 
 void Scanner::skipComments() {
@@ -153,12 +116,13 @@ bool Scanner::readPrelude() {
     clearToken();
     const auto endsPrelude = [this] { return atEnd() || inputText_[cursor_] == '{' || inputText_[cursor_] == ';'; };
     while (!endsPrelude()) {
-        copyPlainText(kPreludeStop);
-        if (endsPrelude()) break;
-
         skipComments();
         if (endsPrelude()) break;
         const unsigned char byte = byteAt(cursor_);
+        if (isQuote(byte)) {
+            copyString();
+            continue;
+        }
         if (byte == '@') scanState_ = ScanState::ReadingAtRuleBlock;
         if (!isControl(byte)) appendByte(cursor_);
         ++cursor_;
@@ -187,8 +151,9 @@ bool Scanner::readPrelude() {
         return false;
     }
     ++cursor_;  // past "{"
-    // The state turned to ReadingAtRuleBlock exactly when an "@" was added
-    // to the prelude: this call began with ReadingPrelude and an empty token.
+    // The state turned to ReadingAtRuleBlock exactly when an "@" outside a
+    // string was added to the prelude: this call began with ReadingPrelude
+    // and an empty token.
     if (scanState_ == ScanState::ReadingAtRuleBlock) {
         report(DropReason::AtRuleSkipped);
     } else {
@@ -197,107 +162,51 @@ bool Scanner::readPrelude() {
     return true;
 }
 
+// A rule's block ends at its first "}". An at-rule's block holds whole
+// rules and blocks of its own (@media, @supports, @keyframes), so it ends
+// at the "}" that balances its "{": `depth` counts the blocks open inside it.
 void Scanner::readBlock() {
     clearToken();
-    const auto endsBlock = [this] { return atEnd() || inputText_[cursor_] == '}'; };
-    while (!endsBlock()) {
-        copyPlainText(kBlockStop);
-        if (endsBlock()) break;
-
+    const bool nests = scanState_ == ScanState::ReadingAtRuleBlock;
+    std::size_t depth = 0;
+    while (!atEnd()) {
         skipComments();
-        if (endsBlock()) break;
-        if (!isControl(byteAt(cursor_))) appendByte(cursor_);
+        if (atEnd()) break;
+        const unsigned char byte = byteAt(cursor_);
+        if (byte == '}') {
+            if (depth == 0) break;
+            --depth;
+        } else if (byte == '{' && nests) {
+            ++depth;
+        } else if (isQuote(byte)) {
+            copyString();
+            continue;
+        }
+        if (!isControl(byte)) appendByte(cursor_);
         ++cursor_;
     }
     scanState_ = ScanState::BlockDone;
     if (!atEnd()) ++cursor_;  // past "}"
 }
 
-// The fast path of both loops. A character is plain when it can neither end
-// the token nor make skipComments move: for plain characters one turn of the
-// loop only appends, so they are copied in one tight loop. Only positions
-// from the cursor on count: a marker that began before it was either looked
-// at already or lies inside something skipped.
-//
-// Plain text goes eight bytes at a time: each word is copied whole (the
-// buffer has the room) and its mask of bytes to look at tells how many of
-// them count. A dropped control character is passed over inside the loop.
-void Scanner::copyPlainText(unsigned char stopMask) {
-    if (stopMask == kPreludeStop) {
-        copyPlainTextOf<true>();
-    } else {
-        copyPlainTextOf<false>();
-    }
-}
-
-template <bool InPrelude>
-void Scanner::copyPlainTextOf() {
-    const char* const text = inputText_.data();
-    const std::size_t size = inputText_.size();
-    const std::size_t entry = cursor_;
-    const std::array<unsigned char, 256>& classes = InPrelude ? kPreludeClasses : kBlockClasses;
-    const auto classOf = [&classes](char c) { return classes[static_cast<unsigned char>(c)]; };
-    const auto stopsIn = [](std::uint64_t word) {
-        return InPrelude ? byte_lanes::preludeStops(word) : byte_lanes::blockStops(word);
-    };
-    std::size_t position = cursor_;
-    // The run of kept characters that the observer's origins still miss.
-    std::size_t runStart = position;
-    std::size_t runIndex = length_;
-    bool stopped = false;
-    while (!stopped && position < size) {
-        reserveRoom(std::min(size - position, kBufferStep));
-        char* const out = buffer_.data();
-        std::size_t length = length_;
-        const std::size_t limit = position + std::min(size - position, buffer_.size() - length);
-        while (position < limit) {
-            // Whole words of plain bytes, up to the first byte that is not
-            // plain; near the limit, byte by byte.
-            bool found = false;
-            while (limit - position >= kWordBytes) {
-                const std::uint64_t word = byte_lanes::load(text + position);
-                std::memcpy(out + length, &word, kWordBytes);
-                const std::uint64_t stops = stopsIn(word);
-                if (stops != 0) {
-                    const std::size_t plain = byte_lanes::bytesBeforeFirst(stops);
-                    position += plain;
-                    length += plain;
-                    found = true;
-                    break;
-                }
-                position += kWordBytes;
-                length += kWordBytes;
-            }
-            if (!found) {
-                while (position < limit && classOf(text[position]) == 0) out[length++] = text[position++];
-                if (position == limit) break;
-            }
-
-            const char c = text[position];
-            const unsigned char byteClass = classOf(c);
-            if (byteClass == kDrop) {
-                // Dropped: control characters don't even become a space.
-                if (observer_ != nullptr) noteRun(runStart, position, runIndex);
-                runStart = ++position;
-                runIndex = length;
-            } else if (byteClass == kMarker && !markerAt(position) &&
-                       !(c == '>' && position >= entry + 2 && markerAt(position - 2))) {
-                out[length++] = c;
-                ++position;
-            } else {
-                if (c == '>' && byteClass == kMarker) {
-                    // The closer began two characters back; they were copied.
-                    position -= 2;
-                    length -= 2;
-                }
-                stopped = true;
-                break;
-            }
+// Inside a string nothing is looked at but the quotes, the backslashes and
+// the line breaks; its control characters are dropped as everywhere else.
+void Scanner::copyString() {
+    const unsigned char quote = byteAt(cursor_);
+    appendByte(cursor_);
+    ++cursor_;
+    while (!atEnd()) {
+        const unsigned char byte = byteAt(cursor_);
+        if (isLineBreak(byte)) return;
+        if (!isControl(byte)) appendByte(cursor_);
+        ++cursor_;
+        if (byte == quote) return;
+        if (byte == '\\' && !atEnd()) {
+            // The escaped byte is text, whatever it is.
+            if (!isControl(byteAt(cursor_))) appendByte(cursor_);
+            ++cursor_;
         }
-        length_ = length;
     }
-    if (observer_ != nullptr) noteRun(runStart, position, runIndex);
-    cursor_ = position;
 }
 
 std::size_t Scanner::tokenOffset() const {

@@ -1,8 +1,11 @@
 // The source scanner: splits CSS text into preludes (the text in front of a
 // "{" or a ";") and block bodies (the text between "{" and "}"). It is not a
-// CSS tokenizer: quotes and parentheses mean nothing to it, blocks don't
-// nest, comments, HTML comment markers and control characters are dropped on
-// the way, and at-rules are recognised only so that they can be skipped.
+// CSS tokenizer. It knows only three things beyond the braces: a quoted
+// string is one piece (a brace, ";", "@" or comment opener inside it is
+// text); an at-rule's block ends at the "}" that balances its "{", so the
+// rules nested in it are skipped with it; and comments, HTML comment markers
+// and control characters are dropped on the way. An ordinary rule's block
+// ends at its first "}" outside a string, and parentheses mean nothing.
 //
 // One Scanner belongs to one parse. It reads the caller's text in place (a
 // view, never a copy) in a single forward pass. A token is gathered in one
@@ -95,13 +98,10 @@ private:
     // One pass of the prelude loop; returns whether the step is finished.
     bool readPrelude();
     void readBlock();
-    // Copies characters up to the next one that needs a closer look.
-    void copyPlainText(unsigned char stopMask);
-    template <bool InPrelude>
-    void copyPlainTextOf();
-    // Whether a comment or an HTML comment marker that skipComments would
-    // skip starts at `offset`.
-    bool markerAt(std::size_t offset) const;
+    // Copies the quoted string that starts at the cursor into the token and
+    // moves past it: up to the same quote not escaped by a backslash, or up
+    // to a line break or the end of the text when it is not closed.
+    void copyString();
 
     void clearToken();
     std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }

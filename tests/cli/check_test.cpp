@@ -63,8 +63,7 @@ TEST_F(CheckCommand, ATextWithoutRulesFailsAsImportWould) {
     EXPECT_EQ(r.status, 9);
     EXPECT_EQ(r.out,
               "<stdin>:1:1: at-rule skipped: \"@media print \": at-rules and their blocks are not read\n"
-              "<stdin>:1:33: selector without a block: \"}\": cut off by \";\" or by the end of the text\n"
-              "<stdin>: 0 rules, 0 styles, 0 declarations kept; 2 rules, 0 declarations dropped\n");
+              "<stdin>: 0 rules, 0 styles, 0 declarations kept; 1 rule, 0 declarations dropped\n");
     EXPECT_EQ(r.err, "cssfilter: check: <stdin>: no style rule is left (import fails with error 9)\n");
 
     const CommandResult html = runCommand({"check"}, "<HTML><body></body></HTML>");

@@ -59,10 +59,10 @@ TEST(ReaderExtremes, MillionCommasInOnePrelude) {
     EXPECT_EQ(sheet.rules()[0]->selectors()[1]->text(), "h2");
 }
 
-// Blocks don't nest: the first "}" ends the block, the other braces are
-// text of the block body or of the next prelude.
+// A rule's block ends at its first "}": the other braces are text of the
+// block body or of the next prelude.
 TEST(ReaderExtremes, HundredThousandNestedBraces) {
-    for (std::string_view opener : {"{", "p {", "@media x {"}) {
+    for (std::string_view opener : {"{", "p {"}) {
         const std::string text = repeated(opener, 100'000) + "color: red" + std::string(100'000, '}') + "q{color:blue}";
         Stylesheet sheet;
         ASSERT_EQ(parseStyleSheet(text, sheet), 0) << opener;
@@ -74,6 +74,17 @@ TEST(ReaderExtremes, HundredThousandNestedBraces) {
             EXPECT_TRUE(sheet.declarationsFor("p").empty());
         }
     }
+}
+
+// An at-rule's block ends at the "}" that balances its "{", however deep
+// the blocks inside it go.
+TEST(ReaderExtremes, HundredThousandNestedAtRuleBlocks) {
+    const std::string text = repeated("@media x {", 100'000) + "p { color: red" + std::string(100'001, '}') +
+                             "q{color:blue}";
+    Stylesheet sheet;
+    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(sheet.rules().size(), 1u);
+    EXPECT_EQ(sheet.declarationsFor("q").valueOf(Property::Color), "blue");
 }
 
 TEST(ReaderExtremes, MillionSmallRules) {

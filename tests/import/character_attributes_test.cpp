@@ -53,10 +53,10 @@ TEST(Face, LongNamesAreCutTo32UnterminatedBytesAndUnits) {
     EXPECT_EQ(exact.faceNameW(), asciiName(thirtyTwo));
 }
 
-TEST(Face, BytesAbove0x7FNeverReachTheFace) {
-    // The reader drops bytes of 0x80 and above from values.
+TEST(Face, BytesAbove0x7FAreLettersOfTheCodePage) {
     const DecodedRecord record = importOne("p { font-family: Caf\xE9 }");
-    EXPECT_EQ(record.faceName(), "Caf");
+    EXPECT_EQ(record.faceName(), "Caf\xE9");
+    EXPECT_EQ(record.faceNameW(), u"Caf\u00E9");
 }
 
 struct SizeCase {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,32 @@ namespace {
 constexpr bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool isNameChar(char c) { return isAsciiAlnum(c) || c == '-' || c == '*'; }
-bool isValueChar(char c) { return isAsciiAlnum(c) || std::string_view("#.-(),%/\"'").find(c) != std::string_view::npos; }
+bool isValueChar(char c) {
+    return isAsciiAlnum(c) || static_cast<unsigned char>(c) >= 0x80 ||
+           std::string_view("#.-(),%/\"'").find(c) != std::string_view::npos;
+}
 
-DeclarationList referenceDeclarations(std::string_view block) {
+// Each pair with its priority marker cut out as text: a "!" after the
+// pair's first ":", then the word important in any case, and nothing but
+// white space up to the pair's end; the white space in front goes with it.
+std::string withoutPriorityMarkers(std::string_view block) {
+    static const std::regex marker(R"(^([^:]*:.*?)[ \t\n\v\f\r]*![ \t\n\v\f\r]*important([ \t\n\v\f\r]*)$)",
+                                   std::regex::icase);
+    std::string out;
+    std::size_t start = 0;
+    while (start <= block.size()) {
+        const std::size_t end = std::min(block.find(';', start), block.size());
+        const std::string pair(block.substr(start, end - start));
+        out += std::regex_replace(pair, marker, "$1$2");
+        if (end < block.size()) out += ';';
+        start = end + 1;
+    }
+    return out;
+}
+
+DeclarationList referenceDeclarations(std::string_view original) {
+    const std::string text = withoutPriorityMarkers(original);
+    const std::string_view block = text;
     DeclarationList list;
     std::string name, value;
     bool inValue = false;
@@ -62,6 +86,7 @@ const char* const kPieces[] = {
     "color", "margin-left", "font", "border", "COLOR", "--bs-x", "*zoom", "_height", "foo", ":", ":", ";", ";",
     " ", "  ", "\t", "\n", "red", "10px", "1px solid", "#fff", "!important", "bold", "12pt/14pt", "Arial",
     "'Times New Roman'", "rgb(1, 2, 3)", "url(a:b)", "_", "!", "+", "{", "\xE9", "0", "none", "-", ".5em", ",",
+    "! important", "!IMPORTANT", "important", "!ie", "Caf\xE9",
 };
 
 TEST(DeclarationPairsAgainstReference, GeneratedBlocks) {

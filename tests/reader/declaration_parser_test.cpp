@@ -55,12 +55,12 @@ const BlockCase kFilteringCases[] = {
     {"FontSizeWithASpaceIsUnknown", "font size: 12pt", ""},
     {"OtherCharactersInANameAreDropped", "co_lo+r: red", "32=red"},
     {"UnderscoreDroppedFromAValue", "font-family: my_font", "42=myfont"},
-    {"HighBytesDroppedFromAValue", "font-family: Caf\xE9 Bar\xA0", "42=Caf Bar"},
+    {"HighBytesKeptInAValue", "font-family: Caf\xE9 Bar\xA0", "42=Caf\xE9 Bar\xA0"},
     {"HighBytesDroppedFromAName", "co\xC3\xA9lor: red", "32=red"},
     {"ValueKeepsItsKeptCharacters", "quotes: #.-(),%/\"'x", "84=#.-(),%/\"'x"},
     {"OtherValueCharactersDropped", "font-size: +1!2@3_4[5]6=7<8>9\\0{1}2*3", "43=1234567890123"},
-    {"ImportantLeavesTheWord", "font-size: 12pt !important", "43=12pt important"},
-    {"ImportantMakesAColorInvalid", "color: red !important", ""},
+    {"PriorityMarkerRemoved", "font-size: 12pt !important", "43=12pt"},
+    {"PriorityMarkerRemovedFromAColor", "color: red !important", "32=red"},
     {"SecondColonDropped", "quotes: url(http://a.b/c)", "84=url(http//a.b/c)"},
     {"InnerSpaceRunsStay", "font-size: 12pt   x", "43=12pt   x"},
     {"EachWhiteSpaceGivesOneSpace", "font-size: 1\t\n2", "43=1  2"},
@@ -103,6 +103,26 @@ const BlockCase kShorthandCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shorthands, DeclarationBlock, testing::ValuesIn(kShorthandCases), blockCaseName);
+
+// A priority marker goes with the white space in front of it, and the value
+// is read as if it had never been there; any other "!" is dropped alone.
+const BlockCase kPriorityCases[] = {
+    {"SpacesBetweenTheMarkAndTheWord", "color: red !  important", "32=red"},
+    {"UpperCase", "color: red !IMPORTANT; margin-left: 1pt ! Important", "32=red; 59=1pt"},
+    {"GluedToTheValue", "color:red!important", "32=red"},
+    {"InAShorthand", "margin: 1pt 2pt !important", "61=1pt; 58=1pt; 60=2pt; 59=2pt"},
+    {"FaceNameWithoutTheWord", "font-family: Arial !important", "42=Arial"},
+    {"SpacesAfterTheWord", "font-size: 12pt !important  ; color: red", "43=12pt; 32=red"},
+    {"OtherWordStaysRejected", "color: red !ie", ""},
+    {"OtherWordStaysInTheValue", "font-size: 12pt !ie", "43=12pt ie"},
+    {"WordFollowedByMore", "font-size: 12pt !important x", "43=12pt important x"},
+    {"WordCutShort", "font-size: 12pt !importan", "43=12pt importan"},
+    {"OnlyTheMarker", "color: !important; margin-left: 1pt", "59=1pt"},
+    {"MarkerInANameIsNoMarker", "color!important: red", ""},
+    {"TwoMarks", "color: red !important !important", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Priority, DeclarationBlock, testing::ValuesIn(kPriorityCases), blockCaseName);
 
 // The same shorthands through the whole reader, as the importer drives it.
 TEST(DeclarationBlock, ShorthandsThroughTheWholeReader) {

@@ -1,8 +1,10 @@
-// The scanner's fast copy of plain text against a plain reading of its
-// grammar: one character at a time, comments and markers looked for at every
-// position. Both walk generated texts full of comment openers, HTML comment
-// markers, hyphens, control characters and braces, and must give the same
-// steps: the same state and the same token after each one.
+// The scanner against a literal reading of its grammar: one character at a
+// time, comments and markers looked for at every position, strings and
+// nested at-rule blocks followed as the grammar says. Both walk generated
+// texts full of comment openers, HTML comment markers, hyphens, quotes,
+// backslashes, control characters and braces, and must give the same steps:
+// the same state and the same token after each one, with and without an
+// observer (which makes the scanner keep source offsets).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -71,6 +73,10 @@ private:
         while (!atEnd() && !at('{') && !at(';')) {
             skipComments();
             if (atEnd() || at('{') || at(';')) break;
+            if (at('"') || at('\'')) {
+                string();
+                continue;
+            }
             if (at('@')) state_ = 6;
             if (!isControlByte(text_[cursor_])) token_ += text_[cursor_];
             ++cursor_;
@@ -87,20 +93,42 @@ private:
             return false;
         }
         ++cursor_;
-        state_ = token_.find('@') != std::string::npos ? 6 : 2;
+        if (state_ != 6) state_ = 2;
         return true;
     }
 
     void block() {
         token_.clear();
-        while (!atEnd() && !at('}')) {
+        int depth = 0;
+        while (!atEnd()) {
             skipComments();
-            if (atEnd() || at('}')) break;
-            if (!isControlByte(text_[cursor_])) token_ += text_[cursor_];
-            ++cursor_;
+            if (atEnd()) break;
+            if (at('}') && depth == 0) break;
+            if (at('"') || at('\'')) {
+                string();
+                continue;
+            }
+            if (state_ == 6 && at('{')) ++depth;
+            if (at('}')) --depth;
+            keep(text_[cursor_++]);
         }
         state_ = 4;
         if (!atEnd()) ++cursor_;
+    }
+
+    void string() {
+        const char quote = text_[cursor_];
+        keep(text_[cursor_++]);
+        while (!atEnd() && !at('\n') && !at('\r') && !at('\f')) {
+            const char c = text_[cursor_++];
+            keep(c);
+            if (c == quote) return;
+            if (c == '\\' && !atEnd()) keep(text_[cursor_++]);
+        }
+    }
+
+    void keep(char c) {
+        if (!isControlByte(c)) token_ += c;
     }
 
     std::string_view text_;
@@ -159,7 +187,8 @@ std::vector<Step> scannerSteps(std::string_view text, bool observed) {
 // Pieces that make the scanner look closer, and ordinary text between them.
 const char* const kPieces[] = {
     "/", "*", "/*", "*/", "<", "!", "-", "--", "-->", "<!--", ">", "->", "{", "}", ";", "@",
-    " ", "\n", "\t", "\r\n", "\x01", "\x7F", "a", "p", "h1", ":", "color: red", "\xE9", "\"", "'",
+    " ", "\n", "\t", "\r\n", "\f", "\x01", "\x7F", "a", "p", "h1", ":", "color: red", "\xE9", "\"", "'", "\\",
+    "\\\"", "@media x {", "\"a}b\"",
 };
 
 std::string generatedText(std::mt19937& random, std::size_t pieces) {
@@ -201,10 +230,8 @@ TEST(ScannerAgainstReference, CloserNextToOtherMarkers) {
     }
 }
 
-// Every byte value at every position of the first two words of a prelude
-// and of a block body, with plain text of every length around it: the eight
-// byte copy must stop exactly where the byte-by-byte reading does, at the
-// edges of a word as much as inside one.
+// Every byte value at every position of a prelude, of a block body and of
+// a string in an at-rule block, with plain text of every length around it.
 TEST(ScannerAgainstReference, EveryByteAtEveryWordPosition) {
     for (int value = 1; value < 256; ++value) {
         const std::string byte(1, static_cast<char>(value));
@@ -215,51 +242,33 @@ TEST(ScannerAgainstReference, EveryByteAtEveryWordPosition) {
             expectSameSteps(plainBefore + byte + plainAfter + "{x}");
             expectSameSteps("p{" + plainBefore + byte + plainAfter + "}q{y}");
             expectSameSteps("p{" + plainBefore + byte + byte + plainAfter + "}");
+            expectSameSteps("@m{p{x:'" + plainBefore + byte + plainAfter + "'}}q{y}");
         }
     }
 }
 
-// The word masks against the bytes each copy (the scanner's, a selector
-// piece's) has to look at, for every byte value in every lane of a word of
-// plain bytes (and of bytes of 0x80 and up, which are plain too).
+// The word masks against the bytes a selector piece's copy has to look at,
+// for every byte value in every lane of a word of plain bytes (and of bytes
+// of 0x80 and up, which are plain too).
 TEST(ByteLanes, MarkExactlyTheBytesToLookAt) {
-    const auto inBlockSet = [](unsigned b) {
-        return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '}';
-    };
-    const auto inPreludeSet = [](unsigned b) {
-        return b < 0x20 || b == 0x7F || b == '/' || b == '<' || b == '>' || b == '{' || b == ';' || b == '@';
-    };
     const auto inSelectorSet = [](unsigned b) { return b <= 0x20 || b == 0x7F || b == '>' || b == '+'; };
-    for (const unsigned filler : {unsigned{'a'}, unsigned{'-'}, 0x80U, 0xFFU, unsigned{' '}}) {
+    for (const unsigned filler : {unsigned{'a'}, unsigned{'-'}, 0x80U, 0xFFU, unsigned{'x'}}) {
         for (unsigned value = 0; value < 256; ++value) {
             for (std::size_t lane = 0; lane < 8; ++lane) {
                 char bytes[8];
                 for (char& b : bytes) b = static_cast<char>(filler);
                 bytes[lane] = static_cast<char>(value);
-                const std::uint64_t word = byte_lanes::load(bytes);
-                const std::uint64_t block = byte_lanes::blockStops(word);
-                const std::uint64_t prelude = byte_lanes::preludeStops(word);
-                const std::uint64_t selector = byte_lanes::selectorStops(word);
-                const bool fillerInBlock = inBlockSet(filler);
-                const bool fillerInPrelude = inPreludeSet(filler);
+                const std::uint64_t selector = byte_lanes::selectorStops(byte_lanes::load(bytes));
                 // Only the lanes holding a byte of the set are marked.
                 for (std::size_t k = 0; k < 8; ++k) {
                     const unsigned b = static_cast<unsigned char>(bytes[k]);
                     char probe[8] = {};
                     probe[k] = static_cast<char>(0x80);
-                    const std::uint64_t one = byte_lanes::load(probe);
-                    EXPECT_EQ((block & one) != 0, inBlockSet(b)) << value << " lane " << k;
-                    EXPECT_EQ((prelude & one) != 0, inPreludeSet(b)) << value << " lane " << k;
-                    EXPECT_EQ((selector & one) != 0, inSelectorSet(b)) << value << " lane " << k;
+                    EXPECT_EQ((selector & byte_lanes::load(probe)) != 0, inSelectorSet(b)) << value << " lane " << k;
                 }
-                EXPECT_EQ(block & ~byte_lanes::kTopBits, 0U);
-                EXPECT_EQ(prelude & ~byte_lanes::kTopBits, 0U);
                 EXPECT_EQ(selector & ~byte_lanes::kTopBits, 0U);
-                if (!fillerInBlock && inBlockSet(value)) {
-                    EXPECT_EQ(byte_lanes::bytesBeforeFirst(block), lane);
-                }
-                if (!fillerInPrelude && inPreludeSet(value)) {
-                    EXPECT_EQ(byte_lanes::bytesBeforeFirst(prelude), lane);
+                if (inSelectorSet(value)) {
+                    EXPECT_EQ(byte_lanes::bytesBeforeFirst(selector), lane);
                 }
             }
         }

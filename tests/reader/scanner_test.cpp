@@ -37,14 +37,36 @@ const SheetCase kGrammarCases[] = {
     {"RulesStaySeparate", "p{color:red}p{color:blue}", "p(1) { 32=red }\np(1) { 32=blue }"},
     {"BlockOpenAtTheEnd", "p { color: red", "p(1) { 32=red }"},
     {"BlockOpenAtTheEndAfterSpace", "p { color: red \n", "p(1) { 32=red }"},
-    // The string's "}" ends the block; the rest is a prelude cut by ";" and
-    // one that never meets a block.
-    {"BraceInsideAString", "p { font-family: \"a}b\"; color: red }", "p(1) { 42=a }"},
-    {"SemicolonInsideAStringCutsThePrelude", "a[href=\"x;y\"] { color: red }", "y\"](1) { 32=red }"},
-    // The first inner "}" closes the at-rule; what follows up to the next
-    // "{", the outer "}" included, is the next prelude.
+    // A quoted string is one piece: its braces, ";", "@" and comment
+    // openers are text, which the declaration parser then filters as usual.
+    {"BraceInsideAString", "p { font-family: \"a}b\"; color: red }", "p(1) { 42=ab; 32=red }"},
+    {"SemicolonInsideAStringKeepsThePrelude", "a[href=\"x;y\"] { color: red }", "a[href=\"x;y\"](1) { 32=red }"},
+    {"BraceInASelectorString", "a[title='{'] { color: red } p { color: blue }",
+     "a[title='{'](1) { 32=red }\np(1) { 32=blue }"},
+    {"EscapedQuote", "p { voice-family: \"\\\"}\\\"\"; color: red } q { color: blue }",
+     "p(1) { 32=red }\nq(1) { 32=blue }"},
+    {"SingleQuotedEscapes", "p { x: '\\'}' } q { color: blue }", "p(1) { }\nq(1) { 32=blue }"},
+    {"AtSignInAString", "a[title=\"@x\"] { color: red }", "a[title=\"@x\"](1) { 32=red }"},
+    {"CommentOpenerInAString", "p { font-family: \"/*\" } q { color: blue } /* */",
+     "p(1) { 42=/ }\nq(1) { 32=blue }"},
+    {"HtmlMarkerInAString", "p { font-family: \"<!--\" }", "p(1) { 42=-- }"},
+    // A string that is not closed ends at a line break (which is then
+    // dropped as a control character) or with the text.
+    {"StringCutByALineBreak", "p { font-family: \"a}\n; color: red } q { color: blue }",
+     "p(1) { 42=a; 32=red }\nq(1) { 32=blue }"},
+    {"StringOpenAtTheEnd", "p { color: red; x: \"}", "p(1) { 32=red }"},
+    {"EscapedLineBreakContinuesAString", "p { x: \"a\\\n}\" } q { color: blue }", "p(1) { }\nq(1) { 32=blue }"},
+    // An at-rule's block ends at the "}" that balances its "{".
     {"AtRuleWithNestedBlocks", "@media print { p { color: red } h1 { color: blue } } h2 { color: green }",
-     "h1(1) { 32=blue }\n} h2(1) { 32=green }"},
+     "h2(1) { 32=green }"},
+    {"AtRuleNestedTwoDeep", "@supports (x) { @media print { p { color: red } } } h2 { color: green }",
+     "h2(1) { 32=green }"},
+    {"CommentWithABraceInAnAtRule", "@media print { /* } */ p { color: red } } h2 { color: green }",
+     "h2(1) { 32=green }"},
+    {"StringWithABraceInAnAtRule", "@font-face { src: \"}\" } h2 { color: green }", "h2(1) { 32=green }"},
+    {"AtRuleBlockOpenAtTheEnd", "p { color: red } @media print { h1 { color: blue }", "p(1) { 32=red }"},
+    {"OrdinaryBlockEndsAtItsFirstBrace", "p { color: red; q { color: blue } } h1 { color: green }",
+     "p(1) { 32=red }\n} h1(1) { 32=green }"},
     {"AtRuleStatement", "@import url(a.css); p { color: red }", "p(1) { 32=red }"},
     {"AtRuleStatementSkipsAClosingBrace", "@charset \"x\";} p { color: red }", "p(1) { 32=red }"},
     {"AtRuleStatementAtTheEnd", "p { color: red } @import url(a.css)", "p(1) { 32=red }"},
