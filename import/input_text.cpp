@@ -69,21 +69,47 @@ std::vector<WCHAR> unitsOf(const char* text, std::size_t n, ByteOrder order) {
     return units;
 }
 
-// One byte per unit: a character that needs two bytes in the code page
-// makes the conversion fail, one that the code page lacks becomes its
+// The `count` units of `units` (the text and its zero unit) in the code
+// page, one byte per unit: a character that needs two bytes in the code
+// page makes the conversion fail, one that the code page lacks becomes its
 // default character.
+const char* toAnsiCodePage(const WCHAR* units, std::size_t count, std::unique_ptr<char[]>& narrowText) {
+    if (count >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
+    narrowText.reset(new char[count]);
+    const int n = static_cast<int>(count);
+    if (WideCharToMultiByte(CP_ACP, 0, units, n, narrowText.get(), n, nullptr, nullptr) == 0) {
+        raise(FilterError::BadInput);
+    }
+    return narrowText.get();
+}
+
 const char* convertUtf16(const char* text, ByteOrder order, std::unique_ptr<char[]>& narrowText) {
     const std::size_t n = unitsBeforeZero(text);
     if (n == 0 || n >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
     const std::vector<WCHAR> units = unitsOf(text, n, order);
-
-    narrowText.reset(new char[n]);
-    const int count = static_cast<int>(n);
     // The n units behind the byte-order mark: the text and its zero unit.
-    const int written = WideCharToMultiByte(CP_ACP, 0, units.data() + 1, count, narrowText.get(), count, nullptr,
-                                            nullptr);
-    if (written == 0) raise(FilterError::BadInput);
-    return narrowText.get();
+    return toAnsiCodePage(units.data() + 1, n, narrowText);
+}
+
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Read only as far as the text goes: a shorter text ends at its zero byte.
+bool startsWithUtf8Mark(const char* text) {
+    for (std::size_t i = 0; i < sizeof kUtf8ByteOrderMark - 1; ++i) {
+        if (text[i] != kUtf8ByteOrderMark[i]) return false;
+    }
+    return true;
+}
+
+// The text behind the mark, its zero byte included, into UTF-16 and from
+// there into the code page. The mark alone is an empty text.
+const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
+    const char* const body = text + sizeof kUtf8ByteOrderMark - 1;
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, body, -1, nullptr, 0);
+    if (needed <= 0) raise(FilterError::BadInput);
+    std::vector<WCHAR> units(static_cast<std::size_t>(needed));
+    if (MultiByteToWideChar(CP_UTF8, 0, body, -1, units.data(), needed) != needed) raise(FilterError::BadInput);
+    return toAnsiCodePage(units.data(), units.size(), narrowText);
 }
 
 }  // namespace
@@ -96,6 +122,7 @@ const char* acquireInputText(const char* text, std::unique_ptr<char[]>& narrowTe
     const ByteOrder order = byteOrderOf(text);
     if (order != ByteOrder::None) return convertUtf16(text, order, narrowText);
     if (IsBadStringPtrA(text, std::numeric_limits<UINT_PTR>::max())) raise(FilterError::BadInput);
+    if (startsWithUtf8Mark(text)) return convertUtf8(text, narrowText);
     return text;
 }
 

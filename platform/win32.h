@@ -39,6 +39,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #define FALSE 0
 #endif
 #define CP_ACP 0u
+#define CP_UTF8 65001u
 #define GMEM_FIXED 0x0000u
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 
@@ -84,7 +85,8 @@ int lstrlenA(LPCSTR text);
 int lstrlenW(LPCWSTR text);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 
-// CP_ACP is Windows-1252 with '?' as the default character.
+// CP_ACP is Windows-1252 with '?' as the default character. MultiByteToWideChar
+// also reads CP_UTF8, replacing ill-formed sequences by U+FFFD.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outUnits);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int units, LPSTR out, int outBytes,
                         LPCSTR defaultChar, LPBOOL usedDefault);

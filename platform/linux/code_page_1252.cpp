@@ -1,4 +1,5 @@
-// Conversion between the ANSI code page (Windows-1252) and UTF-16.
+// Conversion between the ANSI code page (Windows-1252) and UTF-16, and from
+// UTF-8 to UTF-16.
 //
 // The argument conventions are those of Windows: a length of -1 means a
 // zero-terminated text whose terminator is converted and counted; an output
@@ -20,6 +21,7 @@
 #include <optional>
 
 #include "platform/linux/code_page_1252_table.h"
+#include "platform/linux/utf8_decoder.h"
 #include "platform/test_hooks.h"
 #include "platform/win32.h"
 
@@ -99,14 +101,32 @@ bool outputUsable(const void* out, int capacity) {
     return capacity == 0 || (capacity > 0 && out != nullptr);
 }
 
+// UTF-8 in: with MB_ERR_INVALID_CHARS an ill-formed sequence fails the
+// conversion, without it each becomes U+FFFD.
+int utf8ToWide(DWORD flags, LPCSTR text, int count, LPWSTR out, int outUnits) {
+    const cssfilter::utf8::Decoded decoded =
+        cssfilter::utf8::decode(std::string_view(text, static_cast<std::size_t>(count)));
+    if (decoded.hadInvalid && (flags & mbErrInvalidChars) != 0) return 0;
+    if (decoded.units.size() > static_cast<std::size_t>(INT_MAX)) return 0;
+    const int units = static_cast<int>(decoded.units.size());
+    if (outUnits == 0) return units;
+    if (outUnits < units) return 0;
+    std::copy(decoded.units.begin(), decoded.units.end(), out);
+    return units;
+}
+
 }  // namespace
 
 extern "C" {
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWSTR out, int outUnits) {
-    if (!isAnsiCodePage(codePage) || (flags & ~(mbPrecomposed | mbErrInvalidChars)) != 0) return 0;
+    const bool utf8 = codePage == CP_UTF8;
+    if (!utf8 && !isAnsiCodePage(codePage)) return 0;
+    // MB_PRECOMPOSED is refused with UTF-8, as Windows does.
+    if ((flags & ~(utf8 ? mbErrInvalidChars : mbPrecomposed | mbErrInvalidChars)) != 0) return 0;
     std::optional<int> count = sourceLength(text, bytes);
     if (!count || !outputUsable(out, outUnits)) return 0;
+    if (utf8) return utf8ToWide(flags, text, *count, out, outUnits);
     if (outUnits == 0) return *count;
     int fitting = std::min(*count, outUnits);
     if (anySubstitute) {

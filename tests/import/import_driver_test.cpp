@@ -274,6 +274,62 @@ TEST_F(ImportDriverTest, AnsiNamesBecomeUtf16Names) {
     EXPECT_EQ(result.decoded.records[1].name, u".\u20ACuro");
 }
 
+// A narrow text behind the UTF-8 byte-order mark is UTF-8: read into
+// UTF-16 (each ill-formed sequence one U+FFFD) and from there into the code
+// page, where each unit it lacks is a "?".
+struct Utf8NameCase {
+    const char* what;
+    const char* selector;  // UTF-8
+    std::u16string name;
+};
+
+TEST_F(ImportDriverTest, Utf8WithItsMarkIsReadAsUtf8) {
+    const Utf8NameCase cases[] = {
+        {"a letter of the code page", "p.caf\xC3\xA9", u"p.caf\u00E9"},
+        {"the euro sign, 0x80 in the code page", ".\xE2\x82\xACuro", u".\u20ACuro"},
+        {"a letter outside the code page", ".\xE4\xB8\xADx", u".?x"},
+        {"an astral character, two units", ".\xF0\x9F\x98\x80x", u".??x"},
+        {"a byte that starts nothing", ".a\xFF" "b", u".a?b"},
+        {"a sequence cut short", ".a\xE2\x82" "b", u".a?b"},
+        {"an overlong form", ".a\xC0\xAF" "b", u".a??b"},
+        {"an encoded surrogate", ".a\xED\xA0\x80" "b", u".a???b"},
+        {"a sequence cut short by the end of the text", "p { color: red } .a\xE2\x82", u""},
+    };
+    for (const Utf8NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ImportResult result = importCss(std::string("\xEF\xBB\xBF") + c.selector + " { color: red }");
+        ASSERT_EQ(result.code, 0);
+        ASSERT_FALSE(result.decoded.records.empty());
+        if (!c.name.empty()) {
+            EXPECT_EQ(result.decoded.records[0].name, c.name);
+        }
+    }
+}
+
+TEST_F(ImportDriverTest, Utf8FaceNameAndAsciiText) {
+    const ImportResult face = importCss("\xEF\xBB\xBFp { font-family: Caf\xC3\xA9 }");
+    ASSERT_EQ(face.code, 0);
+    ASSERT_EQ(face.decoded.records.size(), 1u);
+    EXPECT_EQ(face.decoded.records[0].faceNameW(), u"Caf\u00E9");
+
+    // ASCII behind the mark is the same text without it.
+    const std::string css = "h1 { margin: 1pt 2pt } p.note { color: #036 }";
+    EXPECT_EQ(importCss("\xEF\xBB\xBF" + css).block, importCss(css).block);
+}
+
+TEST_F(ImportDriverTest, Utf8MarkAloneIsAnEmptyText) {
+    for (const char* text : {"\xEF\xBB\xBF", "\xEF\xBB\xBF<html><style>p { color: red }</style>"}) {
+        const ImportResult result = importBytes(text);
+        EXPECT_EQ(result.code, 9);
+        EXPECT_FALSE(result.blockStored);
+    }
+    // Part of a mark is no mark: the bytes are the text.
+    const ImportResult part = importCss("\xEF\xBB{ color: red } p { color: red }");
+    ASSERT_EQ(part.code, 0);
+    ASSERT_EQ(part.decoded.records.size(), 2u);
+    EXPECT_EQ(part.decoded.records[0].name, u"\u00EF\u00BB");
+}
+
 TEST_F(ImportDriverTest, NameAndFixedPartOfTheSimplestRecord) {
     const ImportResult result = importCss("p { color: red }");
     ASSERT_EQ(result.decoded.records.size(), 1u);

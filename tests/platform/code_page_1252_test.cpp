@@ -158,7 +158,7 @@ TEST(CodePage1252, OutputTooSmallGivesZero) {
 TEST(CodePage1252, BadArgumentsGiveZero) {
     WCHAR units[8];
     char bytes[8];
-    EXPECT_EQ(MultiByteToWideChar(65001, 0, "a", -1, units, 8), 0);
+    EXPECT_EQ(MultiByteToWideChar(1250, 0, "a", -1, units, 8), 0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "a", 0, units, 8), 0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "a", -2, units, 8), 0);
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, -1, units, 8), 0);

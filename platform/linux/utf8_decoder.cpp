@@ -1,0 +1,86 @@
+#include "platform/linux/utf8_decoder.h"
+
+namespace cssfilter::utf8 {
+namespace {
+
+// What a lead byte promises: how many continuation bytes follow, the bits it
+// carries itself, and the range the first continuation byte must fall in
+// (narrower than 0x80-0xBF after E0, ED, F0 and F4, which is how overlong
+// forms, surrogates and code points past U+10FFFF are kept out).
+struct Lead {
+    int continuations = -1;  // -1: no lead byte
+    char32_t bits = 0;
+    unsigned char lowest = 0x80;
+    unsigned char highest = 0xBF;
+};
+
+Lead leadOf(unsigned char byte) {
+    Lead lead;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        lead.continuations = 1;
+        lead.bits = byte & 0x1Fu;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+        lead.continuations = 2;
+        lead.bits = byte & 0x0Fu;
+        if (byte == 0xE0) lead.lowest = 0xA0;   // overlong below U+0800
+        if (byte == 0xED) lead.highest = 0x9F;  // surrogates
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+        lead.continuations = 3;
+        lead.bits = byte & 0x07u;
+        if (byte == 0xF0) lead.lowest = 0x90;   // overlong below U+10000
+        if (byte == 0xF4) lead.highest = 0x8F;  // past U+10FFFF
+    }
+    return lead;
+}
+
+void appendCodePoint(std::u16string& units, char32_t codePoint) {
+    if (codePoint < 0x10000) {
+        units.push_back(static_cast<char16_t>(codePoint));
+        return;
+    }
+    const char32_t offset = codePoint - 0x10000;
+    units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+    units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+}
+
+}  // namespace
+
+Decoded decode(std::string_view bytes) {
+    Decoded result;
+    result.units.reserve(bytes.size());
+    const auto replace = [&result] {
+        result.units.push_back(kReplacementCharacter);
+        result.hadInvalid = true;
+    };
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i++]);
+        if (byte < 0x80) {
+            result.units.push_back(byte);
+            continue;
+        }
+        const Lead lead = leadOf(byte);
+        if (lead.continuations < 0) {
+            replace();
+            continue;
+        }
+        char32_t codePoint = lead.bits;
+        int seen = 0;
+        for (; seen < lead.continuations && i < bytes.size(); ++seen) {
+            const auto next = static_cast<unsigned char>(bytes[i]);
+            const unsigned char lowest = seen == 0 ? lead.lowest : 0x80;
+            const unsigned char highest = seen == 0 ? lead.highest : 0xBF;
+            if (next < lowest || next > highest) break;
+            codePoint = (codePoint << 6) | (next & 0x3Fu);
+            ++i;
+        }
+        if (seen == lead.continuations) {
+            appendCodePoint(result.units, codePoint);
+        } else {
+            replace();
+        }
+    }
+    return result;
+}
+
+}  // namespace cssfilter::utf8

@@ -1,0 +1,24 @@
+// UTF-8 to UTF-16, for MultiByteToWideChar's code page CP_UTF8.
+//
+// Each ill-formed sequence becomes one U+FFFD: a byte that cannot start a
+// sequence, and the longest start of a well-formed sequence that a wrong
+// byte (or the end of the text) cuts short. The byte that cuts a sequence
+// short is read again as the start of the next one. Overlong forms,
+// surrogates and code points above U+10FFFF are ill-formed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cssfilter::utf8 {
+
+inline constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
+struct Decoded {
+    std::u16string units;
+    bool hadInvalid = false;  // some sequence was replaced by U+FFFD
+};
+
+Decoded decode(std::string_view bytes);
+
+}  // namespace cssfilter::utf8
