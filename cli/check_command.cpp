@@ -1,9 +1,12 @@
 // `cssfilter check [IN]`: every piece of a style sheet that the reader
-// drops, as "IN:LINE:COLUMN: reason: what and why", then one summary line
-// of what was kept and dropped. A text that WF_Import would refuse ends the
+// drops, every style name that export will refuse, and a zero byte that
+// cuts the text short, as "IN:LINE:COLUMN: reason: what and why", then one
+// summary line of what was kept and dropped. The text is read as `import`
+// reads it (`--encoding`). A text that WF_Import would refuse ends the
 // command with the code the import would return.
 #include "cli/command_failure.h"
 #include "cli/commands.h"
+#include "cli/css_input.h"
 #include "cli/file_io.h"
 #include "cli/style_sheet_check.h"
 
@@ -11,7 +14,8 @@ namespace cssfilter::cli {
 
 int runCheck(const CheckOptions& options) {
     const std::string label = inputLabel(options.input);
-    const StyleSheetCheck check = checkStyleSheet(label, readInput(options.input));
+    const CssInput css = readCssInput(options.input, options.encoding);
+    const StyleSheetCheck check = checkStyleSheet(label, css.bytes, options.encoding);
     writeStandardOutput(check.report.data(), check.report.size());
     if (check.importError) {
         throw CommandFailure(static_cast<int>(*check.importError),

@@ -19,10 +19,21 @@ std::string filterErrorMeaning(Direction direction, unsigned code) {
     }
 }
 
-void failConversion(Direction direction, unsigned code) {
+namespace {
+
+std::string failureMessage(Direction direction, unsigned code) {
     const char* what = direction == Direction::Import ? "import" : "export";
-    throw CommandFailure(static_cast<int>(code), std::string(what) + " failed: error " + std::to_string(code) + ": " +
-                                                     filterErrorMeaning(direction, code));
+    return std::string(what) + " failed: error " + std::to_string(code) + ": " + filterErrorMeaning(direction, code);
+}
+
+}  // namespace
+
+void failConversion(Direction direction, unsigned code) {
+    throw ConversionFailure(direction, code, failureMessage(direction, code));
+}
+
+void failConversion(Direction direction, unsigned code, const std::string& cause) {
+    throw ConversionFailure(direction, code, failureMessage(direction, code) + ": " + cause);
 }
 
 }  // namespace cssfilter::cli

@@ -24,7 +24,23 @@ private:
 enum class Direction { Import, Export };
 std::string filterErrorMeaning(Direction direction, unsigned code);
 
+// A failed WF_Import or WF_Export, with the conversion's code as exit
+// status, so that a command can add what it knows of the cause.
+class ConversionFailure : public CommandFailure {
+public:
+    ConversionFailure(Direction direction, unsigned code, const std::string& message)
+        : CommandFailure(static_cast<int>(code), message), direction_(direction), code_(code) {}
+    Direction direction() const { return direction_; }
+    unsigned code() const { return code_; }
+
+private:
+    Direction direction_;
+    unsigned code_;
+};
+
 // "import failed: error 9: ..." with the conversion's code as exit status.
 [[noreturn]] void failConversion(Direction direction, unsigned code);
+// The same, followed by ": " and the cause.
+[[noreturn]] void failConversion(Direction direction, unsigned code, const std::string& cause);
 
 }  // namespace cssfilter::cli

@@ -6,12 +6,16 @@
 
 #include <string>
 
+#include "cli/css_encoding.h"
+
 namespace cssfilter::cli {
 
 // Options shared by the commands that read one input and write one output.
 struct InOut {
     std::string input = "-";  // a file, or "-" for standard input
     std::string output;       // a file; empty or "-" for standard output
+    CssEncoding encoding = CssEncoding::Auto;
+    bool skipRefused = false;  // export, convert: leave out the styles whose names export refuses
 };
 
 // CSS text in, the importer block's used bytes out.
@@ -35,6 +39,7 @@ int runDump(const DumpOptions& options);
 
 struct CheckOptions {
     std::string input = "-";
+    CssEncoding encoding = CssEncoding::Auto;
 };
 
 // What the reader drops from a style sheet, with line:column and reason.
@@ -49,6 +54,7 @@ int runInfo(const InfoOptions& options);
 
 struct DemoOptions {
     std::string input;  // empty: the bundled example
+    CssEncoding encoding = CssEncoding::Auto;
 };
 
 // The bundled example (or any style sheet) through import, dump and export.

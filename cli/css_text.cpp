@@ -1,51 +1,74 @@
 #include "cli/css_text.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "platform/win32.h"
+#include "filter/filter_error.h"
+#include "import/input_text.h"
 
 namespace cssfilter::cli {
 namespace {
 
-// The UTF-16 units after the byte-order mark, up to the first zero unit,
-// followed by one zero unit. A trailing odd byte is no unit.
-std::u16string unitsAfterMark(const Bytes& input, bool bigEndian) {
-    std::u16string units;
-    for (std::size_t at = 2; at + 1 < input.size(); at += 2) {
-        const auto first = input[at];
-        const auto second = input[at + 1];
-        const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-        if (unit == 0) break;
-        units.push_back(unit);
+bool startsWithUtf16Mark(ConstBytes input) {
+    return input.size() >= 2 && ((input[0] == 0xFF && input[1] == 0xFE) || (input[0] == 0xFE && input[1] == 0xFF));
+}
+
+// Where the text's terminator starts in the input: the first zero byte of a
+// narrow text, the first zero unit after a UTF-16 mark; the input's size
+// when there is none.
+std::size_t terminatorAt(ConstBytes input, bool utf16) {
+    if (!utf16) {
+        std::size_t at = 0;
+        while (at < input.size() && input[at] != 0) ++at;
+        return at;
     }
-    return units;
+    std::size_t at = 2;
+    while (at + 1 < input.size() && (input[at] != 0 || input[at + 1] != 0)) at += 2;
+    return at + 1 < input.size() ? at : input.size();
+}
+
+// The bytes behind the terminator, when they hold more than zeros.
+std::size_t unreadBytesOf(ConstBytes input, bool utf16) {
+    const std::size_t end = terminatorAt(input, utf16);
+    const std::size_t after = std::min(input.size(), end + (utf16 ? 2 : 1));
+    for (std::size_t at = after; at < input.size(); ++at) {
+        if (input[at] != 0) return input.size() - after;
+    }
+    return 0;
 }
 
 }  // namespace
 
-std::optional<CssText> cssTextOf(const Bytes& input) {
-    if (input.empty() || input[0] == 0) return std::nullopt;
-    const bool littleEndian = input.size() >= 2 && input[0] == 0xFF && input[1] == 0xFE;
-    const bool bigEndian = input.size() >= 2 && input[0] == 0xFE && input[1] == 0xFF;
-    if (!littleEndian && !bigEndian) {
-        std::string narrow;
-        for (const std::uint8_t byte : input) {
-            if (byte == 0) break;
-            narrow.push_back(static_cast<char>(byte));
+std::optional<CssText> cssTextOf(ConstBytes input, UnreadableText* why) {
+    const bool utf16 = startsWithUtf16Mark(input);
+    // The importer reads up to a zero byte or a zero unit: three zeros end
+    // the text in either case, also behind a UTF-16 text of odd length.
+    std::vector<std::uint8_t> terminated(input.begin(), input.end());
+    terminated.insert(terminated.end(), 3, 0);
+    std::unique_ptr<char[]> converted;
+    try {
+        const char* text = acquireInputText(reinterpret_cast<const char*>(terminated.data()), converted);
+        return CssText{std::string(text), utf16, unreadBytesOf(input, utf16)};
+    } catch (const FilterError&) {
+        if (why != nullptr) {
+            *why = input.empty() ? UnreadableText::Empty
+                   : utf16       ? UnreadableText::Utf16NotConvertible
+                                 : UnreadableText::StartsWithZero;
         }
-        return CssText{std::move(narrow), false};
-    }
-    // As the importer does: the units and their terminating zero into a
-    // buffer of one byte per unit (the mark's place holds the zero).
-    const std::u16string units = unitsAfterMark(input, bigEndian);
-    if (units.size() >= static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    const int count = static_cast<int>(units.size()) + 1;
-    std::vector<char> narrow(static_cast<std::size_t>(count));
-    if (WideCharToMultiByte(CP_ACP, 0, units.c_str(), count, narrow.data(), count, nullptr, nullptr) == 0) {
         return std::nullopt;
     }
-    return CssText{std::string(narrow.data()), true};
+}
+
+std::string unreadableTextMeaning(UnreadableText why) {
+    switch (why) {
+        case UnreadableText::Empty: return "the text is empty";
+        case UnreadableText::StartsWithZero: return "the text begins with a zero byte";
+        case UnreadableText::Utf16NotConvertible:
+            return "the UTF-16 text cannot be converted to the ANSI code page, one byte per character";
+    }
+    return "the text cannot be read";
 }
 
 }  // namespace cssfilter::cli

@@ -1,25 +1,39 @@
-// The CSS text as the reader sees it: what WF_Import makes of the caller's
-// bytes before parsing. Narrow text is used up to its first zero byte;
-// UTF-16 with a byte-order mark (either order) is converted to the ANSI code
-// page, one byte per unit. `check` parses this text, so that its line and
-// column numbers are those of the text the filter reads.
+// The CSS text as the reader sees it: what WF_Import makes of the bytes the
+// command hands it, before parsing, taken from the importer's own text
+// acquisition. `check` parses this text, so that its line and column numbers
+// are those of the text the filter reads (one byte per character of the
+// ANSI code page, whatever the input's encoding).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
-#include "cli/file_io.h"
+#include "hostdata/little_endian.h"
 
 namespace cssfilter::cli {
 
 struct CssText {
     std::string narrow;      // the text the reader parses
     bool fromUtf16 = false;  // the input was UTF-16 with a byte-order mark
+    // The input's bytes after the zero byte (the zero unit, in UTF-16) that
+    // ends the text, when any of them is not zero: the filter reads none
+    // of them. 0 when the text runs to the input's end.
+    std::size_t unreadBytes = 0;
 };
 
-// Nothing when WF_Import would refuse the text as bad input data (error 1):
-// it is empty, starts with a zero byte, or is UTF-16 that the code page
-// cannot hold one byte per character.
-std::optional<CssText> cssTextOf(const Bytes& input);
+// Why WF_Import refuses a text as bad input data (error 1).
+enum class UnreadableText {
+    Empty,               // no bytes at all
+    StartsWithZero,      // a zero byte first: an empty narrow text
+    Utf16NotConvertible  // UTF-16 that the code page cannot hold one byte per character
+};
+
+// Nothing when WF_Import refuses the text as bad input data (error 1); then
+// `why`, if given, receives the reason.
+std::optional<CssText> cssTextOf(ConstBytes input, UnreadableText* why = nullptr);
+
+// The reason in words, e.g. "the text begins with a zero byte".
+std::string unreadableTextMeaning(UnreadableText why);
 
 }  // namespace cssfilter::cli

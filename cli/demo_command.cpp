@@ -2,11 +2,15 @@
 // what the reader keeps of the style sheet, the host style records that
 // WF_Import makes of it, and the CSS that WF_Export writes back from them.
 // Each step is shown as it completes, so a failure shows how far it got.
+// The style sheet is read as `import` reads it, and the CSS is written as
+// `convert` writes it (`--encoding`).
 #include "cli/bundled_example.h"
 #include "cli/command_failure.h"
 #include "cli/commands.h"
+#include "cli/css_input.h"
 #include "cli/file_io.h"
 #include "cli/filter_calls.h"
+#include "cli/output_encoding.h"
 #include "cli/style_sheet_check.h"
 #include "tools/hostblock/dump_text.h"
 
@@ -31,9 +35,10 @@ int runDemo(const DemoOptions& options) {
 
     show("cssfilter demo: " + label + " (" + count(css.size(), "byte", "bytes") +
          ") through the filter and back\n\n== 1. cssfilter check: what the reader keeps\n");
-    show(checkStyleSheet(label, css).report);
+    const CssInput input = cssInputOf(css, options.encoding);
+    show(checkStyleSheet(label, input.bytes, options.encoding).report);
 
-    const Bytes block = importCss(css);
+    const Bytes block = namingImportCause(input.bytes, [&] { return importCss(input.bytes); });
     const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block);
     show("\n== 2. cssfilter import: WF_Import made " + count(decoded.styles.size(), "style record", "style records") +
          " in a block of " + count(block.size(), "byte", "bytes") + "\n\n== 3. cssfilter dump: the records\n");
@@ -46,7 +51,8 @@ int runDemo(const DemoOptions& options) {
     const Bytes text = exportToMemory(asExportContainer(block));
     show("\n== 4. cssfilter export: WF_Export wrote " + count(text.size(), "byte", "bytes") +
          " of CSS back from the records\n");
-    writeStandardOutput(text.data(), text.size());
+    const Bytes written = encodedOutput(text, utf8UnlessAnsi(options.encoding));
+    writeStandardOutput(written.data(), written.size());
     return 0;
 }
 

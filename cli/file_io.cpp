@@ -195,6 +195,18 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::write(const void* bytes, std::size_t count) { writeDescriptor(fd_, bytes, count, label_); }
 
+Bytes ReplacingFile::contents() const {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) failFile("read back", label_, errno);
+    struct stat info {};
+    const std::size_t expected = ::fstat(fd_, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    return readDescriptor(fd_, label_, expected, 0);
+}
+
+void ReplacingFile::replaceContents(const Bytes& bytes) {
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) failFile("write", label_, errno);
+    write(bytes.data(), bytes.size());
+}
+
 void ReplacingFile::commit() {
     const int fd = fd_;
     fd_ = -1;

@@ -76,6 +76,10 @@ public:
 
     int descriptor() const { return fd_; }
     void write(const void* bytes, std::size_t count);
+    // Everything written so far, from the start of the file.
+    Bytes contents() const;
+    // The file's bytes replaced by these.
+    void replaceContents(const Bytes& bytes);
     void commit();
 
 private:

@@ -48,10 +48,8 @@ HGLOBAL ImportedBlock::release() {
     return std::exchange(handle_, nullptr);
 }
 
-namespace {
-
 // `text` (`size` bytes) ends in enough zero bytes for either kind of text.
-ImportedBlock importTerminatedText(const std::uint8_t* text, std::size_t size) {
+ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t size) {
     backHeapWithHugePages(size);
     HostBlock result;
     const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
@@ -67,20 +65,12 @@ ImportedBlock importTerminatedText(const std::uint8_t* text, std::size_t size) {
     return ImportedBlock(result.release(), totalBytes);
 }
 
-}  // namespace
-
 ImportedBlock importCssBlock(Bytes text) {
     // Two zero bytes end the text whether it is narrow or UTF-16; a third
     // keeps a UTF-16 text of odd length from ending in half a unit.
     const std::size_t size = text.size();
     text.insert(text.end(), size % 2 == 0 ? 2 : 3, 0);
-    return importTerminatedText(text.data(), size);
-}
-
-ImportedBlock importCssInput(const std::string& path) {
-    const MappedInput mapped(path, kImportSpareBytes);
-    if (mapped) return importTerminatedText(mapped.data(), mapped.size());
-    return importCssBlock(readInput(path, kImportSpareBytes));
+    return importTerminatedCss(text.data(), size);
 }
 
 Bytes importCss(Bytes cssText) { return importCssBlock(std::move(cssText)).bytes(); }

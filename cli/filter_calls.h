@@ -65,10 +65,9 @@ private:
 // read with readInput(path, kImportSpareBytes) is passed on without a copy.
 ImportedBlock importCssBlock(Bytes cssText);
 inline constexpr std::size_t kImportSpareBytes = 3;
-// The same for the text of `path` (standard input for "" or "-"): a file
-// that ends with room for the zeros in its last page is imported where the
-// system maps it, anything else is read with readInput.
-ImportedBlock importCssInput(const std::string& path);
+// The same for a text whose `size` bytes are followed by kImportSpareBytes
+// zero bytes (a file mapped where its last page has room for them).
+ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t size);
 // The same, returning a copy of the importer block's used bytes.
 Bytes importCss(Bytes cssText);
 

@@ -33,6 +33,22 @@ void addOutput(CLI::App& command, std::string& output, const char* what) {
     command.add_option("-o,--output", output, what)->type_name("OUT");
 }
 
+constexpr const char* kReadingEncoding =
+    "how the CSS text is read: auto (a byte-order mark, else UTF-16 or UTF-8 recognised, else the bytes as they "
+    "are), utf-8, utf-16, or ansi (the bytes as they are, as a word processor passes them)";
+
+void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what) {
+    command.add_option("--encoding", encoding, what)
+        ->transform(CLI::CheckedTransformer(cssEncodingNames(), CLI::ignore_case))
+        ->type_name("ENC")
+        ->default_str("auto");
+}
+
+void addSkipRefused(CLI::App& command, bool& skipRefused) {
+    command.add_flag("--skip-refused", skipRefused,
+                     "leave out the styles whose names export refuses (error 11), listing each on standard error");
+}
+
 struct Options {
     InOut import;
     InOut exportOptions;
@@ -71,19 +87,27 @@ void defineCommands(CLI::App& app, Options& o, const char* only) {
     const auto wanted = [only](std::string_view name) { return only == nullptr || name == only; };
     if (wanted("import")) {
         CLI::App* c = app.add_subcommand("import", "CSS text -> host style records (WF_Import); writes the block's used bytes");
-        addInput(*c, o.import.input, "CSS text: narrow, or UTF-16 with a byte-order mark");
+        addInput(*c, o.import.input, "CSS text: narrow, UTF-8 or UTF-16");
         addOutput(*c, o.import.output, "the importer block (binary; not written to a terminal)");
+        addEncoding(*c, o.import.encoding, kReadingEncoding);
     }
     if (wanted("export")) {
         CLI::App* c = app.add_subcommand("export", "host style data -> CSS text (WF_Export)");
         addInput(*c, o.exportOptions.input,
                  "an export container, or an importer block (wrapped into a container first)");
         addOutput(*c, o.exportOptions.output, "the CSS text, written through a file handle");
+        addEncoding(*c, o.exportOptions.encoding,
+                    "how the CSS text is written: auto or utf-8 (UTF-8), utf-16 (UTF-16LE with a byte-order mark), "
+                    "or ansi (the filter's bytes in the ANSI code page)");
+        addSkipRefused(*c, o.exportOptions.skipRefused);
     }
     if (wanted("convert")) {
         CLI::App* c = app.add_subcommand("convert", "CSS text -> host style records -> CSS text: import, wrap, export");
         addInput(*c, o.convert.input, "CSS text");
-        addOutput(*c, o.convert.output, "the CSS text that the host's styles give back");
+        addOutput(*c, o.convert.output, "the CSS text that the host's styles give back (UTF-8)");
+        addEncoding(*c, o.convert.encoding,
+                    "how the CSS text is read (as for import); ansi also writes the filter's bytes instead of UTF-8");
+        addSkipRefused(*c, o.convert.skipRefused);
     }
     if (wanted("dump")) {
         CLI::App* c = app.add_subcommand("dump", "decode an importer block or an export container for a person");
@@ -93,6 +117,7 @@ void defineCommands(CLI::App& app, Options& o, const char* only) {
     if (wanted("check")) {
         CLI::App* c = app.add_subcommand("check", "list what the reader drops from a style sheet, with line:column and reason");
         addInput(*c, o.check.input, "CSS text");
+        addEncoding(*c, o.check.encoding, kReadingEncoding);
     }
     if (wanted("info")) {
         CLI::App* c = app.add_subcommand("info", "the GetFilterInfo record, decoded");
@@ -101,11 +126,13 @@ void defineCommands(CLI::App& app, Options& o, const char* only) {
     if (wanted("demo")) {
         CLI::App* c = app.add_subcommand("demo", "the bundled example through check, import, dump and export");
         c->add_option("IN", o.demo.input, "another style sheet instead of the bundled example");
+        addEncoding(*c, o.demo.encoding, kReadingEncoding);
     }
     if (wanted("preview")) {
         CLI::App* c = app.add_subcommand("preview", "an HTML page showing each style before and after the trip through the host");
         addInput(*c, o.preview.input, "CSS text");
         addOutput(*c, o.preview.output, "the HTML page");
+        addEncoding(*c, o.preview.encoding, kReadingEncoding);
     }
 
     for (CLI::App* command : app.get_subcommands({})) command->footer(kFooter);

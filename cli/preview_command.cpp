@@ -2,8 +2,12 @@
 // style through the export, and one HTML page that shows both sides. A
 // failure (the import's, or reading and writing) goes up as a
 // CommandFailure, as in the other commands; nothing is written then.
+//
+// `--encoding` decides how the CSS is read, as for `import`; the page and
+// the CSS shown in it are UTF-8 in any case.
 #include "cli/preview_command.h"
 
+#include "cli/css_input.h"
 #include "cli/file_io.h"
 #include "cli/preview_model.h"
 #include "cli/preview_page.h"
@@ -11,8 +15,9 @@
 namespace cssfilter::cli {
 
 int runPreview(const PreviewOptions& options) {
-    const Bytes css = readInput(options.input);
-    const PreviewReport report = previewOfCss(inputLabel(options.input), css);
+    const CssInput css = readCssInput(options.input, options.encoding);
+    const PreviewReport report =
+        namingImportCause(css.bytes, [&] { return previewOfCss(inputLabel(options.input), css.bytes); });
     const std::string page = renderPreviewPage(report);
     writeOutput(options.output, Bytes(page.begin(), page.end()));
     return 0;

@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "cli/css_encoding.h"
+
 namespace cssfilter::cli {
 
 struct PreviewOptions {
     std::string input = "-";  // a CSS file, or "-" for standard input
     std::string output;       // the HTML file; empty for standard output
+    CssEncoding encoding = CssEncoding::Auto;  // how the CSS is read; the page is UTF-8
 };
 
 // Runs the whole command; returns the process exit status.

@@ -1,12 +1,23 @@
 #include "cli/style_sheet_check.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_failure.h"
+#include "cli/css_input.h"
 #include "cli/css_text.h"
 #include "cli/drop_report.h"
+#include "cli/filter_calls.h"
+#include "cli/output_encoding.h"
+#include "cli/preview_source.h"
+#include "cli/refused_styles.h"
 #include "model/stylesheet.h"
 #include "reader/parse_style_sheet.h"
+#include "tools/hostblock/container_wrapper.h"
+#include "tools/hostblock/decode_error.h"
+#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
 namespace {
@@ -21,6 +32,12 @@ struct Counts {
     std::size_t droppedRules = 0;
     std::size_t droppedDeclarations = 0;
     std::size_t unusedWords = 0;
+};
+
+// One line of the report before its "IN:LINE:COLUMN: " is put in front.
+struct Finding {
+    std::size_t offset;  // in the parsed text
+    std::string text;
 };
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -48,31 +65,82 @@ std::string summaryLine(const std::string& label, const Counts& c) {
     return line + " dropped\n";
 }
 
-std::string report(const std::string& label, const std::string& text, const DropCollector& collector,
-                   Counts& counts) {
-    std::string out;
-    const LineIndex lines(text);
+void addDrops(const DropCollector& collector, CssEncoding encoding, Counts& counts, std::vector<Finding>& out) {
     for (const Drop& drop : collector.inSourceOrder()) {
         switch (categoryOf(drop.reason)) {
             case DropCategory::Rule: ++counts.droppedRules; break;
             case DropCategory::Declaration: ++counts.droppedDeclarations; break;
             case DropCategory::ShorthandWord: ++counts.unusedWords; break;
         }
-        const LineIndex::Position where = lines.at(drop.offset);
-        out += label + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " +
-               reasonName(drop.reason) + ": " + dropDetail(drop) + "\n";
+        // The pieces are the filter's ANSI text.
+        const std::string detail = dropDetail(drop);
+        out.push_back({drop.offset, std::string(reasonName(drop.reason)) + ": " +
+                                        (encoding == CssEncoding::Ansi ? detail : utf8OfAnsi(detail))});
+    }
+}
+
+// The styles the import makes of the text whose names export refuses; none
+// when the import fails (the check reports that failure itself).
+std::vector<RefusedStyle> refusedStylesOf(ConstBytes input) {
+    try {
+        const Bytes block = importCss(Bytes(input.begin(), input.end()));
+        return refusedStyles(hostblock::wrapImporterBlock(block));
+    } catch (const CommandFailure&) {
+        return {};
+    } catch (const hostblock::DecodeError&) {
+        return {};
+    }
+}
+
+// Each refused name where its first rule begins.
+void addRefusedNames(ConstBytes input, const std::string& text, std::vector<Finding>& out) {
+    const std::vector<RefusedStyle> refused = refusedStylesOf(input);
+    if (refused.empty()) return;
+    const SourceSheet source = readSourceSheet(text);
+    for (const RefusedStyle& style : refused) {
+        const auto rules = source.rulesBySelector.find(style.name);
+        const std::size_t offset = rules != source.rulesBySelector.end() && !rules->second.empty()
+                                       ? source.rules[rules->second.front()].position.offset
+                                       : 0;
+        out.push_back({offset, "style name refused by export: " + hostblock::quoted(style.name) + ": it " +
+                                   refusalReason(style) +
+                                   ", which cannot stand in a selector (convert fails with error 11 unless "
+                                   "--skip-refused)"});
+    }
+}
+
+void addCutShort(const CssText& text, std::vector<Finding>& out) {
+    const auto cut = cutShortOf(text);
+    if (!cut) return;
+    out.push_back({text.narrow.size(), std::string("text cut short: a ") + cut->terminator +
+                                           " ends the text here, and " + unreadText(*cut)});
+}
+
+std::string report(const std::string& label, const std::string& text, std::vector<Finding> findings,
+                   const Counts& counts) {
+    // Drops come first among findings at one offset, as they were added.
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+    std::string out;
+    const LineIndex lines(text);
+    for (const Finding& finding : findings) {
+        const LineIndex::Position where = lines.at(finding.offset);
+        out += label + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " + finding.text +
+               "\n";
     }
     return out + summaryLine(label, counts);
 }
 
 }  // namespace
 
-StyleSheetCheck checkStyleSheet(const std::string& label, const Bytes& input) {
+StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssEncoding encoding) {
     StyleSheetCheck result;
-    const auto text = cssTextOf(input);
+    UnreadableText unreadable = UnreadableText::Empty;
+    const auto text = cssTextOf(input, &unreadable);
     if (!text) {
         result.importError = kBadInput;
-        result.why = "the text is empty or cannot be read in the ANSI code page";
+        result.why = unreadable == UnreadableText::Empty ? "the text is empty or cannot be read in the ANSI code page"
+                                                         : unreadableTextMeaning(unreadable);
         return result;
     }
     Stylesheet sheet;
@@ -83,7 +151,11 @@ StyleSheetCheck checkStyleSheet(const std::string& label, const Bytes& input) {
         return result;
     }
     Counts counts = countKept(sheet);
-    result.report = report(label, text->narrow, collector, counts);
+    std::vector<Finding> findings;
+    addDrops(collector, encoding, counts, findings);
+    if (counts.rules != 0) addRefusedNames(input, text->narrow, findings);
+    addCutShort(*text, findings);
+    result.report = report(label, text->narrow, std::move(findings), counts);
     result.rules = counts.rules;
     if (counts.rules == 0) {
         result.importError = kGeneralFailure;

@@ -87,6 +87,13 @@ std::string styleSelectorText(ConstBytes recordOnward) {
     return text;
 }
 
+std::optional<char> characterRefusedInSelector(ConstBytes recordOnward) {
+    const std::string text = toAnsi(readStyleName(recordOnward));
+    const auto refused = std::find_if(text.begin(), text.end(), cannotStandInSelector);
+    if (refused == text.end()) return std::nullopt;
+    return *refused;
+}
+
 bool isBodyStyle(ConstBytes recordOnward) {
     constexpr std::string_view body = "body";
     if (readU16(recordOnward, StyleRecord::kNameBytes) != 2 * (body.size() + 1)) return false;

@@ -8,6 +8,7 @@
 // next one, exactly as the records lie in the copy.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "hostdata/little_endian.h"
@@ -24,6 +25,11 @@ WideText readStyleName(ConstBytes recordOnward);
 // The name in the ANSI code page with every blank made an underscore.
 // Raises FilterError 11 when it holds # { } / @ or a backslash.
 std::string styleSelectorText(ConstBytes recordOnward);
+
+// The first character of the name in the ANSI code page for which
+// styleSelectorText raises 11, or nothing when it raises none; the cssfilter
+// command uses it to tell which style export refuses, and why.
+std::optional<char> characterRefusedInSelector(ConstBytes recordOnward);
 
 // nameBytes is 10 and the first four units spell "body" in any letter case.
 bool isBodyStyle(ConstBytes recordOnward);

@@ -75,9 +75,11 @@ std::vector<FailureCase> failureCases() {
          "cssfilter: export failed: error 1: bad input data: the host style data is malformed or older than version "
          "900\n"},
         {"ExportOfAStyleNameWithASlash", {"export"}, containerWithStyleNamed(u"Date 1/2"), 11,
-         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector\n"},
+         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector: the name of style 2, "
+         "\"Date 1/2\", holds \"/\" (--skip-refused leaves such styles out)\n"},
         {"ConvertOfASelectorWithAHash", {"convert"}, "p { color: red } p#intro { color: blue }", 11,
-         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector\n"},
+         "cssfilter: export failed: error 11: a style name cannot be written as a CSS selector: the name of style 2, "
+         "\"p#intro\", holds \"#\" (--skip-refused leaves such styles out)\n"},
         {"ExportOfAnImporterBlockLongerThanItsData", {"export"}, importerBlockWithTotalBytes(100000), 1,
          "cssfilter: cannot wrap the importer block: byte 0: expected totalBytes between 12 and the data's 300 bytes, "
          "found 100000\n"},

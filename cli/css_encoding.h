@@ -1,0 +1,25 @@
+// The `--encoding` option of the commands that read or write CSS text.
+//
+// On input it decides how the command hands a file's bytes to WF_Import,
+// which reads narrow text in the ANSI code page, narrow text that begins
+// with the UTF-8 byte-order mark as UTF-8, and UTF-16 with a byte-order
+// mark (cli/input_encoding.h). On output it decides how the filter's ANSI
+// text is written (cli/output_encoding.h).
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace cssfilter::cli {
+
+enum class CssEncoding {
+    Auto,   // input: a byte-order mark, else UTF-16 or UTF-8 recognised, else the bytes; output: UTF-8
+    Utf8,   // input read as UTF-8; output UTF-8
+    Utf16,  // input read as UTF-16; output (export) UTF-16LE with a byte-order mark
+    Ansi,   // the bytes exactly as they are, both ways, as a word processor would pass them
+};
+
+// The option's words, for the command line parser.
+const std::map<std::string, CssEncoding>& cssEncodingNames();
+
+}  // namespace cssfilter::cli
