@@ -1,6 +1,7 @@
 #include "import/input_text.h"
 
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -102,14 +103,17 @@ bool startsWithUtf8Mark(const char* text) {
 }
 
 // The text behind the mark, its zero byte included, into UTF-16 and from
-// there into the code page. The mark alone is an empty text.
+// there into the code page. The mark alone is an empty text. UTF-8 never
+// gives more UTF-16 units than it has bytes.
 const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
     const char* const body = text + sizeof kUtf8ByteOrderMark - 1;
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, body, -1, nullptr, 0);
-    if (needed <= 0) raise(FilterError::BadInput);
-    std::vector<WCHAR> units(static_cast<std::size_t>(needed));
-    if (MultiByteToWideChar(CP_UTF8, 0, body, -1, units.data(), needed) != needed) raise(FilterError::BadInput);
-    return toAnsiCodePage(units.data(), units.size(), narrowText);
+    const std::size_t bytes = std::strlen(body) + 1;
+    if (bytes >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
+    std::vector<WCHAR> units(bytes);
+    const int count = static_cast<int>(bytes);
+    const int written = MultiByteToWideChar(CP_UTF8, 0, body, count, units.data(), count);
+    if (written <= 0) raise(FilterError::BadInput);
+    return toAnsiCodePage(units.data(), static_cast<std::size_t>(written), narrowText);
 }
 
 }  // namespace

@@ -12,6 +12,33 @@ constexpr std::size_t kBufferStep = 4096;
 
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+// What a byte means to a run of plain text: nothing, the end of the run
+// (control characters, which are dropped, quotes, and the bytes that end or
+// mark a token), or the first byte of a comment or an HTML comment marker,
+// which ends the run only where a marker really starts.
+}  // namespace
+
+enum class RunByte : unsigned char { Plain, Stop, MarkerStart };
+
+namespace {
+
+constexpr RunStops runStops(std::string_view stops, bool markers) {
+    RunStops table{};
+    for (std::size_t b = 0; b < 0x20; ++b) table[b] = RunByte::Stop;
+    table[0x7F] = RunByte::Stop;
+    for (const char c : stops) table[static_cast<unsigned char>(c)] = RunByte::Stop;
+    if (markers) {
+        for (const char c : std::string_view("/<-")) table[static_cast<unsigned char>(c)] = RunByte::MarkerStart;
+    }
+    return table;
+}
+
+constexpr RunStops kPreludeStops = runStops("\"'{;@", true);
+constexpr RunStops kBlockStops = runStops("\"'{}", true);
+// Inside a string only the quotes, the backslash and control characters
+// (line breaks among them) matter; comment openers are text there.
+constexpr RunStops kStringStops = runStops("\"'\\", false);
+
 constexpr bool isQuote(unsigned char byte) { return byte == '"' || byte == '\''; }
 
 // A line break ends a string that is not closed before it.
@@ -116,6 +143,7 @@ bool Scanner::readPrelude() {
     clearToken();
     const auto endsPrelude = [this] { return atEnd() || inputText_[cursor_] == '{' || inputText_[cursor_] == ';'; };
     while (!endsPrelude()) {
+        copyRun(kPreludeStops);
         skipComments();
         if (endsPrelude()) break;
         const unsigned char byte = byteAt(cursor_);
@@ -170,6 +198,7 @@ void Scanner::readBlock() {
     const bool nests = scanState_ == ScanState::ReadingAtRuleBlock;
     std::size_t depth = 0;
     while (!atEnd()) {
+        copyRun(kBlockStops);
         skipComments();
         if (atEnd()) break;
         const unsigned char byte = byteAt(cursor_);
@@ -196,6 +225,8 @@ void Scanner::copyString() {
     appendByte(cursor_);
     ++cursor_;
     while (!atEnd()) {
+        copyRun(kStringStops);
+        if (atEnd()) return;
         const unsigned char byte = byteAt(cursor_);
         if (isLineBreak(byte)) return;
         if (!isControl(byte)) appendByte(cursor_);
@@ -219,6 +250,31 @@ Scanner::TokenPiece Scanner::tokenContent() const {
     const std::size_t start = std::min(token.find_first_not_of(" \t\n\v\f\r"), token.size());
     if (start == 0) return {tokenOffset(), token};
     return {observer_ != nullptr ? origins_.sourceOffset(start) : tokenScanStart_ + start, token.substr(start)};
+}
+
+// skipComments moves exactly where this is true.
+bool Scanner::markerAt(std::size_t offset) const {
+    const std::string_view rest = inputText_.substr(offset);
+    if (rest.starts_with("/*")) return true;
+    return rest.size() >= 5 && (rest.starts_with(kHtmlCommentOpener) || rest.starts_with(kHtmlCommentCloser));
+}
+
+void Scanner::copyRun(const RunStops& stops) {
+    const std::size_t start = cursor_;
+    const std::size_t size = inputText_.size();
+    const char* const text = inputText_.data();
+    std::size_t end = start;
+    for (; end < size; ++end) {
+        const RunByte kind = stops[static_cast<unsigned char>(text[end])];
+        if (kind != RunByte::Plain && (kind == RunByte::Stop || markerAt(end))) break;
+    }
+    cursor_ = end;
+    const std::size_t count = end - start;
+    if (count == 0) return;
+    reserveRoom(count);
+    std::copy_n(inputText_.data() + start, count, buffer_.data() + length_);
+    if (observer_ != nullptr) noteRun(start, cursor_, length_);
+    length_ += count;
 }
 
 void Scanner::clearToken() {

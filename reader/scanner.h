@@ -13,6 +13,7 @@
 // that buffer until the next step.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@
 #include "reader/reader_observer.h"
 
 namespace cssfilter {
+
+// How a run of plain text treats each byte value (scanner.cpp).
+enum class RunByte : unsigned char;
+using RunStops = std::array<RunByte, 256>;
 
 enum class ScanState : int {
     ReadingPrelude = 1,
@@ -102,6 +107,12 @@ private:
     // moves past it: up to the same quote not escaped by a backslash, or up
     // to a line break or the end of the text when it is not closed.
     void copyString();
+    // Copies the bytes from the cursor up to the first one that `stops`
+    // says needs a look of its own (or the end) into the token in one
+    // piece: most of a style sheet needs none.
+    void copyRun(const RunStops& stops);
+    // Whether a comment or an HTML comment marker starts at `offset`.
+    bool markerAt(std::size_t offset) const;
 
     void clearToken();
     std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }

@@ -103,15 +103,18 @@ bool outputUsable(const void* out, int capacity) {
 
 // UTF-8 in: with MB_ERR_INVALID_CHARS an ill-formed sequence fails the
 // conversion, without it each becomes U+FFFD.
+// A text never gives more units than it has bytes, so with room for that
+// many the units are written in one pass; with less room they are counted
+// first.
 int utf8ToWide(DWORD flags, LPCSTR text, int count, LPWSTR out, int outUnits) {
-    const cssfilter::utf8::Decoded decoded =
-        cssfilter::utf8::decode(std::string_view(text, static_cast<std::size_t>(count)));
+    const std::string_view bytes(text, static_cast<std::size_t>(count));
+    const bool roomForAll = outUnits >= count;
+    const cssfilter::utf8::Decoded decoded = cssfilter::utf8::decode(bytes, roomForAll ? out : nullptr);
     if (decoded.hadInvalid && (flags & mbErrInvalidChars) != 0) return 0;
-    if (decoded.units.size() > static_cast<std::size_t>(INT_MAX)) return 0;
-    const int units = static_cast<int>(decoded.units.size());
+    const int units = static_cast<int>(decoded.units);  // at most count
     if (outUnits == 0) return units;
     if (outUnits < units) return 0;
-    std::copy(decoded.units.begin(), decoded.units.end(), out);
+    if (!roomForAll) cssfilter::utf8::decode(bytes, out);
     return units;
 }
 
@@ -146,11 +149,13 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int units, LPS
     char replacement = defaultChar != nullptr ? defaultChar[0] : defaultCharacter;
     int fitting = outBytes == 0 ? 0 : std::min(*count, outBytes);
     bool defaulted = false;
-    for (int i = 0; i < *count; ++i) {
+    for (int i = 0; i < fitting; ++i) {
         std::optional<unsigned char> byte = toByte(text[i]);
         defaulted = defaulted || !byte;
-        if (i < fitting) out[i] = byte ? static_cast<char>(*byte) : replacement;
+        out[i] = byte ? static_cast<char>(*byte) : replacement;
     }
+    // What does not fit is still looked at for usedDefault.
+    for (int i = fitting; i < *count && !defaulted; ++i) defaulted = !toByte(text[i]);
     if (usedDefault != nullptr) *usedDefault = defaulted ? TRUE : FALSE;
     if (outBytes == 0) return *count;
     return fitting == *count ? *count : 0;

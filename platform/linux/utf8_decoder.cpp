@@ -33,37 +33,44 @@ Lead leadOf(unsigned char byte) {
     return lead;
 }
 
-void appendCodePoint(std::u16string& units, char32_t codePoint) {
-    if (codePoint < 0x10000) {
-        units.push_back(static_cast<char16_t>(codePoint));
-        return;
+// Counts the units, and writes them when there is somewhere to write.
+class UnitSink {
+public:
+    explicit UnitSink(char16_t* out) : out_(out) {}
+
+    void put(char16_t unit) {
+        if (out_ != nullptr) out_[count_] = unit;
+        ++count_;
     }
-    const char32_t offset = codePoint - 0x10000;
-    units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-    units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-}
+    void putCodePoint(char32_t codePoint) {
+        if (codePoint < 0x10000) {
+            put(static_cast<char16_t>(codePoint));
+            return;
+        }
+        const char32_t offset = codePoint - 0x10000;
+        put(static_cast<char16_t>(0xD800 + (offset >> 10)));
+        put(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+    std::size_t count() const { return count_; }
+
+private:
+    char16_t* out_;
+    std::size_t count_ = 0;
+};
 
 }  // namespace
 
-Decoded decode(std::string_view bytes) {
-    Decoded result;
-    result.units.reserve(bytes.size());
-    const auto replace = [&result] {
-        result.units.push_back(kReplacementCharacter);
-        result.hadInvalid = true;
-    };
+Decoded decode(std::string_view bytes, char16_t* out) {
+    UnitSink sink(out);
+    bool hadInvalid = false;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[i++]);
         if (byte < 0x80) {
-            result.units.push_back(byte);
+            sink.put(byte);
             continue;
         }
         const Lead lead = leadOf(byte);
-        if (lead.continuations < 0) {
-            replace();
-            continue;
-        }
         char32_t codePoint = lead.bits;
         int seen = 0;
         for (; seen < lead.continuations && i < bytes.size(); ++seen) {
@@ -74,13 +81,14 @@ Decoded decode(std::string_view bytes) {
             codePoint = (codePoint << 6) | (next & 0x3Fu);
             ++i;
         }
-        if (seen == lead.continuations) {
-            appendCodePoint(result.units, codePoint);
+        if (lead.continuations > 0 && seen == lead.continuations) {
+            sink.putCodePoint(codePoint);
         } else {
-            replace();
+            sink.put(kReplacementCharacter);
+            hadInvalid = true;
         }
     }
-    return result;
+    return {sink.count(), hadInvalid};
 }
 
 }  // namespace cssfilter::utf8

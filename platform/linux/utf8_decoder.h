@@ -7,7 +7,7 @@
 // surrogates and code points above U+10FFFF are ill-formed.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace cssfilter::utf8 {
@@ -15,10 +15,12 @@ namespace cssfilter::utf8 {
 inline constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
 struct Decoded {
-    std::u16string units;
+    std::size_t units = 0;    // UTF-16 units the text gives
     bool hadInvalid = false;  // some sequence was replaced by U+FFFD
 };
 
-Decoded decode(std::string_view bytes);
+// Writes the units to `out` when it is not null; it must have room for as
+// many units as `bytes` has bytes, which is the most a text can give.
+Decoded decode(std::string_view bytes, char16_t* out);
 
 }  // namespace cssfilter::utf8
