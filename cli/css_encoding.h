@@ -7,8 +7,10 @@
 // text is written (cli/output_encoding.h).
 #pragma once
 
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace cssfilter::cli {
 
@@ -19,7 +21,10 @@ enum class CssEncoding {
     Ansi,   // the bytes exactly as they are, both ways, as a word processor would pass them
 };
 
-// The option's words, for the command line parser.
-const std::map<std::string, CssEncoding>& cssEncodingNames();
+// The option's words, in the order of the enumeration.
+std::vector<std::string> cssEncodingNames();
+
+// The encoding a word names, in any letter case.
+std::optional<CssEncoding> cssEncodingNamed(std::string_view name);
 
 }  // namespace cssfilter::cli

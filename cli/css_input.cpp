@@ -23,10 +23,15 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 std::string importCause(unsigned code, ConstBytes text) {
     UnreadableText why = UnreadableText::Empty;
     const std::optional<CssText> read = cssTextOf(text, &why);
-    if (!read) return code == 1 && why != UnreadableText::Empty ? unreadableTextMeaning(why) : "";
+    if (!read) {
+        if (code != 1 || why == UnreadableText::Empty) return "";
+        if (!looksLikeUtf16WithoutMark(text)) return unreadableTextMeaning(why);
+        return unreadableTextMeaning(why) +
+               " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
+    }
     if (const auto cut = cutShortOf(*read)) {
         return "at " + std::to_string(cut->where.line) + ":" + std::to_string(cut->where.column) + " a " +
-               cut->terminator + " ends the text, and " + unreadText(*cut);
+               cut->terminator + " ends the text, and " + unreadText(*cut, text);
     }
     return "";
 }
@@ -68,9 +73,12 @@ std::optional<CutShort> cutShortOf(const CssText& text) {
     return CutShort{lines.at(text.narrow.size()), text.fromUtf16 ? "zero unit" : "zero byte", text.unreadBytes};
 }
 
-std::string unreadText(const CutShort& cut) {
-    return cut.unreadBytes == 1 ? "the byte after it is not read"
-                                : "the " + plural(cut.unreadBytes, "byte", "bytes") + " after it are not read";
+std::string unreadText(const CutShort& cut, ConstBytes text) {
+    const std::string unread = cut.unreadBytes == 1
+                                   ? "the byte after it is not read"
+                                   : "the " + plural(cut.unreadBytes, "byte", "bytes") + " after it are not read";
+    if (!looksLikeUtf16WithoutMark(text)) return unread;
+    return unread + " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
 }
 
 void failWithCause(const ConversionFailure& failure, ConstBytes text) {

@@ -44,8 +44,9 @@ struct CutShort {
 };
 std::optional<CutShort> cutShortOf(const CssText& text);
 
-// "the 40 bytes after it are not read"
-std::string unreadText(const CutShort& cut);
+// "the 40 bytes after it are not read", and when `text` (the bytes handed
+// to the filter) looks like UTF-16 without a mark, that `auto` reads it.
+std::string unreadText(const CutShort& cut, ConstBytes text);
 
 // Raises `failure` again; an import's with the cause that `text`, the bytes
 // handed to the filter, shows, if any.

@@ -50,6 +50,7 @@ bool isAsciiWithoutZero(ConstBytes text) {
 // comments are in.
 struct UnitCounts {
     std::size_t units = 0;          // zero units at the end not counted
+    std::size_t zeroUnits = 0;      // zero units before those
     std::size_t lowByteFirst = 0;   // a byte, then a zero: below U+0100 in little-endian order
     std::size_t highByteFirst = 0;  // a zero, then a byte: below U+0100 in big-endian order
 };
@@ -62,6 +63,7 @@ UnitCounts countUnits(ConstBytes text) {
     for (std::size_t i = 0; i < end; ++i) {
         const std::uint8_t first = text[2 * i];
         const std::uint8_t second = text[2 * i + 1];
+        if (first == 0 && second == 0) ++counts.zeroUnits;
         if (first != 0 && second == 0) ++counts.lowByteFirst;
         if (first == 0 && second != 0) ++counts.highByteFirst;
     }
@@ -71,8 +73,7 @@ UnitCounts countUnits(ConstBytes text) {
 // Whether one order explains the zero bytes: more than half of the units
 // are a character below U+0100 in that order, and the other order has at
 // most a quarter as many. A narrow text holds a zero byte only by accident;
-// one stray zero (or a few) makes no such pattern. A zero unit inside the
-// text counts against it, so UTF-32 is not taken for UTF-16.
+// one stray zero (or a few) makes no such pattern.
 bool explains(std::size_t inThisOrder, std::size_t inTheOther, std::size_t units) {
     return 2 * inThisOrder > units && 4 * inTheOther <= inThisOrder;
 }
@@ -80,6 +81,8 @@ bool explains(std::size_t inThisOrder, std::size_t inTheOther, std::size_t units
 std::optional<TextForm> utf16WithoutMark(ConstBytes text) {
     if (text.size() < 2 || text.size() % 2 != 0) return std::nullopt;
     const UnitCounts counts = countUnits(text);
+    // No text holds a zero unit; UTF-32 holds one after every character.
+    if (counts.zeroUnits != 0) return std::nullopt;
     if (explains(counts.lowByteFirst, counts.highByteFirst, counts.units)) return TextForm::Utf16LittleEndian;
     if (explains(counts.highByteFirst, counts.lowByteFirst, counts.units)) return TextForm::Utf16BigEndian;
     return std::nullopt;
@@ -149,6 +152,10 @@ TextForm formOf(ConstBytes text) {
     if (startsWith(text, kBigEndianMark)) return TextForm::Utf16BigEndian;
     if (startsWith(text, kUtf8Mark)) return TextForm::Utf8;
     return TextForm::Narrow;
+}
+
+bool looksLikeUtf16WithoutMark(ConstBytes text) {
+    return formOf(text) == TextForm::Narrow && utf16WithoutMark(text).has_value();
 }
 
 InputReading readingOf(ConstBytes text, CssEncoding encoding) {

@@ -37,6 +37,10 @@ InputReading readingOf(ConstBytes text, CssEncoding encoding);
 // The form the filter gives a text that begins with these bytes.
 TextForm formOf(ConstBytes text);
 
+// Whether the zero bytes of a text without a mark show it to be UTF-16, as
+// `auto` takes it.
+bool looksLikeUtf16WithoutMark(ConstBytes text);
+
 inline bool isUtf16(TextForm form) { return form == TextForm::Utf16LittleEndian || form == TextForm::Utf16BigEndian; }
 
 }  // namespace cssfilter::cli

@@ -38,8 +38,10 @@ constexpr const char* kReadingEncoding =
     "are), utf-8, utf-16, or ansi (the bytes as they are, as a word processor passes them)";
 
 void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what) {
-    command.add_option("--encoding", encoding, what)
-        ->transform(CLI::CheckedTransformer(cssEncodingNames(), CLI::ignore_case))
+    command
+        .add_option_function<std::string>(
+            "--encoding", [&encoding](const std::string& name) { encoding = cssEncodingNamed(name).value(); }, what)
+        ->check(CLI::IsMember(cssEncodingNames(), CLI::ignore_case))
         ->type_name("ENC")
         ->default_str("auto");
 }

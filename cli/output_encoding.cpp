@@ -79,7 +79,7 @@ bool changesBytes(const Bytes& ansi, CssEncoding encoding) {
     return !isAscii(viewOf(ansi));
 }
 
-Bytes encodedOutput(const Bytes& ansi, CssEncoding encoding) {
+Bytes encodedOutput(Bytes ansi, CssEncoding encoding) {
     if (!changesBytes(ansi, encoding)) return ansi;
     if (encoding == CssEncoding::Utf16) return utf16LittleEndianOf(unitsOfAnsi(viewOf(ansi)));
     const std::string utf8 = utf8OfUnits(unitsOfAnsi(viewOf(ansi)));

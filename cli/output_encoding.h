@@ -23,7 +23,7 @@ std::string utf8OfAnsi(std::string_view ansi);
 bool changesBytes(const Bytes& ansi, CssEncoding encoding);
 
 // The text in `encoding`: for export, which may write UTF-16.
-Bytes encodedOutput(const Bytes& ansi, CssEncoding encoding);
+Bytes encodedOutput(Bytes ansi, CssEncoding encoding);
 
 // The same for the commands whose CSS is UTF-8 or the filter's bytes.
 inline CssEncoding utf8UnlessAnsi(CssEncoding encoding) {

@@ -10,6 +10,7 @@
 #include "cli/css_text.h"
 #include "cli/drop_report.h"
 #include "cli/filter_calls.h"
+#include "cli/input_encoding.h"
 #include "cli/output_encoding.h"
 #include "cli/preview_source.h"
 #include "cli/refused_styles.h"
@@ -109,11 +110,11 @@ void addRefusedNames(ConstBytes input, const std::string& text, std::vector<Find
     }
 }
 
-void addCutShort(const CssText& text, std::vector<Finding>& out) {
+void addCutShort(const CssText& text, ConstBytes input, std::vector<Finding>& out) {
     const auto cut = cutShortOf(text);
     if (!cut) return;
     out.push_back({text.narrow.size(), std::string("text cut short: a ") + cut->terminator +
-                                           " ends the text here, and " + unreadText(*cut)});
+                                           " ends the text here, and " + unreadText(*cut, input)});
 }
 
 std::string report(const std::string& label, const std::string& text, std::vector<Finding> findings,
@@ -141,6 +142,9 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
         result.importError = kBadInput;
         result.why = unreadable == UnreadableText::Empty ? "the text is empty or cannot be read in the ANSI code page"
                                                          : unreadableTextMeaning(unreadable);
+        if (unreadable == UnreadableText::StartsWithZero && looksLikeUtf16WithoutMark(input)) {
+            result.why += " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
+        }
         return result;
     }
     Stylesheet sheet;
@@ -154,7 +158,7 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
     std::vector<Finding> findings;
     addDrops(collector, encoding, counts, findings);
     if (counts.rules != 0) addRefusedNames(input, text->narrow, findings);
-    addCutShort(*text, findings);
+    addCutShort(*text, input, findings);
     result.report = report(label, text->narrow, std::move(findings), counts);
     result.rules = counts.rules;
     if (counts.rules == 0) {
