@@ -83,6 +83,26 @@ std::vector<FailureCase> failureCases() {
         {"ExportOfAnImporterBlockLongerThanItsData", {"export"}, importerBlockWithTotalBytes(100000), 1,
          "cssfilter: cannot wrap the importer block: byte 0: expected totalBytes between 12 and the data's 300 bytes, "
          "found 100000\n"},
+        {"ImportOfUtf16WithoutAMarkAsAnsi", {"import", "--encoding", "ansi"}, std::string("p\0{\0}\0", 6), 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document): at 1:2 a zero byte ends the text, and the 4 bytes after it are not read (the text looks "
+         "like UTF-16 without a byte-order mark, which --encoding auto reads)\n"},
+        {"ConvertOfATextCutShortByAZeroByte", {"convert"}, std::string("/* p { color: red } */\0p { color: red }", 40),
+         9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
+         "an HTML document): at 1:23 a zero byte ends the text, and the 17 bytes after it are not read\n"},
+        {"ImportOfATextBeginningWithAZeroByte", {"import"}, std::string("\0p { color: red }", 17), 1,
+         "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read: the text begins "
+         "with a zero byte\n"},
+        {"CheckOfBigEndianUtf16WithoutAMarkAsAnsi", {"check", "--encoding", "ansi"}, std::string("\0p\0{\0}", 6), 1,
+         "cssfilter: check: <stdin>: the text begins with a zero byte (the text looks like UTF-16 without a "
+         "byte-order mark, which --encoding auto reads) (import fails with error 1)\n"},
+        {"AnUnknownEncoding", {"convert", "--encoding", "latin-1"}, "p { color: red }", 2,
+         "cssfilter: --encoding: latin-1 not in {auto,utf-8,utf-16,ansi}\nRun 'cssfilter --help' for the commands "
+         "and their options.\n"},
+        {"SkipRefusedOnImport", {"import", "--skip-refused"}, "p { color: red }", 2,
+         "cssfilter: The following argument was not expected: --skip-refused\nRun 'cssfilter --help' for the "
+         "commands and their options.\n"},
         {"ReadingAMissingFile", {"import", "no-such-file.css"}, "", 1,
          "cssfilter: cannot read 'no-such-file.css': No such file or directory\n"},
         {"ReadingAFolder", {"check", "/"}, "", 1, "cssfilter: cannot read '/': Is a directory\n"},
