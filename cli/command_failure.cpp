@@ -11,7 +11,7 @@ std::string filterErrorMeaning(Direction direction, unsigned code) {
         case 3: return "out of global memory";
         case 5: return "output failure: the output could not be cut or written";
         case 9:
-            return import ? "general failure: no style rule found (an empty text, only comments, or an HTML document)"
+            return import ? "general failure: no style rule found (an empty text, only comments and at-rules, or an HTML document)"
                           : "general failure";
         case 10: return "host style data version too new (above 1800)";
         case 11: return "a style name cannot be written as a CSS selector";

@@ -52,9 +52,11 @@ ImportedBlock importCssInput(const std::string& path, CssEncoding encoding) {
         const MappedInput mapped(path, kImportSpareBytes);
         if (mapped) {
             const ConstBytes text(mapped.data(), mapped.size());
-            if (readingOf(text, encoding).mark.empty()) {
+            const InputReading reading = readingOf(text, encoding);
+            if (reading.mark.empty()) {
                 return namingImportCause(text, [&] { return importTerminatedCss(mapped.data(), mapped.size()); });
             }
+            return importCssInput(CssInput{withMark(reading.mark, Bytes(text.begin(), text.end())), reading.form});
         }
     }
     return importCssInput(readCssInput(path, encoding));

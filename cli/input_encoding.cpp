@@ -25,25 +25,6 @@ std::string_view markOf(TextForm form) {
     return {};
 }
 
-// OPTIMIZATION: most style sheets are ASCII without a zero byte, and need
-// none of the tests below; eight bytes at a time tell so.
-bool isAsciiWithoutZero(ConstBytes text) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-    std::size_t i = 0;
-    for (; text.size() - i >= 8; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if ((word & kHighBits) != 0) return false;
-        // With every byte below 0x80, only a zero byte borrows into its high bit.
-        if (((word - kLowBits) & ~word & kHighBits) != 0) return false;
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] == 0 || text[i] >= 0x80) return false;
-    }
-    return true;
-}
-
 // The two-byte units of a text that may be UTF-16 without a mark, counted
 // for the zero byte that nearly every character of a style sheet has in
 // its high half: the syntax is ASCII whatever language the names and
@@ -126,6 +107,9 @@ std::size_t utf8SequenceAt(ConstBytes text, std::size_t at) {
 bool isUtf8WithNonAscii(ConstBytes text) {
     bool nonAscii = false;
     for (std::size_t at = 0; at < text.size();) {
+        // Most of a style sheet is ASCII, whatever its names and comments are.
+        while (at < text.size() && text[at] < 0x80) ++at;
+        if (at == text.size()) break;
         const std::size_t length = utf8SequenceAt(text, at);
         if (length == 0) return false;
         nonAscii = nonAscii || length > 1;
@@ -136,11 +120,15 @@ bool isUtf8WithNonAscii(ConstBytes text) {
 
 InputReading withMark(TextForm form) { return InputReading{markOf(form), form}; }
 
+bool hasZeroByte(ConstBytes text) { return std::memchr(text.data(), 0, text.size()) != nullptr; }
+
 InputReading detected(ConstBytes text) {
-    if (isAsciiWithoutZero(text)) return InputReading{{}, TextForm::Narrow};
     const TextForm marked = formOf(text);
     if (marked != TextForm::Narrow) return InputReading{{}, marked};
-    if (const auto utf16 = utf16WithoutMark(text)) return withMark(*utf16);
+    // UTF-16 of a style sheet is full of zero bytes; a text without one is not.
+    if (hasZeroByte(text)) {
+        if (const auto utf16 = utf16WithoutMark(text)) return withMark(*utf16);
+    }
     if (isUtf8WithNonAscii(text)) return withMark(TextForm::Utf8);
     return InputReading{{}, TextForm::Narrow};
 }

@@ -4,7 +4,8 @@
 Runs `cssfilter import` and `cssfilter convert` on every file of the corpus's
 MANIFEST.tsv with each command given (for instance one built before a change
 and one built after it) and prints a Markdown table per package: the files
-that convert (exit status 0), the styles their import makes, and the files
+that convert (exit status 0), the styles their import makes and how many of
+those have a "}" in their name (the mark of a misread block); then the files
 whose outcome differs between the commands, with the first line of each
 failure.
 
@@ -26,16 +27,25 @@ def run(command, args):
     return done.returncode, done.stderr.decode("utf-8", "replace").strip().splitlines()
 
 
+def style_names(block):
+    """The names of the records of an importer block."""
+    names = []
+    _total, offset, count = struct.unpack_from("<III", block, 0)
+    for _ in range(count):
+        size = struct.unpack_from("<I", block, offset)[0]
+        name_bytes = struct.unpack_from("<H", block, offset + 246)[0]
+        names.append(block[offset + 274:offset + 274 + name_bytes].decode("utf-16-le", "replace").rstrip("\0"))
+        offset += size
+    return names
+
+
 def outcome(command, path, scratch):
     block = scratch / "block"
     status, _ = run(command, ["import", str(path), "-o", str(block)])
-    styles = 0
-    if status == 0:
-        header = block.read_bytes()[:12]
-        styles = struct.unpack("<III", header)[2] if len(header) == 12 else 0
+    names = style_names(block.read_bytes()) if status == 0 else []
     convert_status, errors = run(command, ["convert", str(path), "-o", str(scratch / "out.css")])
-    return {"converts": convert_status == 0, "status": convert_status, "styles": styles,
-            "why": errors[0] if errors else ""}
+    return {"converts": convert_status == 0, "status": convert_status, "styles": len(names),
+            "braced": sum("}" in name for name in names), "why": errors[0] if errors else ""}
 
 
 def main():
@@ -55,23 +65,25 @@ def main():
                 results[(package, file)][label] = outcome(command, options.corpus / file, pathlib.Path(scratch))
 
     labels = options.label
-    print("| package | files | " + " | ".join(f"convert ({l}) | styles ({l})" for l in labels) + " |")
-    print("|---|---:|" + "---:|---:|" * len(labels))
+    print("| package | files | " +
+          " | ".join(f"convert ({l}) | styles ({l}) | names with }} ({l})" for l in labels) + " |")
+    print("|---|---:|" + "---:|---:|---:|" * len(labels))
     packages = collections.OrderedDict()
     for (package, file), by_label in results.items():
         packages.setdefault(package, []).append(by_label)
-    totals = {l: [0, 0] for l in labels}
+    keys = ("converts", "styles", "braced")
+    totals = {l: dict.fromkeys(keys, 0) for l in labels}
     for package, files in packages.items():
         cells = []
         for l in labels:
-            converts = sum(f[l]["converts"] for f in files)
-            styles = sum(f[l]["styles"] for f in files)
-            totals[l][0] += converts
-            totals[l][1] += styles
-            cells.append(f"{converts} | {styles:,}")
+            sums = {k: sum(f[l][k] for f in files) for k in keys}
+            for k in keys:
+                totals[l][k] += sums[k]
+            cells.append(f"{sums['converts']} | {sums['styles']:,} | {sums['braced']:,}")
         print(f"| {package} | {len(files)} | " + " | ".join(cells) + " |")
-    print(f"| **all** | {len(results)} | " +
-          " | ".join(f"**{totals[l][0]}** | **{totals[l][1]:,}**" for l in labels) + " |")
+    print(f"| **all** | {len(results)} | " + " | ".join(
+        f"**{totals[l]['converts']}** | **{totals[l]['styles']:,}** | **{totals[l]['braced']:,}**" for l in labels) +
+          " |")
 
     changed = [(key, by_label) for key, by_label in results.items()
                if len({by_label[l]["converts"] for l in labels}) > 1]

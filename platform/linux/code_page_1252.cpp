@@ -150,6 +150,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int units, LPS
     int fitting = outBytes == 0 ? 0 : std::min(*count, outBytes);
     bool defaulted = false;
     for (int i = 0; i < fitting; ++i) {
+        if (text[i] < 0x80) {  // ASCII, most of any text
+            out[i] = static_cast<char>(text[i]);
+            continue;
+        }
         std::optional<unsigned char> byte = toByte(text[i]);
         defaulted = defaulted || !byte;
         out[i] = byte ? static_cast<char>(*byte) : replacement;

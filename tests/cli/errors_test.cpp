@@ -52,17 +52,20 @@ std::vector<FailureCase> failureCases() {
         {"ImportOfAnEmptyText", {"import"}, "", 1,
          "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read\n"},
         {"ImportOfAByteOrderMarkAlone", {"import"}, "\xFF\xFE", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document)\n"},
         {"ImportOfCommentsOnly", {"import"}, "/* nothing */  \n", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document)\n"},
         {"ImportOfAnHtmlDocument", {"import"}, "<!DOCTYPE html><style>p{}</style>", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document)\n"},
+        {"ImportOfAtRulesOnly", {"import"}, "@media print { p { color: red } }", 9,
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document)\n"},
         {"ConvertOfCommentsOnly", {"convert"}, "<!-- -->", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document)\n"},
         {"ExportOfAVersionTooNew", {"export"}, containerWithVersion(2000), 10,
          "cssfilter: export failed: error 10: host style data version too new (above 1800)\n"},
         {"ExportOfAVersionTooOld", {"export"}, containerWithVersion(850), 1,
@@ -84,13 +87,13 @@ std::vector<FailureCase> failureCases() {
          "cssfilter: cannot wrap the importer block: byte 0: expected totalBytes between 12 and the data's 300 bytes, "
          "found 100000\n"},
         {"ImportOfUtf16WithoutAMarkAsAnsi", {"import", "--encoding", "ansi"}, std::string("p\0{\0}\0", 6), 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document): at 1:2 a zero byte ends the text, and the 4 bytes after it are not read (the text looks "
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document): at 1:2 a zero byte ends the text, and the 4 bytes after it are not read (the text looks "
          "like UTF-16 without a byte-order mark, which --encoding auto reads)\n"},
         {"ConvertOfATextCutShortByAZeroByte", {"convert"}, std::string("/* p { color: red } */\0p { color: red }", 40),
          9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments, or "
-         "an HTML document): at 1:23 a zero byte ends the text, and the 17 bytes after it are not read\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
+         "at-rules, or an HTML document): at 1:23 a zero byte ends the text, and the 17 bytes after it are not read\n"},
         {"ImportOfATextBeginningWithAZeroByte", {"import"}, std::string("\0p { color: red }", 17), 1,
          "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read: the text begins "
          "with a zero byte\n"},
