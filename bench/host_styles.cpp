@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 #include "support/host_block_builder.h"
 

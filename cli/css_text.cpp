@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "import/input_text.h"
 
 namespace cssfilter::cli {

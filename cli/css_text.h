@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::cli {
 

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/file_io.h"
 #include "cssfilter.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::cli {
 namespace {

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "cli/css_encoding.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::cli {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include "cli/command_failure.h"
 #include "cli/css_text.h"
 #include "cli/filter_calls.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
 #include "tools/hostblock/decoded_block.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter::cli {

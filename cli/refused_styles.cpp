@@ -6,7 +6,7 @@
 
 #include "export/host_block_reader.h"
 #include "export/style_name.h"
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "hostdata/export_container.h"
 #include "hostdata/style_record.h"
 #include "tools/hostblock/text_encoding.h"

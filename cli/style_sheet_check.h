@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cli/css_encoding.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::cli {
 

@@ -4,7 +4,7 @@
 #include "export/parent_reduction.h"
 #include "export/style_converter.h"
 #include "export/style_name.h"
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "hostdata/export_container.h"
 #include "hostdata/style_record.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "export/parent_reduction.h"
-#include "filter/filter_error.h"
-#include "filter/filter_info.h"
+#include "base/filter_error.h"
+#include "hostdata/host_versions.h"
 #include "hostdata/export_container.h"
 #include "hostdata/style_record.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "export/style_records.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter {
 

@@ -7,7 +7,7 @@
 #include "export/value_text.h"
 #include "hostdata/style_record.h"
 #include "model/css_factory.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "values/number_text.h"
 
 namespace cssfilter {

@@ -8,7 +8,7 @@
 // declarations whose charMask bit is set. No declaration, no rule.
 #pragma once
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "model/stylesheet.h"
 
 namespace cssfilter {

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string_view>
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "hostdata/style_record.h"
 
 namespace cssfilter {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 
 namespace cssfilter {
 

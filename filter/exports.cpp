@@ -8,7 +8,7 @@
 #include "export/css_exporter.h"
 #include "filter/conversion_frame.h"
 #include "filter/filter_info.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "import/css_importer.h"
 #include "platform/win32.h"
 

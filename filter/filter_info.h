@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hostdata/host_versions.h"
+
 namespace cssfilter {
 
 constexpr std::size_t kFilterInfoBytes = 56;
-constexpr std::uint32_t kLowestHostVersion = 900;
-constexpr std::uint32_t kHighestHostVersion = 1800;
 
 // The full record with `size` = min(reservedSize, 56).
 std::array<std::uint8_t, kFilterInfoBytes> buildFilterInfo(std::uint32_t reservedSize);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::fuzzing {
 

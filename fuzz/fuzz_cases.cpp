@@ -35,8 +35,14 @@ Bytes terminated(ConstBytes input) {
 
 const char* asText(const Bytes& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
-bool startsWithByteOrderMark(ConstBytes text) {
+bool startsWithUtf16Mark(ConstBytes text) {
     return text.size() >= 2 && ((text[0] == 0xFF && text[1] == 0xFE) || (text[0] == 0xFE && text[1] == 0xFF));
+}
+
+// The import reads a narrow text that begins so as UTF-8, not as the bytes
+// of the code page.
+bool startsWithUtf8Mark(ConstBytes text) {
+    return text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF;
 }
 
 bool startsWithLower(std::string_view text, std::string_view prefix) {
@@ -164,7 +170,7 @@ std::string checkReimport(const std::string& text) {
     const Bytes bytes = terminated(ConstBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     const ImportOutcome again = importText(asText(bytes));
     if (std::string fault = checkImportOutcome(again); !fault.empty()) return "exported CSS: " + fault;
-    const bool readsAsUtf16 = startsWithByteOrderMark(bytes);
+    const bool readsAsUtf16 = startsWithUtf16Mark(bytes);
     if ((again.code == 1) != text.empty() && !readsAsUtf16) {
         return describe("exported CSS imported with code ", again.code);
     }
@@ -239,7 +245,7 @@ std::string checkNarrowImport(ConstBytes input) {
     const ImportOutcome outcome = importText(asText(text));
     if (!std::equal(input.begin(), input.end(), text.begin())) return "import changed the caller's text";
     if (std::string fault = checkImportOutcome(outcome); !fault.empty()) return fault;
-    if (!startsWithByteOrderMark(input)) {
+    if (!startsWithUtf16Mark(input)) {
         const bool empty = input.empty() || input[0] == 0;
         if ((outcome.code == 1) != empty) return describe("import returned ", outcome.code);
         if (hasHtmlPrologue(asText(text)) && outcome.code != 9) return "an HTML prologue was imported";
@@ -283,7 +289,7 @@ std::string checkUtf16Import(ConstBytes input) {
     }
     const bool onlyMark = little[2] == 0 && little[3] == 0;
     if (onlyMark && fromLittle.code != 9) return describe("a byte-order mark alone imported with ", fromLittle.code);
-    if (!onlyMark && narrowComparable && !startsWithByteOrderMark(narrow)) {
+    if (!onlyMark && narrowComparable && !startsWithUtf16Mark(narrow) && !startsWithUtf8Mark(narrow)) {
         const ImportOutcome fromNarrow = importText(asText(narrow));
         if (fromNarrow.code != fromLittle.code || fromNarrow.block != fromLittle.block) {
             return describe("UTF-16 import returned ", fromLittle.code, ", the same narrow text ", fromNarrow.code);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::fuzzing {
 

@@ -7,8 +7,8 @@
 #include "hostdata/style_record.h"
 #include "import/length_values.h"
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "values/colors.h"
 
 namespace cssfilter {

@@ -1,6 +1,6 @@
 #include "import/css_importer.h"
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "import/input_text.h"
 #include "reader/parse_style_sheet.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "values/colors.h"
 
 namespace cssfilter {

@@ -2,7 +2,7 @@
 
 #include "hostdata/attribute_record.h"
 #include "hostdata/style_record.h"
-#include "reader/value_ids.h"
+#include "base/value_ids.h"
 
 namespace cssfilter {
 namespace {

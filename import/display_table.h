@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter {
 

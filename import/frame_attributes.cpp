@@ -8,8 +8,8 @@
 #include "import/length_values.h"
 #include "import/paragraph_attributes.h"
 #include "import/placement_attributes.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "values/colors.h"
 #include "values/number_text.h"
 

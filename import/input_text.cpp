@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -1,7 +1,7 @@
 #include "import/list_attributes.h"
 
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 
 namespace cssfilter {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "filter/filter_error.h"
+#include "base/filter_error.h"
 
 namespace cssfilter {
 namespace {

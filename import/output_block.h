@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "hostdata/importer_block.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -7,8 +7,8 @@
 #include "import/border_attributes.h"
 #include "import/length_values.h"
 #include "import/placement_attributes.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "reader/value_tokens.h"
 #include "values/number_text.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "import/length_values.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "values/number_text.h"
 
 namespace cssfilter {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hostdata/attribute_record.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 #include "import/decisive_declarations.h"
 #include "import/staging_buffer.h"

@@ -13,7 +13,7 @@
 #include "import/list_attributes.h"
 #include "import/paragraph_attributes.h"
 #include "import/placement_attributes.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter {
 namespace {

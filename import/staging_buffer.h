@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "import/output_block.h"
 
 namespace cssfilter {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "platform/win32.h"
 
 namespace cssfilter {

@@ -1,7 +1,7 @@
 #include "model/css_factory.h"
 
 #include "model/selector.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter {
 namespace {

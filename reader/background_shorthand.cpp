@@ -1,7 +1,7 @@
 // background: only the colour reaches the host. The first word that is a
 // colour (tested as written) becomes background-color; images, repetition,
 // attachment, position and any later colour are passed over.
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
 #include "reader/value_tokens.h"
 #include "values/colors.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
 #include "reader/value_tokens.h"
 #include "values/colors.h"

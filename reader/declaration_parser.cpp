@@ -8,7 +8,7 @@
 #include "model/css_factory.h"
 #include "reader/declaration_emitter.h"
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
 #include "reader/value_tokens.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
-#include "reader/value_ids.h"
+#include "base/value_ids.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {

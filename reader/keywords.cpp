@@ -15,7 +15,7 @@
 namespace cssfilter {
 namespace {
 
-#include "reader/keyword_tables.inc"
+#include "base/keyword_tables.inc"
 
 static_assert(std::size(kPropertyTexts) == static_cast<std::size_t>(kPropertyCount));
 static_assert(std::size(kValueTexts) == static_cast<std::size_t>(kValueKeywordCount));

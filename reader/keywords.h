@@ -1,8 +1,8 @@
 // The property and value keyword tables: every CSS property name and value
 // keyword the system understands, with its small integer id. Constant data,
 // looked up through a perfect hash generated ahead of time
-// (reader/keywords_gen.py, from reader/property_names.txt and
-// reader/value_keywords.txt); no allocation at lookup. Named ids for code:
+// (base/keywords_gen.py, from base/property_names.txt and
+// base/value_keywords.txt); no allocation at lookup. Named ids for code:
 // reader/property_ids.h (Property::FontFamily) and the generated
 // reader/value_ids.h (Value::Bold).
 #pragma once

@@ -3,9 +3,9 @@
 // importer has no use for (none, hebrew, the Japanese counters) fit
 // nothing, and the validator never keeps list-style-image.
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
-#include "reader/value_ids.h"
+#include "base/value_ids.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {

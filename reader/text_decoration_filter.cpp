@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
 #include "reader/value_tokens.h"
 

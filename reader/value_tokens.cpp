@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "reader/keywords.h"
-#include "reader/value_ids.h"
+#include "base/value_ids.h"
 
 namespace cssfilter {
 namespace {
@@ -27,34 +27,6 @@ bool startsWithRgb(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
-
-void trimRight(std::string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && isWhiteSpace(text[end - 1])) --end;
-    text.resize(end);
-}
-
-void trimLeft(std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size() && isWhiteSpace(text[start])) ++start;
-    text.erase(0, start);
-}
-
-void toLower(std::string& text) {
-    for (char& c : text) c = toLowerAscii(c);
-}
-
-std::string_view trimRightView(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && isWhiteSpace(text[end - 1])) --end;
-    return text.substr(0, end);
-}
-
-std::string lowerCopy(std::string_view text) {
-    std::string copy(text);
-    toLower(copy);
-    return copy;
-}
 
 // Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
 // and the next ")". The prefix is recognised in lower case only, so that
@@ -140,18 +112,6 @@ ValueWords::ValueWords(std::string_view value) {
     }
 }
 
-std::vector<std::string_view> splitOnAny(std::string_view text, std::string_view delimiters) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = text.find_first_not_of(delimiters);
-    while (start != std::string_view::npos) {
-        std::size_t end = text.find_first_of(delimiters, start);
-        if (end == std::string_view::npos) end = text.size();
-        pieces.push_back(text.substr(start, end - start));
-        start = text.find_first_not_of(delimiters, end);
-    }
-    return pieces;
-}
-
 // A sign, then spaces (as in "- 2"), then digits with at most one dot.
 bool isNumber(std::string_view text) {
     if (text.empty()) return false;
@@ -213,13 +173,6 @@ bool isInteger(std::string_view text) {
     if (text.empty()) return false;
     if (text[0] == '-') text.remove_prefix(1);
     return !text.empty() && isDigits(text);
-}
-
-bool isDigits(std::string_view text) {
-    for (char c : text) {
-        if (!isDigit(c)) return false;
-    }
-    return true;
 }
 
 bool isBorderStyle(std::string_view text) {

@@ -11,19 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii.h"
 #include "model/css_factory.h"  // stripQuotes, withoutQuotes
 
 namespace cssfilter {
-
-constexpr bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-void trimRight(std::string& text);
-void trimLeft(std::string& text);
-void toLower(std::string& text);
-std::string_view trimRightView(std::string_view text);
-std::string lowerCopy(std::string_view text);
 
 // Removes spaces inside "rgb(" ... ")" and "rgba(" ... ")" groups.
 void compactColorFunctions(std::string& text);
@@ -78,15 +69,11 @@ private:
     ViewList words_;
 };
 
-// The maximal runs of characters that are not delimiters.
-std::vector<std::string_view> splitOnAny(std::string_view text, std::string_view delimiters);
-
 bool isNumber(std::string_view text);
 bool isLength(std::string_view text);
 // isLength of the text with A to Z lower-cased, without the copy.
 bool isLengthIgnoringCase(std::string_view text);
 bool isInteger(std::string_view text);
-bool isDigits(std::string_view text);
 bool isBorderStyle(std::string_view text);
 // 2, 4 or 6 for thin, medium, thick (any letter case); 0 otherwise.
 int borderWidthPixels(std::string_view text);

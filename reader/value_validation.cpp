@@ -17,8 +17,8 @@
 #include <string>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "reader/value_tokens.h"
 #include "values/colors.h"
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "reader/value_tokens.h"
+#include "base/ascii.h"
 #include "values/named_colors.h"
 #include "values/number_text.h"
 

@@ -9,7 +9,7 @@
 
 #include "command_runner.h"
 #include "host_data_fixtures.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter_cli_test {
 namespace {

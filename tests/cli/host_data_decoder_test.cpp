@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host_data_fixtures.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
 #include "tools/hostblock/decoded_block.h"

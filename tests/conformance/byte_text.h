@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace conformance {
 

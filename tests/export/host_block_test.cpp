@@ -10,7 +10,7 @@
 
 #include "export_runner.h"
 #include "hostdata/export_container.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 
 namespace cssfilter::test_support {

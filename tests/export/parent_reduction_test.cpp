@@ -8,7 +8,7 @@
 
 #include "export/parent_reduction.h"
 #include "export_runner.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 
 namespace cssfilter::test_support {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "values/number_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "cssfilter.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/css_factory.h"
 #include "model/stylesheet.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "fuzz/fuzz_cases.h"
 #include "fuzz/harness.h"
 #include "hostdata/importer_block.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 #include "hostile/extreme_sizes.h"
 #include "reader/keywords.h"

@@ -12,7 +12,7 @@
 #include "hostile/extreme_sizes.h"
 #include "reader/keywords.h"
 #include "reader/parse_style_sheet.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 
 namespace cssfilter {
 namespace {

@@ -1,5 +1,5 @@
-// The committed keyword lists (reader/property_names.txt and
-// reader/value_keywords.txt), read at test time so that the tests compare
+// The committed keyword lists (base/property_names.txt and
+// base/value_keywords.txt), read at test time so that the tests compare
 // the compiled tables with their source rather than with a second copy.
 #pragma once
 
@@ -20,13 +20,13 @@ inline std::vector<std::string> readLines(const std::string& relativePath) {
 
 // Index = property id.
 inline const std::vector<std::string>& propertyNames() {
-    static const std::vector<std::string> names = readLines("reader/property_names.txt");
+    static const std::vector<std::string> names = readLines("base/property_names.txt");
     return names;
 }
 
 // Index + 1 = value id.
 inline const std::vector<std::string>& valueKeywords() {
-    static const std::vector<std::string> keywords = readLines("reader/value_keywords.txt");
+    static const std::vector<std::string> keywords = readLines("base/value_keywords.txt");
     return keywords;
 }
 

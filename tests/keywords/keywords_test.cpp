@@ -11,8 +11,8 @@
 
 #include "keyword_lists.h"
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
-#include "reader/value_ids.h"
+#include "base/property_ids.h"
+#include "base/value_ids.h"
 #include "support/printable.h"
 
 namespace cssfilter {

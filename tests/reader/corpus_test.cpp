@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/reader_observer.h"
 #include "sheet_text.h"
 #include "support/corpus_files.h"

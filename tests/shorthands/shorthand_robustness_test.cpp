@@ -12,7 +12,7 @@
 
 #include "model/rule.h"
 #include "reader/declaration_emitter.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
 
 namespace cssfilter {

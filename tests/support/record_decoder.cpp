@@ -6,7 +6,7 @@
 #include "hostdata/attribute_record.h"
 #include "hostdata/frame_record.h"
 #include "hostdata/importer_block.h"
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "hostdata/style_record.h"
 
 namespace cssfilter::test_support {

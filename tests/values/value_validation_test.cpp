@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "reader/keywords.h"
-#include "reader/property_ids.h"
+#include "base/property_ids.h"
 #include "reader/value_validation.h"
 
 namespace cssfilter {

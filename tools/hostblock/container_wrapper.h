@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::hostblock {
 

@@ -8,7 +8,7 @@
 // (and checked as one).
 #pragma once
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 
 namespace cssfilter::hostblock {
 

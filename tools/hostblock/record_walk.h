@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "hostdata/little_endian.h"
+#include "base/little_endian.h"
 #include "tools/hostblock/decoded_block.h"
 
 namespace cssfilter::hostblock {
