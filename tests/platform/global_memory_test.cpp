@@ -1,9 +1,11 @@
-// Movable global memory: handles, moves, zero fill, sizes, lock counts,
+// Movable global memory: handles, resizing, zero fill, sizes, lock counts,
 // forced failures and invalid handles.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/test_hooks.h"
 #include "platform/win32.h"
@@ -53,12 +55,11 @@ TEST_F(GlobalMemoryTest, WithoutZeroInitBytesAreNotZero) {
     GlobalFree(block);
 }
 
-TEST_F(GlobalMemoryTest, GrowingMovesTheBytesKeepsContentsAndZeroesTheRest) {
+TEST_F(GlobalMemoryTest, GrowingKeepsContentsAndZeroesTheRest) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 10);
     ASSERT_NE(block, nullptr);
     auto* data = static_cast<char*>(GlobalLock(block));
     std::memcpy(data, "0123456789", 10);
-    auto oldAddress = reinterpret_cast<std::uintptr_t>(data);
     GlobalUnlock(block);
 
     HGLOBAL grown = GlobalReAlloc(block, 5000, movableZeroed);
@@ -66,7 +67,6 @@ TEST_F(GlobalMemoryTest, GrowingMovesTheBytesKeepsContentsAndZeroesTheRest) {
     EXPECT_EQ(GlobalSize(grown), 5000u);
     auto* moved = static_cast<char*>(GlobalLock(grown));
     ASSERT_NE(moved, nullptr);
-    EXPECT_NE(reinterpret_cast<std::uintptr_t>(moved), oldAddress);
     EXPECT_EQ(std::memcmp(moved, "0123456789", 10), 0);
     EXPECT_TRUE(allBytesAre(moved + 10, 4990, 0));
     GlobalUnlock(grown);
@@ -222,6 +222,63 @@ TEST_F(GlobalMemoryTest, FixedBlocksAreTheirOwnAddress) {
     EXPECT_STREQ(static_cast<const char*>(moved), "fixed");
     EXPECT_TRUE(allBytesAre(static_cast<char*>(moved) + 8, 56, 0));
     EXPECT_EQ(GlobalFree(moved), nullptr);
+}
+
+// A block placed before a guard page ends where readable memory ends; a
+// reallocation takes it back to the heap with its contents.
+TEST_F(GlobalMemoryTest, GuardedBlockEndsAtAnInaccessiblePage) {
+    platform_testing::placeNextBlockBeforeGuardPage();
+    HGLOBAL block = GlobalAlloc(movableZeroed, 10);
+    ASSERT_NE(block, nullptr);
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(allBytesAre(bytes, 10, 0));
+    EXPECT_FALSE(IsBadWritePtr(bytes, 10));
+    EXPECT_TRUE(IsBadReadPtr(bytes + 10, 1));
+    std::memcpy(bytes, "guarded!!", 10);
+    GlobalUnlock(block);
+
+    HGLOBAL grown = GlobalReAlloc(block, 5000, movableZeroed);
+    ASSERT_EQ(grown, block);
+    auto* moved = static_cast<char*>(GlobalLock(grown));
+    EXPECT_STREQ(moved, "guarded!!");
+    EXPECT_TRUE(allBytesAre(moved + 10, 4990, 0));
+    GlobalUnlock(grown);
+
+    HGLOBAL ordinary = GlobalAlloc(movableZeroed, 10);  // only one block is placed so
+    EXPECT_FALSE(IsBadReadPtr(static_cast<char*>(GlobalLock(ordinary)) + 10, 1));
+    GlobalUnlock(ordinary);
+    GlobalFree(ordinary);
+    GlobalFree(grown);
+}
+
+// Every thread allocates, resizes, locks and frees blocks of its own while
+// the others do the same; each finds its own bytes intact.
+TEST_F(GlobalMemoryTest, BlocksOfManyThreadsAtOnceStayApart) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    std::vector<int> intactRounds(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &intactRounds] {
+            const auto mark = static_cast<unsigned char>(t + 1);
+            for (int round = 0; round < kRounds; ++round) {
+                HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 64);
+                std::memset(GlobalLock(block), mark, 64);
+                GlobalUnlock(block);
+                HGLOBAL grown = GlobalReAlloc(block, 64 + 16 * static_cast<std::size_t>(round), movableZeroed);
+                const auto* bytes = static_cast<const unsigned char*>(GlobalLock(grown));
+                if (GlobalSize(grown) == 64 + 16 * static_cast<std::size_t>(round) && allBytesAre(bytes, 64, mark) &&
+                    allBytesAre(bytes + 64, GlobalSize(grown) - 64, 0)) {
+                    ++intactRounds[static_cast<std::size_t>(t)];
+                }
+                GlobalUnlock(grown);
+                GlobalFree(grown);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(intactRounds[static_cast<std::size_t>(t)], kRounds) << t;
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ std::size_t growWritingEveryStep(HGLOBAL block, std::size_t size, std::size_t li
     return size;
 }
 
-// Across the large-block line (64 KiB) in both directions, in many small steps.
+// From a few kilobytes to megabytes and back, in many small steps, as the
+// export's memory output grows.
 TEST(LargeGlobalBlocks, StepwiseGrowthAcrossTheLargeSize) {
     HGLOBAL block = GlobalAlloc(movableZeroed, 6000);
     ASSERT_NE(block, nullptr);
@@ -112,8 +113,8 @@ TEST(LargeGlobalBlocks, FailedGrowthLeavesTheBlockIntact) {
 
 namespace {
 
-// A large block lives in whole pages: after a shrink, the rest of its last
-// page still holds old bytes, which a later growth must give back as zero.
+// After a shrink, the allocation may still hold the old bytes past the new
+// size; a later growth must give them back as zero.
 TEST(LargeGlobalBlocks, RegrowthAfterAShrinkZeroesTheBytesLeftBehind) {
     HGLOBAL block = GlobalAlloc(movableZeroed, kMiB);
     ASSERT_NE(block, nullptr);
@@ -130,7 +131,7 @@ TEST(LargeGlobalBlocks, RegrowthAfterAShrinkZeroesTheBytesLeftBehind) {
 }
 
 // Without GMEM_ZEROINIT the added bytes are not promised to be anything,
-// but the old ones stay, across mappings of any size.
+// but the old ones stay, at any size.
 TEST(LargeGlobalBlocks, GrowthWithoutZeroingKeepsTheContents) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 70000);
     ASSERT_NE(block, nullptr);
@@ -168,10 +169,9 @@ TEST(LargeGlobalBlocks, FixedLargeBlocksKeepTheirContentsWhenTheyMove) {
 
 namespace {
 
-// A large block lives in reserved whole huge pages (2 MiB): sizes that
-// cross those units on the way up, down and up again keep the bytes below
-// the smallest size and give zeros everywhere above it, whether the bytes
-// come back from the reservation or from fresh pages.
+// Sizes on the way up, down and up again, across megabytes: the bytes below
+// the smallest size are kept and those above it are zero, whether the
+// allocator hands back the old bytes or fresh ones.
 struct ResizeTrip {
     const char* name;
     std::size_t first;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeTrip{"UpAcrossUnitsThenDownWithin", 100000, 9 * kMiB, 8 * kMiB + 1}),
     [](const ::testing::TestParamInfo<ResizeTrip>& info) { return std::string(info.param.name); });
 
-// Growth across many units in the steps the filter's output block takes
+// Growth to many megabytes in the steps the filter's output block takes
 // (doubling), the way a very large import grows it.
 TEST(LargeGlobalBlocks, DoublingGrowthAcrossManyUnitsKeepsEveryByte) {
     HGLOBAL block = GlobalAlloc(movableZeroed, 64000);
@@ -223,7 +223,7 @@ TEST(LargeGlobalBlocks, DoublingGrowthAcrossManyUnitsKeepsEveryByte) {
 
 namespace {
 
-// Sizes no mapping can hold, up to the largest size_t (whose rounding up to
+// Sizes no allocation can hold, up to the largest size_t (whose rounding up to
 // whole pages would wrap around): allocation fails, and a failed growth
 // leaves the block as it was.
 TEST(LargeGlobalBlocks, SizesPastTheAddressSpaceFail) {
