@@ -18,6 +18,7 @@
 #include "cssfilter.h"
 #include "base/little_endian.h"
 #include "support/corpus_files.h"
+#include "support/host_block_builder.h"
 #include "tools/hostblock/container_wrapper.h"
 
 namespace cssfilter {
@@ -63,25 +64,8 @@ std::optional<Bytes> importText(const std::string& css) {
     return records;
 }
 
-// A movable block holding `bytes`, freed with the object.
-class HostBlock {
-public:
-    explicit HostBlock(const Bytes& bytes) : handle_(GlobalAlloc(GMEM_MOVEABLE, bytes.size())) {
-        if (handle_ == nullptr) return;
-        std::memcpy(GlobalLock(handle_), bytes.data(), bytes.size());
-        GlobalUnlock(handle_);
-    }
-    HostBlock(const HostBlock&) = delete;
-    HostBlock& operator=(const HostBlock&) = delete;
-    ~HostBlock() { GlobalFree(handle_); }
-    HGLOBAL handle() const { return handle_; }
-
-private:
-    HGLOBAL handle_;
-};
-
 // The CSS text of a memory export, with the byte count it reported.
-std::optional<std::string> exportToMemory(const HostBlock& host) {
+std::optional<std::string> exportToMemory(const test_support::GlobalBlock& host) {
     HGLOBAL text = nullptr;
     std::uint32_t written = 0;
     if (WF_Export(host.handle(), memoryOutput(), &text, nullptr, &written) != 0) return std::nullopt;
@@ -91,7 +75,7 @@ std::optional<std::string> exportToMemory(const HostBlock& host) {
 }
 
 // The CSS text of an export into `file`, written from its start.
-std::optional<std::string> exportToFile(const HostBlock& host, std::FILE* file) {
+std::optional<std::string> exportToFile(const test_support::GlobalBlock& host, std::FILE* file) {
     const int fd = ::fileno(file);
     if (::lseek(fd, 0, SEEK_SET) != 0) return std::nullopt;
     std::uint32_t written = 0;
@@ -120,7 +104,7 @@ std::vector<Expected> expectedResults() {
         if (!records) continue;
         expected.records = *records;
         expected.container = hostblock::wrapImporterBlock(expected.records);
-        const HostBlock host(expected.container);
+        const test_support::GlobalBlock host(expected.container);
         std::optional<std::string> exported = exportToMemory(host);
         if (!exported) continue;
         expected.exported = *exported;
@@ -139,7 +123,7 @@ std::vector<std::string> convertAll(const std::vector<Expected>& expected, int t
         for (std::size_t n = 0; n < expected.size(); ++n) {
             const Expected& e = expected[(n + static_cast<std::size_t>(thread)) % expected.size()];
             if (importText(e.css) != e.records) differences.push_back(e.name + ": import");
-            const HostBlock host(e.container);
+            const test_support::GlobalBlock host(e.container);
             if (exportToMemory(host) != e.exported) differences.push_back(e.name + ": export to memory");
             if (exportToFile(host, file) != e.exported) differences.push_back(e.name + ": export to a file");
         }
