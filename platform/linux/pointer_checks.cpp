@@ -130,46 +130,32 @@ bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
 // The most pages probed by one call.
 constexpr std::size_t kMostProbedPages = 256;
 
-// Where the pages copied whole go: one page's worth, written over and over
-// and never read.
-constexpr std::size_t kWholeCopySinkBytes = 4096;
-
-// Whether every page from the one holding `address` to the end of the
-// `pages`-th can be read, copying them whole in one call: the kernel then
-// takes the pages a batch at a time instead of one probe each, which is
-// about half the cost. A remote element is never copied in part, so any
-// unreadable page fails the call. `local` has room for kMostProbedPages
-// elements; false also when the range needs more of them.
-bool wholeRangeReadable(std::uintptr_t address, std::size_t pages, iovec* local) {
-    const std::uintptr_t page = pageSize();
-    const std::size_t bytes = static_cast<std::size_t>((address / page + pages) * page - address);
-    const std::size_t elements = (bytes + kWholeCopySinkBytes - 1) / kWholeCopySinkBytes;
-    if (elements > kMostProbedPages) return false;
-    unsigned char sink[kWholeCopySinkBytes];
-    for (std::size_t n = 0; n < elements; ++n) {
-        local[n] = iovec{sink, n + 1 < elements ? kWholeCopySinkBytes : bytes - n * kWholeCopySinkBytes};
-    }
-    iovec remote{reinterpret_cast<void*>(address), bytes};
-    const ssize_t copied = ::process_vm_readv(::getpid(), local, elements, &remote, 1, 0);
-    return copied >= 0 && static_cast<std::size_t>(copied) == bytes;
+// The first address probed in the `n`-th page from the one holding
+// `address`: `address` itself in that page, the start of the others.
+std::uintptr_t probedAddress(std::uintptr_t address, std::size_t n) {
+    return n == 0 ? address : (address / pageSize() + n) * pageSize();
 }
 
-// How many of the `pages` pages from the one holding `address` (the first
-// probed at `address`, the others at their start) can be read, counted
-// from the first up to the first that can't. When they are not all
-// readable, one process_vm_readv call probes them one byte each: the kernel
-// copies whole iovec elements or none, so the count of bytes copied is the
-// count of readable pages.
+// How many of the `pages` pages from the one holding `address` can be read,
+// counted from the first up to the first that can't: a probe each.
+std::size_t readablePagesOneByOne(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
+    for (std::size_t n = 0; n < pages; ++n) {
+        if (!byteReadable(probedAddress(address, n), pipe)) return n;
+    }
+    return pages;
+}
+
+// The same as readablePagesOneByOne.
+// OPTIMIZATION: one process_vm_readv call probes all the pages, a byte
+// each: the kernel copies whole iovec elements or none, so the count of
+// bytes copied is the count of readable pages. For the check of a 20 MB
+// text (whose import takes 20 to 30 ms), a call per page took 7 to 11 ms,
+// one per batch 4.5 ms.
 std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
-    const std::uintptr_t page = pageSize();
     if (processVmUsable() && pages > 1) {
         iovec elements[kMostProbedPages];
-        if (wholeRangeReadable(address, pages, elements)) return pages;
         unsigned char sink[kMostProbedPages];
-        for (std::size_t n = 0; n < pages; ++n) {
-            const std::uintptr_t probed = n == 0 ? address : (address / page + n) * page;
-            elements[n] = iovec{reinterpret_cast<void*>(probed), 1};
-        }
+        for (std::size_t n = 0; n < pages; ++n) elements[n] = iovec{reinterpret_cast<void*>(probedAddress(address, n)), 1};
         iovec local{sink, pages};
         const ssize_t copied = ::process_vm_readv(::getpid(), &local, 1, elements, pages, 0);
         if (copied >= 0) return static_cast<std::size_t>(copied);
@@ -177,10 +163,7 @@ std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& 
         if (errno == ENOSYS || errno == EPERM) processVmRefused.store(true);
         // Anything else: probe page by page, as a single probe would.
     }
-    for (std::size_t n = 0; n < pages; ++n) {
-        if (!byteReadable(n == 0 ? address : (address / page + n) * page, pipe)) return n;
-    }
-    return pages;
+    return readablePagesOneByOne(address, pages, pipe);
 }
 
 // True when every page of [p, p + bytes) passes the probe.
