@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/linux/test_hook_points.h"
 #include "platform/test_hooks.h"
