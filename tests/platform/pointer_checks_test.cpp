@@ -199,11 +199,7 @@ private:
     char* base_ = nullptr;
 };
 
-class LongTextChecks : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override { platform_testing::useMemoryProbeFallback(GetParam()); }
-    void TearDown() override { platform_testing::useMemoryProbeFallback(false); }
-};
+class LongTextChecks : public PointerChecksTest {};
 
 // More pages than one batch of probes covers, so that several batches,
 // the largest included, are needed.
