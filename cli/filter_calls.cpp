@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cli/command_failure.h"
-#include "cli/huge_page_heap.h"
 #include "cssfilter.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
@@ -49,8 +48,7 @@ HGLOBAL ImportedBlock::release() {
 }
 
 // `text` (`size` bytes) ends in enough zero bytes for either kind of text.
-ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t size) {
-    backHeapWithHugePages(size);
+ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t /*size*/) {
     HostBlock result;
     const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
     if (code != 0) failConversion(Direction::Import, code);

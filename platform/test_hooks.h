@@ -1,7 +1,9 @@
 // Test-only controls of the Linux platform layer: make global-memory
 // operations fail on purpose and observe blocks and lock counts, so that the
 // out-of-memory paths and the release of every block can be tested.
-// Not part of the shared library's interface.
+// Defined only in the test build of the layer (cssfilter_platform_test_hooks,
+// which the test programs and the fuzzers link through
+// cssfilter_test_objects); the shipped library and the command have none.
 #pragma once
 
 #include <cstddef>

@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "platform/linux/code_page_1252_table.h"
+#include "platform/linux/test_hook_points.h"
 #include "platform/linux/utf8_decoder.h"
-#include "platform/test_hooks.h"
 #include "platform/win32.h"
 
 namespace {
@@ -39,11 +39,6 @@ bool isAnsiCodePage(UINT codePage) {
     return codePage == CP_ACP || codePage == windows1252;
 }
 
-// Units that tests put in place of the table's for some bytes (0 for none),
-// to convert as a code page with other mappings would.
-std::array<char16_t, 256> substituteUnits{};
-bool anySubstitute = false;
-
 char16_t tableUnit(unsigned char byte) {
     if (byte >= table::firstMappedByte && byte < table::firstMappedByte + table::highControlRange.size()) {
         return table::highControlRange[byte - table::firstMappedByte];
@@ -51,23 +46,11 @@ char16_t tableUnit(unsigned char byte) {
     return byte;
 }
 
+// A test build may convert some bytes as a code page with other mappings
+// would.
 char16_t toUnit(unsigned char byte) {
-    if (anySubstitute && substituteUnits[byte] != 0) return substituteUnits[byte];
-    return tableUnit(byte);
-}
-
-// The table's units of `count` bytes. Eight ASCII bytes at a time (the
-// usual text) are widened as they are.
-void convertByTable(LPCSTR text, int count, LPWSTR out) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    int i = 0;
-    for (; count - i >= 8; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        if ((word & kHighBits) != 0) break;
-        for (int k = 0; k < 8; ++k) out[i + k] = static_cast<WCHAR>(static_cast<unsigned char>(text[i + k]));
-    }
-    for (; i < count; ++i) out[i] = tableUnit(static_cast<unsigned char>(text[i]));
+    const char16_t substitute = cssfilter::platform_hooks::ansiSubstitute(byte);
+    return substitute != 0 ? substitute : tableUnit(byte);
 }
 
 // The byte of a unit, or nothing when the code page lacks it.
@@ -132,11 +115,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int bytes, LPWS
     if (utf8) return utf8ToWide(flags, text, *count, out, outUnits);
     if (outUnits == 0) return *count;
     int fitting = std::min(*count, outUnits);
-    if (anySubstitute) {
-        for (int i = 0; i < fitting; ++i) out[i] = toUnit(static_cast<unsigned char>(text[i]));
-    } else {
-        convertByTable(text, fitting, out);
-    }
+    for (int i = 0; i < fitting; ++i) out[i] = toUnit(static_cast<unsigned char>(text[i]));
     return fitting == *count ? *count : 0;
 }
 
@@ -166,17 +145,3 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int units, LPS
 }
 
 }  // extern "C"
-
-namespace platform_testing {
-
-void convertAnsiByteAs(unsigned char byte, WCHAR unit) {
-    substituteUnits[byte] = static_cast<char16_t>(unit);
-    anySubstitute = true;
-}
-
-void resetAnsiConversion() {
-    substituteUnits.fill(0);
-    anySubstitute = false;
-}
-
-}  // namespace platform_testing

@@ -8,32 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <mutex>
 
-#include "platform/test_hooks.h"
+#include "platform/linux/test_hook_points.h"
 #include "platform/win32.h"
 
 namespace {
-
-struct OutputFailures {
-    std::mutex mutex;
-    long successesLeft = -1;  // negative: never fail
-};
-
-OutputFailures& outputFailures() {
-    static OutputFailures* instance = new OutputFailures;
-    return *instance;
-}
-
-// True when a test has asked this call to fail.
-bool forcedFailure() {
-    OutputFailures& f = outputFailures();
-    std::lock_guard<std::mutex> guard(f.mutex);
-    if (f.successesLeft < 0) return false;
-    if (f.successesLeft == 0) return true;
-    --f.successesLeft;
-    return false;
-}
 
 // The descriptor in a handle, or -1 when the handle can't carry one.
 int descriptorOf(HANDLE file) {
@@ -50,7 +29,7 @@ extern "C" {
 // calls; `written` receives what was written even when a later part fails.
 BOOL WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
     if (written != nullptr) *written = 0;
-    if (overlapped != nullptr || forcedFailure()) return FALSE;
+    if (overlapped != nullptr || cssfilter::platform_hooks::fileOutputCallFails()) return FALSE;
     int fd = descriptorOf(file);
     if (fd < 0) return FALSE;
     if (count != 0 && bytes == nullptr) return FALSE;
@@ -69,7 +48,7 @@ BOOL WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERL
 // Cuts the file at the descriptor's current position. Fails for descriptors
 // without a position or that can't be truncated (pipes, sockets, read-only).
 BOOL SetEndOfFile(HANDLE file) {
-    if (forcedFailure()) return FALSE;
+    if (cssfilter::platform_hooks::fileOutputCallFails()) return FALSE;
     int fd = descriptorOf(file);
     if (fd < 0) return FALSE;
     off_t position = ::lseek(fd, 0, SEEK_CUR);
@@ -82,19 +61,3 @@ BOOL SetEndOfFile(HANDLE file) {
 }
 
 }  // extern "C"
-
-namespace platform_testing {
-
-void failFileOutputAfter(long successes) {
-    OutputFailures& f = outputFailures();
-    std::lock_guard<std::mutex> guard(f.mutex);
-    f.successesLeft = successes;
-}
-
-void resetFileOutputFailures() {
-    OutputFailures& f = outputFailures();
-    std::lock_guard<std::mutex> guard(f.mutex);
-    f.successesLeft = -1;
-}
-
-}  // namespace platform_testing

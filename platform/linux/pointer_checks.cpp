@@ -19,7 +19,6 @@
 // As on Windows, a check of zero bytes succeeds for any pointer, and a null
 // pointer is bad for anything longer.
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -28,14 +27,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/test_hooks.h"
+#include "platform/linux/test_hook_points.h"
 #include "platform/win32.h"
 
 namespace {
 
 enum class Outcome { accessible, faulted, unavailable };
 
-std::atomic<bool> processVmUsable{true};
+// Cleared for good when the kernel refuses process_vm_readv/writev.
+std::atomic<bool> processVmRefused{false};
+
+bool processVmUsable() {
+    return !processVmRefused.load() && !cssfilter::platform_hooks::probeFallbackForced();
+}
 
 std::uintptr_t pageSize() {
     static const std::uintptr_t size = [] {
@@ -45,26 +49,10 @@ std::uintptr_t pageSize() {
     return size;
 }
 
-// The process's own id, asked once (getpid is a system call) and again in
-// a child after fork, so that a probe never reads another process.
-std::atomic<pid_t> ownPid{0};
-
-void forgetPidInChild() { ownPid.store(0); }
-
-pid_t selfPid() {
-    pid_t pid = ownPid.load(std::memory_order_relaxed);
-    if (pid == 0) {
-        static const bool registered = [] { return ::pthread_atfork(nullptr, nullptr, forgetPidInChild) == 0; }();
-        pid = ::getpid();
-        if (registered) ownPid.store(pid, std::memory_order_relaxed);
-    }
-    return pid;
-}
-
 Outcome outcomeOf(ssize_t result) {
     if (result == 1) return Outcome::accessible;
     if (result < 0 && (errno == ENOSYS || errno == EPERM)) {
-        processVmUsable.store(false);
+        processVmRefused.store(true);
         return Outcome::unavailable;
     }
     // EFAULT, or a copy that stopped short: the byte isn't there.
@@ -74,8 +62,8 @@ Outcome outcomeOf(ssize_t result) {
 Outcome copyWithProcessVm(void* to, const void* from, bool toRemote) {
     iovec local{toRemote ? const_cast<void*>(from) : to, 1};
     iovec remote{toRemote ? to : const_cast<void*>(from), 1};
-    ssize_t result = toRemote ? ::process_vm_writev(selfPid(), &local, 1, &remote, 1, 0)
-                              : ::process_vm_readv(selfPid(), &local, 1, &remote, 1, 0);
+    ssize_t result = toRemote ? ::process_vm_writev(::getpid(), &local, 1, &remote, 1, 0)
+                              : ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
     return outcomeOf(result);
 }
 
@@ -121,7 +109,7 @@ private:
 // Copies one byte between the caller's buffer and the probed address.
 // A probe that can't be made at all counts as bad memory.
 bool copyByte(void* to, const void* from, bool toProbed, ProbePipe& pipe) {
-    if (processVmUsable.load()) {
+    if (processVmUsable()) {
         Outcome outcome = copyWithProcessVm(to, from, toProbed);
         if (outcome != Outcome::unavailable) return outcome == Outcome::accessible;
     }
@@ -142,56 +130,40 @@ bool byteWritable(std::uintptr_t address, ProbePipe& pipe) {
 // The most pages probed by one call.
 constexpr std::size_t kMostProbedPages = 256;
 
-// Where the pages copied whole go: one page's worth, written over and over
-// and never read (so threads may share it).
-unsigned char wholeCopySink[4096];
-
-// Whether every page from the one holding `address` to the end of the
-// `pages`-th can be read, copying them whole in one call: the kernel then
-// takes the pages a batch at a time instead of one probe each, which is
-// about half the cost. A remote element is never copied in part, so any
-// unreadable page fails the call. `local` has room for kMostProbedPages
-// elements; false also when the range needs more of them.
-bool wholeRangeReadable(std::uintptr_t address, std::size_t pages, iovec* local) {
-    const std::uintptr_t page = pageSize();
-    const std::size_t bytes = static_cast<std::size_t>((address / page + pages) * page - address);
-    const std::size_t elements = (bytes + sizeof wholeCopySink - 1) / sizeof wholeCopySink;
-    if (elements > kMostProbedPages) return false;
-    for (std::size_t n = 0; n < elements; ++n) {
-        local[n] = iovec{wholeCopySink, n + 1 < elements ? sizeof wholeCopySink : bytes - n * sizeof wholeCopySink};
-    }
-    iovec remote{reinterpret_cast<void*>(address), bytes};
-    const ssize_t copied = ::process_vm_readv(selfPid(), local, elements, &remote, 1, 0);
-    return copied >= 0 && static_cast<std::size_t>(copied) == bytes;
+// The first address probed in the `n`-th page from the one holding
+// `address`: `address` itself in that page, the start of the others.
+std::uintptr_t probedAddress(std::uintptr_t address, std::size_t n) {
+    return n == 0 ? address : (address / pageSize() + n) * pageSize();
 }
 
-// How many of the `pages` pages from the one holding `address` (the first
-// probed at `address`, the others at their start) can be read, counted
-// from the first up to the first that can't. When they are not all
-// readable, one process_vm_readv call probes them one byte each: the kernel
-// copies whole iovec elements or none, so the count of bytes copied is the
-// count of readable pages.
-std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
-    const std::uintptr_t page = pageSize();
-    if (processVmUsable.load() && pages > 1) {
-        iovec elements[kMostProbedPages];
-        if (wholeRangeReadable(address, pages, elements)) return pages;
-        unsigned char sink[kMostProbedPages];
-        for (std::size_t n = 0; n < pages; ++n) {
-            const std::uintptr_t probed = n == 0 ? address : (address / page + n) * page;
-            elements[n] = iovec{reinterpret_cast<void*>(probed), 1};
-        }
-        iovec local{sink, pages};
-        const ssize_t copied = ::process_vm_readv(selfPid(), &local, 1, elements, pages, 0);
-        if (copied >= 0) return static_cast<std::size_t>(copied);
-        if (errno == EFAULT) return 0;
-        if (errno == ENOSYS || errno == EPERM) processVmUsable.store(false);
-        // Anything else: probe page by page, as a single probe would.
-    }
+// How many of the `pages` pages from the one holding `address` can be read,
+// counted from the first up to the first that can't: a probe each.
+std::size_t readablePagesOneByOne(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
     for (std::size_t n = 0; n < pages; ++n) {
-        if (!byteReadable(n == 0 ? address : (address / page + n) * page, pipe)) return n;
+        if (!byteReadable(probedAddress(address, n), pipe)) return n;
     }
     return pages;
+}
+
+// The same as readablePagesOneByOne.
+// OPTIMIZATION: one process_vm_readv call probes all the pages, a byte
+// each: the kernel copies whole iovec elements or none, so the count of
+// bytes copied is the count of readable pages. For the check of a 20 MB
+// text (whose import takes 20 to 30 ms), a call per page took 7 to 11 ms,
+// one per batch 4.5 ms.
+std::size_t readablePages(std::uintptr_t address, std::size_t pages, ProbePipe& pipe) {
+    if (processVmUsable() && pages > 1) {
+        iovec elements[kMostProbedPages];
+        unsigned char sink[kMostProbedPages];
+        for (std::size_t n = 0; n < pages; ++n) elements[n] = iovec{reinterpret_cast<void*>(probedAddress(address, n)), 1};
+        iovec local{sink, pages};
+        const ssize_t copied = ::process_vm_readv(::getpid(), &local, 1, elements, pages, 0);
+        if (copied >= 0) return static_cast<std::size_t>(copied);
+        if (errno == EFAULT) return 0;
+        if (errno == ENOSYS || errno == EPERM) processVmRefused.store(true);
+        // Anything else: probe page by page, as a single probe would.
+    }
+    return readablePagesOneByOne(address, pages, pipe);
 }
 
 // True when every page of [p, p + bytes) passes the probe.
@@ -257,11 +229,3 @@ BOOL IsBadStringPtrA(LPCSTR p, UINT_PTR maxChars) {
 }
 
 }  // extern "C"
-
-namespace platform_testing {
-
-void useMemoryProbeFallback(bool on) {
-    processVmUsable.store(!on);
-}
-
-}  // namespace platform_testing

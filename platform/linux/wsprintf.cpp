@@ -9,11 +9,9 @@
 // conversion of wsprintfA; its text is copied to the output as it stands and
 // no argument is read for it.
 //
-// Integers are formatted here, as printf formats them (the filter formats
-// colours with "%02hx" when its library is loaded, and snprintf cost more
-// than the rest of that start); %s and %c by snprintf with a format
-// assembled from the parsed directive. Either way the argument is read
-// with the type that the directive names.
+// Each directive is formatted by snprintf with a format assembled from the
+// parsed directive, without its length modifier: the argument is read with
+// the type that the directive names and, for h, cut to 16 bits first.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
@@ -27,8 +25,6 @@ namespace {
 
 constexpr std::size_t outputLimit = 1024;
 constexpr int numberLimit = static_cast<int>(outputLimit) + 1;  // larger values change nothing
-// An integer's text: padding or zeros up to numberLimit, a prefix, digits.
-constexpr std::size_t kIntegerTextBytes = 2 * static_cast<std::size_t>(numberLimit) + 16;
 
 struct Directive {
     bool leftAlign = false;
@@ -75,72 +71,21 @@ std::optional<Directive> parseDirective(const char* text) {
     }
 }
 
-// Appends the decimal digits of a non-negative `value` at `at`.
-char* appendDecimal(char* at, int value) {
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (count > 0) *at++ = digits[--count];
-    return at;
-}
-
-// The snprintf format of a text directive: "%", '-', the width, the
-// precision and "s". Assembled by hand: formatting it with snprintf cost
-// more than the conversion itself. Width and precision are at most
-// numberLimit, so the format fits.
-void buildTextFormat(const Directive& d, char (&format)[32]) {
-    char* at = format;
-    *at++ = '%';
-    if (d.leftAlign) *at++ = '-';
-    if (d.width >= 0) at = appendDecimal(at, d.width);
-    if (d.precision >= 0) {
-        *at++ = '.';
-        at = appendDecimal(at, d.precision);
-    }
-    *at++ = 's';
-    *at = 0;
-}
-
-// The text printf gives for an integer of `magnitude` (negative when
-// `negative`) in base 10 or 16 under directive `d`: at least `precision`
-// digits (none for a zero with precision 0), "-" or "0x" / "0X" ('#', for
-// a nonzero hexadecimal value) in front, padded to the width with spaces
-// (after the text with '-') or, with '0' and no precision, with zeros
-// between the prefix and the digits. Writes to `out`, which has room for
-// two numberLimit runs and a prefix; gives the length.
-std::size_t formatInteger(const Directive& d, bool negative, std::uint32_t magnitude, char* out) {
+// The snprintf format of a directive: "%", its flags, width and precision
+// and the conversion, without a length modifier. '#' is kept only where
+// it means something (hexadecimal); texts take only '-', the width and the
+// precision. Width and precision are at most numberLimit, so it fits.
+void buildFormat(const Directive& d, char (&format)[32]) {
+    const bool text = d.conversion == 's';
     const bool hexadecimal = d.conversion == 'x' || d.conversion == 'X';
-    const char* const digitsOf = d.conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
-    const std::uint32_t base = hexadecimal ? 16 : 10;
-    char reversed[12];
-    std::size_t digits = 0;
-    for (std::uint32_t left = magnitude; left != 0; left /= base) reversed[digits++] = digitsOf[left % base];
-    const std::size_t wanted = d.precision >= 0 ? static_cast<std::size_t>(d.precision) : 1;
-    const std::size_t leadingZeros = wanted > digits ? wanted - digits : 0;
-
-    char prefix[2];
-    std::size_t prefixLength = 0;
-    if (negative) prefix[prefixLength++] = '-';
-    if (hexadecimal && d.alternate && magnitude != 0) {
-        prefix[prefixLength++] = '0';
-        prefix[prefixLength++] = d.conversion;
+    std::snprintf(format, sizeof format, "%%%s%s%s", d.leftAlign ? "-" : "", d.zeroPad && !text ? "0" : "",
+                  d.alternate && hexadecimal ? "#" : "");
+    std::size_t used = std::strlen(format);
+    if (d.width >= 0) used += static_cast<std::size_t>(std::snprintf(format + used, sizeof format - used, "%d", d.width));
+    if (d.precision >= 0) {
+        used += static_cast<std::size_t>(std::snprintf(format + used, sizeof format - used, ".%d", d.precision));
     }
-    const std::size_t length = prefixLength + leadingZeros + digits;
-    const std::size_t width = d.width > 0 ? static_cast<std::size_t>(d.width) : 0;
-    const std::size_t padding = width > length ? width - length : 0;
-    const bool zeroPadding = d.zeroPad && !d.leftAlign && d.precision < 0;
-
-    char* at = out;
-    if (padding != 0 && !d.leftAlign && !zeroPadding) at = std::fill_n(at, padding, ' ');
-    at = std::copy(prefix, prefix + prefixLength, at);
-    if (padding != 0 && zeroPadding) at = std::fill_n(at, padding, '0');
-    at = std::fill_n(at, leadingZeros, '0');
-    while (digits > 0) *at++ = reversed[--digits];
-    if (padding != 0 && d.leftAlign) at = std::fill_n(at, padding, ' ');
-    return static_cast<std::size_t>(at - out);
+    std::snprintf(format + used, sizeof format - used, "%c", d.conversion);
 }
 
 class Output {
@@ -172,40 +117,37 @@ private:
 };
 
 void formatArgument(const Directive& d, std::va_list& arguments, Output& output) {
-    char spec[32];
+    char format[32];
     switch (d.conversion) {
         case 'd':
         case 'i': {
             const int argument = va_arg(arguments, int);
-            const int value = d.length == 'h' ? static_cast<short>(argument) : argument;
-            // The magnitude of the most negative value too, without overflow.
-            const std::uint32_t magnitude =
-                value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-            char text[kIntegerTextBytes];
-            output.append(text, formatInteger(d, value < 0, magnitude, text));
+            buildFormat(d, format);
+            output.format(format, d.length == 'h' ? static_cast<short>(argument) : argument);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             const auto argument = va_arg(arguments, unsigned);
-            const std::uint32_t value = d.length == 'h' ? static_cast<unsigned short>(argument) : argument;
-            char text[kIntegerTextBytes];
-            output.append(text, formatInteger(d, false, value, text));
+            buildFormat(d, format);
+            output.format(format, d.length == 'h' ? static_cast<unsigned short>(argument) : argument);
             break;
         }
         case 'c': {
-            char text[2] = {static_cast<char>(va_arg(arguments, int)), 0};
-            Directive asText = d;  // a one-character text: only '-' and the width apply
+            // A one-character text: only '-' and the width apply.
+            const char text[2] = {static_cast<char>(va_arg(arguments, int)), 0};
+            Directive asText = d;
+            asText.conversion = 's';
             asText.precision = -1;
-            buildTextFormat(asText, spec);
-            output.format(spec, static_cast<const char*>(text));
+            buildFormat(asText, format);
+            output.format(format, static_cast<const char*>(text));
             break;
         }
         default: {
             const char* text = va_arg(arguments, const char*);
-            buildTextFormat(d, spec);
-            output.format(spec, text != nullptr ? text : "(null)");
+            buildFormat(d, format);
+            output.format(format, text != nullptr ? text : "(null)");
             break;
         }
     }
