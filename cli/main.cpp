@@ -8,9 +8,9 @@
 #include <string_view>
 #include <new>
 
-#include "cli/command_failure.h"
-#include "cli/commands.h"
-#include "cli/preview_command.h"
+#include "cli/commands/commands.h"
+#include "cli/commands/preview_command.h"
+#include "cli/host/command_failure.h"
 
 namespace {
 
