@@ -4,13 +4,23 @@
 // summary line of what was kept and dropped. The text is read as `import`
 // reads it (`--encoding`). A text that WF_Import would refuse ends the
 // command with the code the import would return.
+#include <CLI/CLI.hpp>
+#include <memory>
+
 #include "cli/check/style_sheet_check.h"
+#include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
 #include "cli/host/command_failure.h"
 #include "cli/host/css_input.h"
 #include "cli/host/file_io.h"
 
 namespace cssfilter::cli {
+namespace {
+
+struct CheckOptions {
+    std::string input = "-";
+    CssEncoding encoding = CssEncoding::Auto;
+};
 
 int runCheck(const CheckOptions& options) {
     const std::string label = inputLabel(options.input);
@@ -23,6 +33,15 @@ int runCheck(const CheckOptions& options) {
                                  std::to_string(*check.importError) + ")");
     }
     return 0;
+}
+
+}  // namespace
+
+CommandRun defineCheck(CLI::App& command) {
+    auto options = std::make_shared<CheckOptions>();
+    addInput(command, options->input, "CSS text");
+    addEncoding(command, options->encoding, kReadingEncoding);
+    return [options] { return runCheck(*options); };
 }
 
 }  // namespace cssfilter::cli

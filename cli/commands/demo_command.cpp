@@ -4,8 +4,12 @@
 // Each step is shown as it completes, so a failure shows how far it got.
 // The style sheet is read as `import` reads it, and the CSS is written as
 // `convert` writes it (`--encoding`).
+#include <CLI/CLI.hpp>
+#include <memory>
+
 #include "cli/check/style_sheet_check.h"
 #include "cli/commands/bundled_example.h"
+#include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
 #include "cli/host/command_failure.h"
 #include "cli/host/css_input.h"
@@ -23,7 +27,10 @@ std::string count(std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-}  // namespace
+struct DemoOptions {
+    std::string input;  // empty: the bundled example
+    CssEncoding encoding = CssEncoding::Auto;
+};
 
 int runDemo(const DemoOptions& options) {
     std::string label = bundledExample_label();
@@ -54,6 +61,15 @@ int runDemo(const DemoOptions& options) {
     const Bytes written = encodedOutput(text, utf8UnlessAnsi(options.encoding));
     writeStandardOutput(written.data(), written.size());
     return 0;
+}
+
+}  // namespace
+
+CommandRun defineDemo(CLI::App& command) {
+    auto options = std::make_shared<DemoOptions>();
+    command.add_option("IN", options->input, "another style sheet instead of the bundled example");
+    addEncoding(command, options->encoding, kReadingEncoding);
+    return [options] { return runDemo(*options); };
 }
 
 }  // namespace cssfilter::cli

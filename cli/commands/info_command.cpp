@@ -1,8 +1,10 @@
 // `cssfilter info [--json]`: GetFilterInfo called as a host calls it, with
 // a whole 56-byte record reserved, and the record decoded field by field.
+#include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "base/little_endian.h"
@@ -81,13 +83,23 @@ std::string jsonReport(const Record& record) {
     return out.dump(2) + "\n";
 }
 
-}  // namespace
+struct InfoOptions {
+    bool json = false;
+};
 
 int runInfo(const InfoOptions& options) {
     const Record record = filterInfoRecord();
     const std::string text = options.json ? jsonReport(record) : textReport(record);
     writeStandardOutput(text.data(), text.size());
     return 0;
+}
+
+}  // namespace
+
+CommandRun defineInfo(CLI::App& command) {
+    auto options = std::make_shared<InfoOptions>();
+    command.add_flag("--json", options->json, "as JSON");
+    return [options] { return runInfo(*options); };
 }
 
 }  // namespace cssfilter::cli

@@ -5,14 +5,24 @@
 //
 // `--encoding` decides how the CSS is read, as for `import`; the page and
 // the CSS shown in it are UTF-8 in any case.
-#include "cli/commands/preview_command.h"
+#include <CLI/CLI.hpp>
+#include <memory>
 
+#include "cli/commands/command_options.h"
+#include "cli/commands/commands.h"
 #include "cli/host/css_input.h"
 #include "cli/host/file_io.h"
 #include "cli/preview/model.h"
 #include "cli/preview/page.h"
 
 namespace cssfilter::cli {
+namespace {
+
+struct PreviewOptions {
+    std::string input = "-";  // a CSS file, or "-" for standard input
+    std::string output;       // the HTML file; empty for standard output
+    CssEncoding encoding = CssEncoding::Auto;  // how the CSS is read; the page is UTF-8
+};
 
 int runPreview(const PreviewOptions& options) {
     const CssInput css = readCssInput(options.input, options.encoding);
@@ -21,6 +31,16 @@ int runPreview(const PreviewOptions& options) {
     const std::string page = renderPreviewPage(report);
     writeOutput(options.output, Bytes(page.begin(), page.end()));
     return 0;
+}
+
+}  // namespace
+
+CommandRun definePreview(CLI::App& command) {
+    auto options = std::make_shared<PreviewOptions>();
+    addInput(command, options->input, "CSS text");
+    addOutput(command, options->output, "the HTML page");
+    addEncoding(command, options->encoding, kReadingEncoding);
+    return [options] { return runPreview(*options); };
 }
 
 }  // namespace cssfilter::cli

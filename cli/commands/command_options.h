@@ -1,0 +1,31 @@
+// The options that several commands share, worded once: the input and the
+// output file, `--encoding` and `--skip-refused`.
+#pragma once
+
+#include <string>
+
+#include "cli/host/css_encoding.h"
+
+namespace CLI {
+class App;
+}
+
+namespace cssfilter::cli {
+
+// IN, a file or "-" for standard input; `input` keeps its value when IN is
+// absent.
+void addInput(CLI::App& command, std::string& input, const char* what);
+
+// -o,--output OUT; empty for standard output.
+void addOutput(CLI::App& command, std::string& output, const char* what);
+
+// --encoding ENC, one of the words of cssEncodingNames() in any letter case.
+void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what);
+
+// How the commands that read CSS text describe --encoding.
+extern const char* const kReadingEncoding;
+
+// --skip-refused, for the commands that end in an export.
+void addSkipRefused(CLI::App& command, bool& skipRefused);
+
+}  // namespace cssfilter::cli
