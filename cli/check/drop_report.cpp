@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/preview/source_sheet.h"
 #include "reader/keywords.h"
 #include "tools/hostblock/text_encoding.h"
 
@@ -34,17 +35,8 @@ std::vector<Drop> DropCollector::inSourceOrder() const {
 }
 
 DropCategory categoryOf(DropReason reason) {
-    switch (reason) {
-        case DropReason::AtRuleSkipped:
-        case DropReason::PreludeDiscarded:
-        case DropReason::BlockWithoutSelectors:
-        case DropReason::EmptyBlock: return DropCategory::Rule;
-        case DropReason::ShorthandWordUnused: return DropCategory::ShorthandWord;
-        case DropReason::UnknownProperty:
-        case DropReason::IncompleteDeclaration:
-        case DropReason::ValueRejected: break;
-    }
-    return DropCategory::Declaration;
+    if (isDroppedOutsideDeclarations(reason)) return DropCategory::Rule;
+    return reason == DropReason::ShorthandWordUnused ? DropCategory::ShorthandWord : DropCategory::Declaration;
 }
 
 const char* reasonName(DropReason reason) {

@@ -12,6 +12,14 @@ class App;
 
 namespace cssfilter::cli {
 
+// The options of the commands that read one input and write one output.
+struct InOut {
+    std::string input = "-";  // a file, or "-" for standard input
+    std::string output;       // a file; empty or "-" for standard output
+    CssEncoding encoding = CssEncoding::Auto;
+    bool skipRefused = false;  // export, convert: leave out the styles whose names export refuses
+};
+
 // IN, a file or "-" for standard input; `input` keeps its value when IN is
 // absent.
 void addInput(CLI::App& command, std::string& input, const char* what);

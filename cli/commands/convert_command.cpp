@@ -15,14 +15,7 @@
 namespace cssfilter::cli {
 namespace {
 
-struct ConvertOptions {
-    std::string input = "-";
-    std::string output;
-    CssEncoding encoding = CssEncoding::Auto;
-    bool skipRefused = false;
-};
-
-int runConvert(const ConvertOptions& options) {
+int runConvert(const InOut& options) {
     const HostBlock container = asExportContainer(importCssInput(options.input, options.encoding));
     exportCss(container, options.output, utf8UnlessAnsi(options.encoding), options.skipRefused);
     return 0;
@@ -31,7 +24,7 @@ int runConvert(const ConvertOptions& options) {
 }  // namespace
 
 CommandRun defineConvert(CLI::App& command) {
-    auto options = std::make_shared<ConvertOptions>();
+    auto options = std::make_shared<InOut>();
     addInput(command, options->input, "CSS text");
     addOutput(command, options->output, "the CSS text that the host's styles give back (UTF-8)");
     addEncoding(command, options->encoding,

@@ -14,14 +14,7 @@
 namespace cssfilter::cli {
 namespace {
 
-struct ExportOptions {
-    std::string input = "-";
-    std::string output;
-    CssEncoding encoding = CssEncoding::Auto;
-    bool skipRefused = false;
-};
-
-int runExport(const ExportOptions& options) {
+int runExport(const InOut& options) {
     const Bytes hostData = readInput(options.input);
     exportCss(HostBlock(asExportContainer(hostData)), options.output, options.encoding, options.skipRefused);
     return 0;
@@ -30,7 +23,7 @@ int runExport(const ExportOptions& options) {
 }  // namespace
 
 CommandRun defineExport(CLI::App& command) {
-    auto options = std::make_shared<ExportOptions>();
+    auto options = std::make_shared<InOut>();
     addInput(command, options->input, "an export container, or an importer block (wrapped into a container first)");
     addOutput(command, options->output, "the CSS text, written through a file handle");
     addEncoding(command, options->encoding,

@@ -13,13 +13,7 @@
 namespace cssfilter::cli {
 namespace {
 
-struct ImportOptions {
-    std::string input = "-";
-    std::string output;
-    CssEncoding encoding = CssEncoding::Auto;
-};
-
-int runImport(const ImportOptions& options) {
+int runImport(const InOut& options) {
     const ImportedBlock block = importCssInput(options.input, options.encoding);
     if (isStandardOutput(options.output)) refuseBinaryOnTerminal("import");
     writeOutput(options.output, block.data(), block.size());
@@ -29,7 +23,7 @@ int runImport(const ImportOptions& options) {
 }  // namespace
 
 CommandRun defineImport(CLI::App& command) {
-    auto options = std::make_shared<ImportOptions>();
+    auto options = std::make_shared<InOut>();
     addInput(command, options->input, "CSS text: narrow, UTF-8 or UTF-16");
     addOutput(command, options->output, "the importer block (binary; not written to a terminal)");
     addEncoding(command, options->encoding, kReadingEncoding);

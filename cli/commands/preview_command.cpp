@@ -18,13 +18,7 @@
 namespace cssfilter::cli {
 namespace {
 
-struct PreviewOptions {
-    std::string input = "-";  // a CSS file, or "-" for standard input
-    std::string output;       // the HTML file; empty for standard output
-    CssEncoding encoding = CssEncoding::Auto;  // how the CSS is read; the page is UTF-8
-};
-
-int runPreview(const PreviewOptions& options) {
+int runPreview(const InOut& options) {
     const CssInput css = readCssInput(options.input, options.encoding);
     const PreviewReport report =
         namingImportCause(css.bytes, [&] { return previewOfCss(inputLabel(options.input), css.bytes); });
@@ -36,7 +30,7 @@ int runPreview(const PreviewOptions& options) {
 }  // namespace
 
 CommandRun definePreview(CLI::App& command) {
-    auto options = std::make_shared<PreviewOptions>();
+    auto options = std::make_shared<InOut>();
     addInput(command, options->input, "CSS text");
     addOutput(command, options->output, "the HTML page");
     addEncoding(command, options->encoding, kReadingEncoding);

@@ -6,10 +6,10 @@
 #include "cli/host/command_failure.h"
 #include "cli/host/css_text.h"
 #include "cli/host/filter_calls.h"
+#include "cli/host/output_encoding.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
 #include "tools/hostblock/decoded_block.h"
-#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
 namespace {
@@ -54,7 +54,7 @@ ExportResult exportRecords(const std::vector<ConstBytes>& records) {
     ExportResult result;
     try {
         const Bytes css = exportToMemory(hostblock::wrapImporterBlock(importerBlockOf(records)));
-        result.text = hostblock::ansiToUtf8(std::string_view(reinterpret_cast<const char*>(css.data()), css.size()));
+        result.text = utf8OfAnsi(std::string_view(reinterpret_cast<const char*>(css.data()), css.size()));
     } catch (const CommandFailure& failure) {
         result.error = static_cast<unsigned>(failure.exitStatus());
         result.message = withoutPrefix(failure.what(), "export failed: ");

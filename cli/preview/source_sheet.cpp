@@ -1,58 +1,96 @@
 #include "cli/preview/source_sheet.h"
 
 #include <algorithm>
-#include <memory>
+#include <stdexcept>
 
+#include "cli/host/line_index.h"
+#include "cli/host/output_encoding.h"
 #include "model/rule.h"
+#include "model/stylesheet.h"
 #include "reader/declaration_parser.h"
+#include "reader/parse_style_sheet.h"
 #include "reader/scanner.h"
-#include "reader/selector_parser.h"
 #include "reader/value_tokens.h"
-#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
 namespace {
 
 // The reader's text is in the ANSI code page; everything kept here is UTF-8.
-std::string utf8(std::string_view ansi) { return hostblock::ansiToUtf8(ansi); }
+std::string utf8(std::string_view ansi) { return utf8OfAnsi(ansi); }
 
-// Line starts of the text, so that an offset becomes line and column
-// without walking the text again.
-class LineIndex {
+// The page numbers the lines of the text as its author's editor does.
+class Positions {
 public:
-    explicit LineIndex(std::string_view text) {
-        lineStarts_.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') lineStarts_.push_back(i + 1);
-        }
-    }
-
+    explicit Positions(std::string_view text) : lines_(text, LineBreaks::LineFeed) {}
     SourcePosition at(std::size_t offset) const {
-        const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-        const auto line = static_cast<std::size_t>(after - lineStarts_.begin());
-        return SourcePosition{offset, line, offset - lineStarts_[line - 1] + 1};
+        const LineIndex::Position where = lines_.at(offset);
+        return SourcePosition{offset, where.line, where.column};
     }
 
 private:
-    std::vector<std::size_t> lineStarts_;
+    LineIndex lines_;
 };
 
-// Copies every report into whichever list is collecting at the moment.
+// Copies the reports that `keep` selects (all without it) into whichever
+// list is collecting at the moment; none while no list is.
 class CollectingObserver : public ReaderObserver {
 public:
-    explicit CollectingObserver(const LineIndex& lines) : lines_(lines) {}
+    using Filter = bool (*)(DropReason);
+    CollectingObserver(const Positions& positions, std::vector<ReaderDrop>* sink, Filter keep = nullptr)
+        : positions_(positions), sink_(sink), keep_(keep) {}
 
     void collectInto(std::vector<ReaderDrop>* sink) { sink_ = sink; }
 
     void dropped(const DroppedPiece& piece) override {
-        if (sink_ == nullptr) return;
-        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, lines_.at(piece.offset)});
+        if (sink_ == nullptr || (keep_ != nullptr && !keep_(piece.reason))) return;
+        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, positions_.at(piece.offset)});
     }
 
 private:
-    const LineIndex& lines_;
-    std::vector<ReaderDrop>* sink_ = nullptr;
+    const Positions& positions_;
+    std::vector<ReaderDrop>* sink_;
+    Filter keep_;
 };
+
+// Hears nothing: the scanner keeps the source offsets of its tokens only
+// for an observer.
+class DeafObserver : public ReaderObserver {
+public:
+    void dropped(const DroppedPiece&) override {}
+};
+
+// The block of a rule as the scanner gathered it, with where its
+// characters and its prelude stand in the text.
+struct RuleBlock {
+    std::size_t preludeOffset = 0;
+    std::string body;
+    TokenOrigins origins;
+};
+
+// The blocks of the rules the reader keeps, in source order: each block
+// that follows a prelude, when neither is empty (an empty prelude has no
+// selectors, an empty block makes no rule).
+std::vector<RuleBlock> ruleBlocks(std::string_view text) {
+    DeafObserver deaf;
+    Scanner scanner(&deaf);
+    std::vector<RuleBlock> blocks;
+    bool preludeWaits = false;  // a prelude waits for its block
+    std::size_t preludeOffset = 0;
+    walkScanSteps(
+        scanner, text,
+        [&](ScanState before) {
+            // After a step that began in a block, the text ended right after the "{".
+            preludeWaits = before != ScanState::ReadingRuleBlock && !scanner.tokenText().empty();
+            preludeOffset = scanner.tokenOffset();
+        },
+        [&](ScanState) {
+            if (preludeWaits && !scanner.tokenText().empty()) {
+                blocks.push_back(RuleBlock{preludeOffset, std::string(scanner.tokenText()), scanner.tokenOrigins()});
+            }
+            preludeWaits = false;
+        });
+    return blocks;
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
@@ -60,118 +98,64 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Pairs each selector list with the block that follows it, step for step as
-// the reader's own driver does, and reads each block one declaration at a
-// time. A block's pairs end at every ";", so reading them one by one gives
-// the reader's result for the whole block, piece by piece.
-class SourceSheetReader {
-public:
-    explicit SourceSheetReader(std::string_view text)
-        : text_(text.substr(0, std::min(text.size(), text.find('\0')))), lines_(text_), observer_(lines_),
-          scanner_(&observer_) {}
+// The block one declaration at a time: a block's pairs end at every ";",
+// so the declaration parser, given them one by one, gives its result for
+// the whole block piece by piece, each kept or dropped piece known to come
+// from one declaration.
+std::vector<SourceDeclaration> declarationsOf(const RuleBlock& block, const Positions& positions) {
+    std::vector<SourceDeclaration> declarations;
+    const std::string_view body = block.body;
+    std::size_t start = 0;
+    while (start < body.size()) {
+        const std::size_t semicolon = body.find(';', start);
+        const std::size_t end = semicolon == std::string_view::npos ? body.size() : semicolon + 1;
+        const std::string_view piece(body.data() + start, end - start);
 
-    SourceSheet run() {
-        observer_.collectInto(&sheet_.sheetDrops);
-        sheet_.readable = walkScanSteps(
-            scanner_, text_, [this](ScanState before) { takeSelectors(before); },
-            [this](ScanState before) { finishBlock(before); });
-        if (!sheet_.readable) return std::move(sheet_);
-        if (selectors_) dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
-        indexRules();
-        return std::move(sheet_);
-    }
+        TokenOrigins pieceOrigins;
+        for (std::size_t i = 0; i < piece.size(); ++i) pieceOrigins.note(i, block.origins.sourceOffset(start + i), 1);
 
-private:
-    struct Prelude {
-        SourcePosition position;
-        std::string text;
-    };
+        SourceDeclaration declaration;
+        CollectingObserver observer(positions, &declaration.drops);
+        const auto list = parseDeclarationBlock(piece, &observer, &pieceOrigins);
+        for (const auto& kept : *list) declaration.kept.push_back({kept->property, utf8(kept->value)});
 
-    void takeSelectors(ScanState before) {
-        if (before == ScanState::ReadingRuleBlock) {
-            // The text ended right after the "{": the block never began.
-            if (selectors_) dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
-            selectors_.reset();
-            return;
+        const std::string_view text =
+            trimmed(piece.substr(0, semicolon == std::string::npos ? piece.size() : piece.size() - 1));
+        const std::size_t textStart = static_cast<std::size_t>(text.data() - piece.data());
+        declaration.text = utf8(text);
+        declaration.position = positions.at(pieceOrigins.sourceOffset(text.empty() ? 0 : textStart));
+        if (!text.empty() || !declaration.kept.empty() || !declaration.drops.empty()) {
+            declarations.push_back(std::move(declaration));
         }
-        selectors_ = parseSelectorList(scanner_.tokenText());
-        prelude_ = {lines_.at(scanner_.tokenOffset()), std::string(scanner_.tokenText())};
+        start = end;
     }
+    return declarations;
+}
 
-    void finishBlock(ScanState before) {
-        const std::string_view body = scanner_.tokenText();
-        if (!selectors_) {
-            const Scanner::TokenPiece content = scanner_.tokenContent();
-            if (before != ScanState::ReadingAtRuleBlock && !content.text.empty()) {
-                dropSheetPiece(DropReason::BlockWithoutSelectors, content.offset, content.text);
-            }
-            return;
-        }
-        if (body.empty()) {
-            dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
-            selectors_.reset();
-            return;
-        }
-        SourceRule rule;
-        rule.position = prelude_.position;
-        for (const auto& selector : *selectors_) rule.selectors.push_back(utf8(selector->text()));
-        selectors_.reset();
-        readDeclarations(body, rule);
-        observer_.collectInto(&sheet_.sheetDrops);
-        sheet_.rules.push_back(std::move(rule));
-    }
-
-    void readDeclarations(std::string_view body, SourceRule& rule) {
-        const TokenOrigins& origins = scanner_.tokenOrigins();
-        std::size_t start = 0;
-        while (start < body.size()) {
-            const std::size_t semicolon = body.find(';', start);
-            const std::size_t end = semicolon == std::string_view::npos ? body.size() : semicolon + 1;
-            const std::string_view piece(body.data() + start, end - start);
-
-            TokenOrigins pieceOrigins;
-            for (std::size_t i = 0; i < piece.size(); ++i) pieceOrigins.note(i, origins.sourceOffset(start + i), 1);
-
-            SourceDeclaration declaration;
-            observer_.collectInto(&declaration.drops);
-            const auto list = parseDeclarationBlock(piece, &observer_, &pieceOrigins);
-            for (const auto& kept : *list) declaration.kept.push_back({kept->property, utf8(kept->value)});
-
-            const std::string_view text = trimmed(piece.substr(0, semicolon == std::string::npos ? piece.size()
-                                                                                                 : piece.size() - 1));
-            const std::size_t textStart = static_cast<std::size_t>(text.data() - piece.data());
-            declaration.text = utf8(text);
-            declaration.position = lines_.at(pieceOrigins.sourceOffset(text.empty() ? 0 : textStart));
-            if (!text.empty() || !declaration.kept.empty() || !declaration.drops.empty()) {
-                rule.declarations.push_back(std::move(declaration));
-            }
-            start = end;
+void indexRules(SourceSheet& sheet) {
+    for (std::size_t i = 0; i < sheet.rules.size(); ++i) {
+        for (const auto& selector : sheet.rules[i].selectors) {
+            auto& indexes = sheet.rulesBySelector[selector];
+            if (indexes.empty() || indexes.back() != i) indexes.push_back(i);
         }
     }
-
-    void dropSheetPiece(DropReason reason, std::size_t offset, std::string_view text) {
-        sheet_.sheetDrops.push_back(ReaderDrop{reason, utf8(text), -1, lines_.at(offset)});
-    }
-
-    void indexRules() {
-        for (std::size_t i = 0; i < sheet_.rules.size(); ++i) {
-            for (const auto& selector : sheet_.rules[i].selectors) {
-                auto& indexes = sheet_.rulesBySelector[selector];
-                if (indexes.empty() || indexes.back() != i) indexes.push_back(i);
-            }
-        }
-    }
-
-    std::string_view text_;
-    LineIndex lines_;
-    CollectingObserver observer_;
-    Scanner scanner_;
-    SourceSheet sheet_;
-    std::unique_ptr<SelectorList> selectors_;
-    Prelude prelude_;
-};
+}
 
 }  // namespace
+
+bool isDroppedOutsideDeclarations(DropReason reason) {
+    switch (reason) {
+        case DropReason::AtRuleSkipped:
+        case DropReason::PreludeDiscarded:
+        case DropReason::BlockWithoutSelectors:
+        case DropReason::EmptyBlock: return true;
+        case DropReason::UnknownProperty:
+        case DropReason::IncompleteDeclaration:
+        case DropReason::ValueRejected:
+        case DropReason::ShorthandWordUnused: break;
+    }
+    return false;
+}
 
 std::string SourceDeclaration::propertyName() const {
     std::string name;
@@ -198,6 +182,32 @@ std::vector<const SourceDeclaration*> SourceSheet::declarationsOf(std::string_vi
     return declarations;
 }
 
-SourceSheet readSourceSheet(std::string_view narrowText) { return SourceSheetReader(narrowText).run(); }
+SourceSheet readSourceSheet(std::string_view narrowText) {
+    const std::string_view text = narrowText.substr(0, std::min(narrowText.size(), narrowText.find('\0')));
+    const Positions positions(text);
+    SourceSheet sheet;
+
+    // The reader's own pass decides what is read, which rules it keeps and
+    // with which selectors, and reports what it drops outside declarations.
+    Stylesheet read;
+    CollectingObserver sheetDrops(positions, &sheet.sheetDrops, isDroppedOutsideDeclarations);
+    sheet.readable = parseStyleSheet(text, read, &sheetDrops) == 0;
+    if (!sheet.readable) return sheet;
+
+    const std::vector<RuleBlock> blocks = ruleBlocks(text);
+    if (blocks.size() != read.rules().size()) {
+        throw std::logic_error("the preview found " + std::to_string(blocks.size()) + " rule blocks where the reader kept " +
+                               std::to_string(read.rules().size()) + " rules");
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        SourceRule rule;
+        rule.position = positions.at(blocks[i].preludeOffset);
+        for (const auto& selector : read.rules()[i]->selectors()) rule.selectors.push_back(utf8(selector->text()));
+        rule.declarations = declarationsOf(blocks[i], positions);
+        sheet.rules.push_back(std::move(rule));
+    }
+    indexRules(sheet);
+    return sheet;
+}
 
 }  // namespace cssfilter::cli

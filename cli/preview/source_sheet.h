@@ -6,9 +6,12 @@
 // Every text kept here is UTF-8 (the reader reads the ANSI code page);
 // offsets, lines and columns are those of the text the reader parsed.
 //
-// The walk is the reader's own: its scanner, its selector parsing and its
-// declaration parsing, run one declaration at a time so that every kept or
-// dropped piece is known to come from one declaration.
+// The reader reads the sheet itself: which rules it keeps, their selectors
+// and what it drops outside declarations come from its own pass. Its
+// scanner then gives the block of each rule with the places of its
+// characters, and its declaration parser reads each block one declaration
+// at a time, so that every kept or dropped piece is known to come from one
+// declaration.
 #pragma once
 
 #include <cstddef>
@@ -80,6 +83,10 @@ struct SourceSheet {
     // Rule indexes by selector text, each rule once per text.
     std::map<std::string, std::vector<std::size_t>, std::less<>> rulesBySelector;
 };
+
+// Whether the reader drops such a piece outside any declaration (an
+// at-rule, a prelude, a block) rather than a declaration or a part of one.
+bool isDroppedOutsideDeclarations(DropReason reason);
 
 // Reads `narrowText` (up to its first zero byte) as the reader does.
 SourceSheet readSourceSheet(std::string_view narrowText);

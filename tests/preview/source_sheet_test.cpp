@@ -11,11 +11,11 @@
 #include <tuple>
 #include <vector>
 
+#include "cli/host/output_encoding.h"
 #include "cli/preview/source_sheet.h"
 #include "model/stylesheet.h"
 #include "reader/parse_style_sheet.h"
 #include "support/corpus_files.h"
-#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
 namespace {
@@ -25,7 +25,7 @@ using Report = std::tuple<int, std::size_t, std::string, int>;  // reason, offse
 class Recorder : public ReaderObserver {
 public:
     void dropped(const DroppedPiece& piece) override {
-        reports.emplace_back(static_cast<int>(piece.reason), piece.offset, hostblock::ansiToUtf8(piece.text),
+        reports.emplace_back(static_cast<int>(piece.reason), piece.offset, utf8OfAnsi(piece.text),
                              piece.property);
     }
     std::vector<Report> reports;
@@ -53,7 +53,7 @@ void expectSameAsTheReader(const std::string& text) {
     for (std::size_t r = 0; r < source.rules.size(); ++r) {
         const Rule& rule = *sheet.rules()[r];
         std::vector<std::string> selectors;
-        for (const auto& selector : rule.selectors()) selectors.push_back(hostblock::ansiToUtf8(selector->text()));
+        for (const auto& selector : rule.selectors()) selectors.push_back(utf8OfAnsi(selector->text()));
         EXPECT_EQ(source.rules[r].selectors, selectors) << "rule " << r;
 
         std::vector<std::pair<int, std::string>> kept;
@@ -62,7 +62,7 @@ void expectSameAsTheReader(const std::string& text) {
             for (const auto& k : declaration.kept) kept.emplace_back(k.property, k.value);
             for (const ReaderDrop& drop : declaration.drops) note(drop);
         }
-        for (const auto& d : rule.declarations()) expected.emplace_back(d->property, hostblock::ansiToUtf8(d->value));
+        for (const auto& d : rule.declarations()) expected.emplace_back(d->property, utf8OfAnsi(d->value));
         EXPECT_EQ(kept, expected) << "rule " << r;
     }
     EXPECT_EQ(sorted(drops), sorted(recorder.reports));
@@ -96,6 +96,19 @@ TEST(SourceSheet, ReadsTheBundledExampleAndTheCorpusCopyLikeTheReader) {
     }
     SCOPED_TRACE("normalize.css");
     expectSameAsTheReader(cssfilter_test::readFixtureFile("corpus/normalize.css"));
+}
+
+// Every rule the reader keeps is found with its block, on every real
+// style sheet there is.
+TEST(SourceSheet, ReadsEveryCorpusFileLikeTheReader) {
+    const std::filesystem::path corpus = cssfilter_test::corpusDir();
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus.string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".css") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        SCOPED_TRACE(entry.path().string());
+        expectSameAsTheReader(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
 }
 
 TEST(SourceSheet, RejectsWhatTheReaderRejects) {
