@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/check/drop_report.h"
@@ -137,20 +138,20 @@ std::string report(const std::string& label, const std::string& text, std::vecto
 
 StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssEncoding encoding) {
     StyleSheetCheck result;
-    UnreadableText unreadable = UnreadableText::Empty;
-    const auto text = cssTextOf(input, &unreadable);
-    if (!text) {
+    const std::variant<CssText, UnreadableText> read = cssTextOf(input);
+    if (const auto* unreadable = std::get_if<UnreadableText>(&read)) {
         result.importError = kBadInput;
-        result.why = unreadable == UnreadableText::Empty ? "the text is empty or cannot be read in the ANSI code page"
-                                                         : unreadableTextMeaning(unreadable);
-        if (unreadable == UnreadableText::StartsWithZero && looksLikeUtf16WithoutMark(input)) {
+        result.why = *unreadable == UnreadableText::Empty ? "the text is empty or cannot be read in the ANSI code page"
+                                                          : unreadableTextMeaning(*unreadable);
+        if (*unreadable == UnreadableText::StartsWithZero && looksLikeUtf16WithoutMark(input)) {
             result.why += " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
         }
         return result;
     }
+    const CssText& text = std::get<CssText>(read);
     Stylesheet sheet;
     DropCollector collector;
-    if (parseStyleSheet(std::string_view(text->narrow), sheet, &collector) != 0) {
+    if (parseStyleSheet(std::string_view(text.narrow), sheet, &collector) != 0) {
         result.importError = kGeneralFailure;
         result.why = "the text is empty or begins with an HTML document";
         return result;
@@ -158,9 +159,9 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
     Counts counts = countKept(sheet);
     std::vector<Finding> findings;
     addDrops(collector, encoding, counts, findings);
-    if (counts.rules != 0) addRefusedNames(input, text->narrow, findings);
-    addCutShort(*text, input, findings);
-    result.report = report(label, text->narrow, std::move(findings), counts);
+    if (counts.rules != 0) addRefusedNames(input, text.narrow, findings);
+    addCutShort(text, input, findings);
+    result.report = report(label, text.narrow, std::move(findings), counts);
     result.rules = counts.rules;
     if (counts.rules == 0) {
         result.importError = kGeneralFailure;

@@ -1,6 +1,7 @@
 #include "cli/host/css_input.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace cssfilter::cli {
 namespace {
@@ -21,15 +22,14 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 // What made an import fail, as far as the text shows; empty when it shows
 // nothing more than the code's meaning says.
 std::string importCause(unsigned code, ConstBytes text) {
-    UnreadableText why = UnreadableText::Empty;
-    const std::optional<CssText> read = cssTextOf(text, &why);
-    if (!read) {
-        if (code != 1 || why == UnreadableText::Empty) return "";
-        if (!looksLikeUtf16WithoutMark(text)) return unreadableTextMeaning(why);
-        return unreadableTextMeaning(why) +
+    const std::variant<CssText, UnreadableText> read = cssTextOf(text);
+    if (const auto* why = std::get_if<UnreadableText>(&read)) {
+        if (code != 1 || *why == UnreadableText::Empty) return "";
+        if (!looksLikeUtf16WithoutMark(text)) return unreadableTextMeaning(*why);
+        return unreadableTextMeaning(*why) +
                " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
     }
-    if (const auto cut = cutShortOf(*read)) {
+    if (const auto cut = cutShortOf(std::get<CssText>(read))) {
         return "at " + std::to_string(cut->where.line) + ":" + std::to_string(cut->where.column) + " a " +
                cut->terminator + " ends the text, and " + unreadText(*cut, text);
     }

@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "base/filter_error.h"
+#include "cli/host/input_encoding.h"
 #include "import/input_text.h"
 
 namespace cssfilter::cli {
 namespace {
-
-bool startsWithUtf16Mark(ConstBytes input) {
-    return input.size() >= 2 && ((input[0] == 0xFF && input[1] == 0xFE) || (input[0] == 0xFE && input[1] == 0xFF));
-}
 
 // Where the text's terminator starts in the input: the first zero byte of a
 // narrow text, the first zero unit after a UTF-16 mark; the input's size
@@ -41,8 +38,8 @@ std::size_t unreadBytesOf(ConstBytes input, bool utf16) {
 
 }  // namespace
 
-std::optional<CssText> cssTextOf(ConstBytes input, UnreadableText* why) {
-    const bool utf16 = startsWithUtf16Mark(input);
+std::variant<CssText, UnreadableText> cssTextOf(ConstBytes input) {
+    const bool utf16 = isUtf16(formOf(input));
     // The importer reads up to a zero byte or a zero unit: three zeros end
     // the text in either case, also behind a UTF-16 text of odd length.
     std::vector<std::uint8_t> terminated(input.begin(), input.end());
@@ -52,12 +49,8 @@ std::optional<CssText> cssTextOf(ConstBytes input, UnreadableText* why) {
         const char* text = acquireInputText(reinterpret_cast<const char*>(terminated.data()), converted);
         return CssText{std::string(text), utf16, unreadBytesOf(input, utf16)};
     } catch (const FilterError&) {
-        if (why != nullptr) {
-            *why = input.empty() ? UnreadableText::Empty
-                   : utf16       ? UnreadableText::Utf16NotConvertible
-                                 : UnreadableText::StartsWithZero;
-        }
-        return std::nullopt;
+        if (input.empty()) return UnreadableText::Empty;
+        return utf16 ? UnreadableText::Utf16NotConvertible : UnreadableText::StartsWithZero;
     }
 }
 

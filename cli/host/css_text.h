@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
+#include <variant>
 
 #include "base/little_endian.h"
 
@@ -29,9 +29,8 @@ enum class UnreadableText {
     Utf16NotConvertible  // UTF-16 that the code page cannot hold one byte per character
 };
 
-// Nothing when WF_Import refuses the text as bad input data (error 1); then
-// `why`, if given, receives the reason.
-std::optional<CssText> cssTextOf(ConstBytes input, UnreadableText* why = nullptr);
+// The text, or why WF_Import refuses it as bad input data (error 1).
+std::variant<CssText, UnreadableText> cssTextOf(ConstBytes input);
 
 // The reason in words, e.g. "the text begins with a zero byte".
 std::string unreadableTextMeaning(UnreadableText why);

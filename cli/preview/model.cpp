@@ -1,6 +1,7 @@
 #include "cli/preview/model.h"
 
 #include <optional>
+#include <variant>
 
 #include "base/little_endian.h"
 #include "cli/host/command_failure.h"
@@ -208,8 +209,9 @@ PreviewReport previewOfImport(std::string title, std::string_view narrowText, co
 PreviewReport previewOfCss(std::string title, const Bytes& cssInput) {
     const Bytes block = importCss(cssInput);
     // The import read the text, so the code page could hold it.
-    const std::optional<CssText> text = cssTextOf(cssInput);
-    return previewOfImport(std::move(title), text ? std::string_view(text->narrow) : std::string_view(), block);
+    const std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
+    const CssText* text = std::get_if<CssText>(&read);
+    return previewOfImport(std::move(title), text != nullptr ? std::string_view(text->narrow) : std::string_view(), block);
 }
 
 }  // namespace cssfilter::cli
