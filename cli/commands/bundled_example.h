@@ -1,6 +1,6 @@
 // The bundled example style sheet, examples/report.css, compiled into the
-// program (cli/commands/embed_file.cmake), so that `cssfilter demo` works from any
-// directory and after installation.
+// program (cli/commands/embed_file.cmake), so that `cssfilter demo` works
+// from any directory and after installation.
 #pragma once
 
 #include <string_view>
