@@ -14,6 +14,7 @@
 #include "cli/host/input_encoding.h"
 #include "cli/host/line_index.h"
 #include "cli/host/output_encoding.h"
+#include "cli/host/plain_text.h"
 #include "cli/host/refused_styles.h"
 #include "cli/preview/source_sheet.h"
 #include "model/stylesheet.h"
@@ -42,10 +43,6 @@ struct Finding {
     std::size_t offset;  // in the parsed text
     std::string text;
 };
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 Counts countKept(const Stylesheet& sheet) {
     Counts counts;

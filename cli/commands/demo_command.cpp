@@ -16,16 +16,13 @@
 #include "cli/host/file_io.h"
 #include "cli/host/filter_calls.h"
 #include "cli/host/output_encoding.h"
+#include "cli/host/plain_text.h"
 #include "tools/hostblock/dump_text.h"
 
 namespace cssfilter::cli {
 namespace {
 
 void show(const std::string& text) { writeStandardOutput(text.data(), text.size()); }
-
-std::string count(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 struct DemoOptions {
     std::string input;  // empty: the bundled example
@@ -40,15 +37,15 @@ int runDemo(const DemoOptions& options) {
         css = readInput(options.input);
     }
 
-    show("cssfilter demo: " + label + " (" + count(css.size(), "byte", "bytes") +
+    show("cssfilter demo: " + label + " (" + plural(css.size(), "byte", "bytes") +
          ") through the filter and back\n\n== 1. cssfilter check: what the reader keeps\n");
     const CssInput input = cssInputOf(css, options.encoding);
     show(checkStyleSheet(label, input.bytes, options.encoding).report);
 
     const Bytes block = namingImportCause(input.bytes, [&] { return importCss(input.bytes); });
     const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block);
-    show("\n== 2. cssfilter import: WF_Import made " + count(decoded.styles.size(), "style record", "style records") +
-         " in a block of " + count(block.size(), "byte", "bytes") + "\n\n== 3. cssfilter dump: the records\n");
+    show("\n== 2. cssfilter import: WF_Import made " + plural(decoded.styles.size(), "style record", "style records") +
+         " in a block of " + plural(block.size(), "byte", "bytes") + "\n\n== 3. cssfilter dump: the records\n");
     show(hostblock::dumpText(decoded));
     if (decoded.error) {
         throw CommandFailure(kExitInputOutput, "demo: the filter returned malformed records at " +
@@ -56,7 +53,7 @@ int runDemo(const DemoOptions& options) {
     }
 
     const Bytes text = exportToMemory(asExportContainer(block));
-    show("\n== 4. cssfilter export: WF_Export wrote " + count(text.size(), "byte", "bytes") +
+    show("\n== 4. cssfilter export: WF_Export wrote " + plural(text.size(), "byte", "bytes") +
          " of CSS back from the records\n");
     const Bytes written = encodedOutput(text, utf8UnlessAnsi(options.encoding));
     writeStandardOutput(written.data(), written.size());

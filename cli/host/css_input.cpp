@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "cli/host/plain_text.h"
+
 namespace cssfilter::cli {
 namespace {
 
@@ -13,10 +15,6 @@ Bytes withMark(std::string_view mark, Bytes bytes) {
     marked.insert(marked.end(), mark.begin(), mark.end());
     marked.insert(marked.end(), bytes.begin(), bytes.end());
     return marked;
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // What made an import fail, as far as the text shows; empty when it shows

@@ -5,6 +5,7 @@
 
 #include "cli/host/line_index.h"
 #include "cli/host/output_encoding.h"
+#include "cli/host/plain_text.h"
 #include "model/rule.h"
 #include "model/stylesheet.h"
 #include "reader/declaration_parser.h"
@@ -52,9 +53,9 @@ private:
     Filter keep_;
 };
 
-// Hears nothing: the scanner keeps the source offsets of its tokens only
+// Ignores every report: the scanner keeps the source offsets of its tokens only
 // for an observer.
-class DeafObserver : public ReaderObserver {
+class IgnoringObserver : public ReaderObserver {
 public:
     void dropped(const DroppedPiece&) override {}
 };
@@ -71,8 +72,8 @@ struct RuleBlock {
 // that follows a prelude, when neither is empty (an empty prelude has no
 // selectors, an empty block makes no rule).
 std::vector<RuleBlock> ruleBlocks(std::string_view text) {
-    DeafObserver deaf;
-    Scanner scanner(&deaf);
+    IgnoringObserver ignoring;
+    Scanner scanner(&ignoring);
     std::vector<RuleBlock> blocks;
     bool preludeWaits = false;  // a prelude waits for its block
     std::size_t preludeOffset = 0;
@@ -90,12 +91,6 @@ std::vector<RuleBlock> ruleBlocks(std::string_view text) {
             preludeWaits = false;
         });
     return blocks;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 // The block one declaration at a time: a block's pairs end at every ";",

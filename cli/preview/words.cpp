@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/property_ids.h"
+#include "cli/host/plain_text.h"
 #include "reader/keywords.h"
 #include "reader/value_tokens.h"
 
@@ -84,12 +85,6 @@ bool isBareNumber(std::string_view text) {
 std::string_view withoutQuotes(std::string_view text) {
     const auto isQuote = [](char c) { return c == '"' || c == '\''; };
     if (text.size() >= 2 && isQuote(text.front()) && isQuote(text.back())) return text.substr(1, text.size() - 2);
-    return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isWhiteSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isWhiteSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
