@@ -53,8 +53,8 @@ private:
     Filter keep_;
 };
 
-// Ignores every report: the scanner keeps the source offsets of its tokens only
-// for an observer.
+// Ignores every report: the scanner keeps the source offsets of its tokens
+// only for an observer.
 class IgnoringObserver : public ReaderObserver {
 public:
     void dropped(const DroppedPiece&) override {}
