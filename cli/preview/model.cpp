@@ -211,7 +211,8 @@ PreviewReport previewOfCss(std::string title, const Bytes& cssInput) {
     // The import read the text, so the code page could hold it.
     const std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
     const CssText* text = std::get_if<CssText>(&read);
-    return previewOfImport(std::move(title), text != nullptr ? std::string_view(text->narrow) : std::string_view(), block);
+    const std::string_view narrow = text != nullptr ? std::string_view(text->narrow) : std::string_view();
+    return previewOfImport(std::move(title), narrow, block);
 }
 
 }  // namespace cssfilter::cli

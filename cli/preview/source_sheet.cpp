@@ -190,9 +190,10 @@ SourceSheet readSourceSheet(std::string_view narrowText) {
     if (!sheet.readable) return sheet;
 
     const std::vector<RuleBlock> blocks = ruleBlocks(text);
+    // Both walks follow the reader's scanner step for step.
     if (blocks.size() != read.rules().size()) {
-        throw std::logic_error("the preview found " + std::to_string(blocks.size()) + " rule blocks where the reader kept " +
-                               std::to_string(read.rules().size()) + " rules");
+        throw std::logic_error("the preview found " + std::to_string(blocks.size()) +
+                               " rule blocks where the reader kept " + std::to_string(read.rules().size()) + " rules");
     }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         SourceRule rule;
