@@ -4,7 +4,6 @@
 // summary line of what was kept and dropped. The text is read as `import`
 // reads it (`--encoding`). A text that WF_Import would refuse ends the
 // command with the code the import would return.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/check/style_sheet_check.h"

@@ -23,6 +23,8 @@ void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what) {
         ->default_str("auto");
 }
 
+void addFlag(CLI::App& command, const char* name, bool& flag, const char* what) { command.add_flag(name, flag, what); }
+
 void addSkipRefused(CLI::App& command, bool& skipRefused) {
     command.add_flag("--skip-refused", skipRefused,
                      "leave out the styles whose names export refuses (error 11), listing each on standard error");

@@ -1,5 +1,7 @@
-// The options that several commands share, worded once: the input and the
-// output file, `--encoding` and `--skip-refused`.
+// The options of the commands: the ones that several commands share, worded
+// once (the input and the output file, `--encoding`, `--skip-refused`), and
+// a plain flag. Only this file and main.cpp see CLI11: each file that
+// includes it sets up and tears down the library's global validators.
 #pragma once
 
 #include <string>
@@ -32,6 +34,9 @@ void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what);
 
 // How the commands that read CSS text describe --encoding.
 extern const char* const kReadingEncoding;
+
+// A flag such as --json.
+void addFlag(CLI::App& command, const char* name, bool& flag, const char* what);
 
 // --skip-refused, for the commands that end in an export.
 void addSkipRefused(CLI::App& command, bool& skipRefused);

@@ -2,7 +2,6 @@
 // importer block wrapped into an export container in place, and that
 // through WF_Export, written as `export` writes it: UTF-8, or the filter's
 // own bytes with `--encoding ansi`.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/commands/command_options.h"

@@ -4,7 +4,6 @@
 // Each step is shown as it completes, so a failure shows how far it got.
 // The style sheet is read as `import` reads it, and the CSS is written as
 // `convert` writes it (`--encoding`).
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/check/style_sheet_check.h"
@@ -64,7 +63,7 @@ int runDemo(const DemoOptions& options) {
 
 CommandRun defineDemo(CLI::App& command) {
     auto options = std::make_shared<DemoOptions>();
-    command.add_option("IN", options->input, "another style sheet instead of the bundled example");
+    addInput(command, options->input, "another style sheet instead of the bundled example");
     addEncoding(command, options->encoding, kReadingEncoding);
     return [options] { return runDemo(*options); };
 }

@@ -2,7 +2,6 @@
 // decoded field by field. Data that stops making sense is decoded up to that
 // point; the rest of the output says at which byte and why, and the exit
 // status is 1.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/commands/command_options.h"
@@ -37,7 +36,7 @@ int runDump(const DumpOptions& options) {
 CommandRun defineDump(CLI::App& command) {
     auto options = std::make_shared<DumpOptions>();
     addInput(command, options->input, "host data");
-    command.add_flag("--json", options->json, "the same as JSON, with the record layout's field names");
+    addFlag(command, "--json", options->json, "the same as JSON, with the record layout's field names");
     return [options] { return runDump(*options); };
 }
 

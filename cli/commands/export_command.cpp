@@ -2,7 +2,6 @@
 // importer block that is wrapped into one first) through WF_Export, the CSS
 // written as cli/host/css_output.h says: UTF-8, UTF-16 or the filter's own
 // bytes (`--encoding`), the refused styles left out on request.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/commands/command_options.h"

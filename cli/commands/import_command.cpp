@@ -1,7 +1,6 @@
 // `cssfilter import [-o OUT] [IN]`: the CSS text, handed to WF_Import as
 // `--encoding` says (cli/host/input_encoding.h), and the returned block's
 // used bytes written out.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/commands/command_options.h"

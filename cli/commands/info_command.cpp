@@ -1,6 +1,5 @@
 // `cssfilter info [--json]`: GetFilterInfo called as a host calls it, with
 // a whole 56-byte record reserved, and the record decoded field by field.
-#include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/little_endian.h"
+#include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
 #include "cli/host/file_io.h"
 #include "cssfilter.h"
@@ -98,7 +98,7 @@ int runInfo(const InfoOptions& options) {
 
 CommandRun defineInfo(CLI::App& command) {
     auto options = std::make_shared<InfoOptions>();
-    command.add_flag("--json", options->json, "as JSON");
+    addFlag(command, "--json", options->json, "as JSON");
     return [options] { return runInfo(*options); };
 }
 

@@ -5,7 +5,6 @@
 //
 // `--encoding` decides how the CSS is read, as for `import`; the page and
 // the CSS shown in it are UTF-8 in any case.
-#include <CLI/CLI.hpp>
 #include <memory>
 
 #include "cli/commands/command_options.h"
