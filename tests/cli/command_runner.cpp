@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,18 @@ std::filesystem::path programPath() { return CSSFILTER_CLI_PATH; }
 
 CommandResult runCommand(const std::vector<std::string>& args, const std::string& input,
                          const std::filesystem::path& workDir) {
+    // A command that fails before it reads its input closes the pipe under
+    // the input still being written: the write then fails (and is given up)
+    // instead of ending the test program. The command itself keeps the
+    // default action.
+    std::signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaultSignals;
+    sigemptyset(&defaultSignals);
+    sigaddset(&defaultSignals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     Pipe in, out, err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -89,8 +102,9 @@ CommandResult runCommand(const std::vector<std::string>& args, const std::string
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(err.write);

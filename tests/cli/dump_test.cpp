@@ -6,6 +6,7 @@
 
 #include "command_runner.h"
 #include "host_data_fixtures.h"
+#include "base/little_endian.h"
 
 namespace cssfilter_cli_test {
 namespace {
@@ -191,9 +192,9 @@ TEST_P(CorruptedBlock, IsDecodedUpToTheFaultWhichIsNamedByItsByte) {
     const Corruption& c = GetParam();
     Bytes block = importerBlockOf({strongStyle(), framedCellStyle()});
     if (c.narrow) {
-        putU16(block, c.offset, static_cast<std::uint16_t>(c.value));
+        cssfilter::writeU16(block, c.offset, static_cast<std::uint16_t>(c.value));
     } else {
-        putU32(block, c.offset, c.value);
+        cssfilter::writeU32(block, c.offset, c.value);
     }
     const CommandResult text = runCommand({"dump"}, asText(block));
     EXPECT_EQ(text.status, 1);

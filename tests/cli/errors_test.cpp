@@ -7,6 +7,7 @@
 
 #include "command_runner.h"
 #include "host_data_fixtures.h"
+#include "base/little_endian.h"
 
 namespace cssfilter_cli_test {
 namespace {
@@ -35,7 +36,7 @@ std::string containerWithSectionKind(std::uint16_t kind) {
 
 std::string importerBlockWithTotalBytes(std::uint32_t totalBytes) {
     Bytes block = importerBlockOf({strongStyle()});
-    putU32(block, 0, totalBytes);
+    cssfilter::writeU32(block, 0, totalBytes);
     return asText(block);
 }
 

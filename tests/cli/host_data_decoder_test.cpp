@@ -90,7 +90,7 @@ TEST(ContainerWrapper, RefusesAnImporterBlockWhoseHeaderIsUnsound) {
                           Case{"headerBytes not 12", 4, 16}, Case{"more records than 16 bits count", 8, 70000}}) {
         SCOPED_TRACE(c.what);
         Bytes bad = good;
-        putU32(bad, c.offset, c.value);
+        cssfilter::writeU32(bad, c.offset, c.value);
         EXPECT_THROW(wrapImporterBlock(bad), DecodeError);
     }
     EXPECT_THROW(wrapImporterBlock(Bytes(11, 0)), DecodeError);
@@ -136,7 +136,7 @@ TEST(HostDataDecoder, SurvivesAnyByteSetToExtremes) {
 
 TEST(HostDataDecoder, KeepsTheRecordsBeforeTheFault) {
     Bytes block = importerBlockOf({strongStyle(), framedCellStyle()});
-    putU32(block, 300 + 284, 8);  // the second record's first attrSize
+    cssfilter::writeU32(block, 300 + 284, 8);  // the second record's first attrSize
     const DecodedBlock decoded = decodeHostData(block);
     ASSERT_TRUE(decoded.error);
     EXPECT_EQ(decoded.error->offset(), 584u);

@@ -18,16 +18,6 @@ Bytes head(std::uint32_t size, std::uint32_t type, std::uint32_t code, std::uint
 
 }  // namespace
 
-void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
-    bytes.at(offset) = static_cast<std::uint8_t>(value);
-    bytes.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
-}
-
-void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
-    putU16(bytes, offset, static_cast<std::uint16_t>(value));
-    putU16(bytes, offset + 2, static_cast<std::uint16_t>(value >> 16));
-}
-
 Bytes importerBlockOf(const std::vector<StyleFields>& styles) {
     Bytes records;
     for (const StyleFields& style : styles) {
@@ -77,15 +67,15 @@ StyleFields framedCellStyle() {
     style.charMask = 0x80;
 
     Bytes frame(84, 0);
-    putU16(frame, 0, 20);        // left border 1pt
-    putU16(frame, 6, 40);        // bottom border 2pt
-    putU16(frame, 8, 30);        // left padding 1.5pt
-    putU16(frame, 12, 30);       // right padding 1.5pt
-    putU32(frame, 16, 0xEEEEEE);  // background
+    cssfilter::writeU16(frame, 0, 20);        // left border 1pt
+    cssfilter::writeU16(frame, 6, 40);        // bottom border 2pt
+    cssfilter::writeU16(frame, 8, 30);        // left padding 1.5pt
+    cssfilter::writeU16(frame, 12, 30);       // right padding 1.5pt
+    cssfilter::writeU32(frame, 16, 0xEEEEEE);  // background
     frame[20] = 1;               // middle
-    putU32(frame, 32, 0x0000FF);  // left border red
-    putU32(frame, 44, 0xFF0000);  // bottom border blue
-    putU32(frame, 80, 0x1 | 0x8 | 0x10 | 0x40 | 0x100 | 0x800 | 0x1000 | 0x2000);
+    cssfilter::writeU32(frame, 32, 0x0000FF);  // left border red
+    cssfilter::writeU32(frame, 44, 0xFF0000);  // bottom border blue
+    cssfilter::writeU32(frame, 80, 0x1 | 0x8 | 0x10 | 0x40 | 0x100 | 0x800 | 0x1000 | 0x2000);
 
     Bytes attributes = head(100, 1, 19, 0);
     attributes.insert(attributes.end(), frame.begin(), frame.end());

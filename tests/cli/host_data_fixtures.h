@@ -32,7 +32,4 @@ Bytes attributeRecord(std::uint32_t type, std::uint32_t code);                  
 Bytes attributeRecord(std::uint32_t type, std::uint32_t code, std::int32_t value);  // 20 bytes, i32
 Bytes opacityRecord(std::uint32_t type, std::uint8_t value);                          // 17 bytes, u8
 
-void putU16(Bytes& bytes, std::size_t offset, std::uint16_t value);
-void putU32(Bytes& bytes, std::size_t offset, std::uint32_t value);
-
 }  // namespace cssfilter_cli_test

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "chromium.h"
-#include "cli/file_io.h"
-#include "cli/preview_model.h"
-#include "cli/preview_specimen.h"
+#include "cli/host/file_io.h"
+#include "cli/preview/model.h"
+#include "cli/preview/specimen.h"
 
 namespace cssfilter::preview_test {
 namespace {

@@ -1,0 +1,46 @@
+// `cssfilter check [IN]`: every piece of a style sheet that the reader
+// drops, every style name that export will refuse, and a zero byte that
+// cuts the text short, as "IN:LINE:COLUMN: reason: what and why", then one
+// summary line of what was kept and dropped. The text is read as `import`
+// reads it (`--encoding`). A text that WF_Import would refuse ends the
+// command with the code the import would return.
+#include <memory>
+
+#include "cli/check/style_sheet_check.h"
+#include "cli/commands/command_options.h"
+#include "cli/commands/commands.h"
+#include "cli/host/command_failure.h"
+#include "cli/host/css_input.h"
+#include "cli/host/file_io.h"
+
+namespace cssfilter::cli {
+namespace {
+
+struct CheckOptions {
+    std::string input = "-";
+    CssEncoding encoding = CssEncoding::Auto;
+};
+
+int runCheck(const CheckOptions& options) {
+    const std::string label = inputLabel(options.input);
+    const CssInput css = readCssInput(options.input, options.encoding);
+    const StyleSheetCheck check = checkStyleSheet(label, css.bytes, options.encoding);
+    writeStandardOutput(check.report.data(), check.report.size());
+    if (check.importError) {
+        throw CommandFailure(static_cast<int>(*check.importError),
+                             "check: " + label + ": " + check.why + " (import fails with error " +
+                                 std::to_string(*check.importError) + ")");
+    }
+    return 0;
+}
+
+}  // namespace
+
+CommandRun defineCheck(CLI::App& command) {
+    auto options = std::make_shared<CheckOptions>();
+    addInput(command, options->input, "CSS text");
+    addEncoding(command, options->encoding, kReadingEncoding);
+    return [options] { return runCheck(*options); };
+}
+
+}  // namespace cssfilter::cli

@@ -1,0 +1,218 @@
+#include "cli/preview/model.h"
+
+#include <optional>
+#include <variant>
+
+#include "base/little_endian.h"
+#include "cli/host/command_failure.h"
+#include "cli/host/css_text.h"
+#include "cli/host/filter_calls.h"
+#include "cli/host/output_encoding.h"
+#include "tools/hostblock/container_wrapper.h"
+#include "tools/hostblock/decode_error.h"
+#include "tools/hostblock/decoded_block.h"
+
+namespace cssfilter::cli {
+namespace {
+
+constexpr std::uint32_t kDisplayAttribute = 1;
+constexpr std::size_t kImporterHeaderBytes = 12;
+
+std::string lowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The style export leaves out as the host's normal style when it is the
+// first of that name.
+bool isNormalStyleName(std::string_view name) { return lowerAscii(name) == "[normal]"; }
+
+// An importer block holding exactly these records.
+Bytes importerBlockOf(const std::vector<ConstBytes>& records) {
+    Bytes block(kImporterHeaderBytes);
+    for (const ConstBytes record : records) block.insert(block.end(), record.begin(), record.end());
+    writeU32(block, 0, static_cast<std::uint32_t>(block.size()));
+    writeU32(block, 4, static_cast<std::uint32_t>(kImporterHeaderBytes));
+    writeU32(block, 8, static_cast<std::uint32_t>(records.size()));
+    return block;
+}
+
+std::string withoutPrefix(std::string_view text, std::string_view prefix) {
+    if (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+    return std::string(text);
+}
+
+struct ExportResult {
+    unsigned error = 0;
+    std::string message;  // when it failed
+    std::string text;     // UTF-8, when it succeeded
+};
+
+ExportResult exportRecords(const std::vector<ConstBytes>& records) {
+    ExportResult result;
+    try {
+        const Bytes css = exportToMemory(hostblock::wrapImporterBlock(importerBlockOf(records)));
+        result.text = utf8OfAnsi(std::string_view(reinterpret_cast<const char*>(css.data()), css.size()));
+    } catch (const CommandFailure& failure) {
+        result.error = static_cast<unsigned>(failure.exitStatus());
+        result.message = withoutPrefix(failure.what(), "export failed: ");
+    } catch (const hostblock::DecodeError& failure) {
+        result.error = static_cast<unsigned>(kExitInputOutput);
+        result.message = std::string("cannot wrap the records for export: ") + failure.what();
+    }
+    return result;
+}
+
+ConstBytes recordOf(const Bytes& block, const hostblock::DecodedStyle& style) {
+    if (!fitsIn(block.size(), style.offset, style.recordSize)) {
+        throw CommandFailure(kExitInputOutput, "the import returned a record that runs past its block");
+    }
+    return ConstBytes(block).subspan(style.offset, style.recordSize);
+}
+
+StyleTrip tripOf(const hostblock::DecodedStyle& style) {
+    StyleTrip trip;
+    trip.kind = style.kind;
+    trip.bodyStyle = lowerAscii(style.name) == "body";
+    for (const auto& attribute : style.attributes) {
+        if (attribute.attrType != kDisplayAttribute) {
+            trip.attributeTypes.push_back(attribute.typeName);
+            continue;
+        }
+        trip.displayCode = attribute.codeName;
+        trip.hasFrame = trip.hasFrame || attribute.frame.has_value();
+    }
+    return trip;
+}
+
+// Why export writes no rule for a style it did not refuse.
+std::string whyNoRule(const hostblock::DecodedStyle& style, const StyleTrip& trip, bool firstNormalStyle) {
+    if (style.name.empty()) return "export skips a style without a name";
+    if (style.kind != 1 && style.kind != 2) {
+        const std::string display = trip.displayCode.empty() ? "" : " (display \u201C" + trip.displayCode + "\u201D)";
+        return "the record is neither a paragraph nor a character style" + display +
+               ", and export writes only those";
+    }
+    if (firstNormalStyle) return "export never writes the first style named [NORMAL], the host\u2019s normal style";
+    if (style.kind == 2) return "the record marks no character formatting, so export writes no rule";
+    return "export finds nothing to write for it";
+}
+
+class PreviewBuilder {
+public:
+    PreviewBuilder(std::string title, std::string_view narrowText, const Bytes& block) : block_(block) {
+        report_.title = std::move(title);
+        report_.source = std::make_unique<const SourceSheet>(readSourceSheet(narrowText));
+    }
+
+    PreviewReport run() {
+        const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
+        if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
+            const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
+            throw CommandFailure(kExitInputOutput, "the import returned a block that cannot be read" + where);
+        }
+        std::string together;
+        for (const auto& style : decoded.styles) together += addStyle(style);
+        convertWhole(decoded, together);
+        return std::move(report_);
+    }
+
+private:
+    // Adds the style and returns the text export wrote for it alone.
+    std::string addStyle(const hostblock::DecodedStyle& decodedStyle) {
+        PreviewStyle style;
+        style.record = decodedStyle.index;
+        style.name = decodedStyle.name;
+        style.trip = tripOf(decodedStyle);
+        style.original = report_.source->declarationsOf(decodedStyle.name);
+
+        const ConstBytes record = recordOf(block_, decodedStyle);
+        std::vector<ConstBytes> records;
+        // A later style named [NORMAL] is exported behind the first one, as
+        // among all the others; the first one alone is left out.
+        const bool normalStyle = isNormalStyleName(decodedStyle.name);
+        if (normalStyle && firstNormalStyle_.has_value()) records.push_back(*firstNormalStyle_);
+        records.push_back(record);
+        const bool firstNormal = normalStyle && !firstNormalStyle_.has_value();
+        if (firstNormal) firstNormalStyle_ = record;
+
+        const ExportResult exported = exportRecords(records);
+        style.exportError = exported.error;
+        if (exported.error != 0) {
+            style.trip.noCss = "export fails for this style: " + exported.message;
+        } else {
+            takeRule(style, exported.text);
+            if (!style.hasRule) style.trip.noCss = whyNoRule(decodedStyle, style.trip, firstNormal);
+        }
+        style.differences = compareStyle(style.original, style.converted.declarations, style.trip);
+        report_.styles.push_back(std::move(style));
+        return exported.text;
+    }
+
+    void takeRule(PreviewStyle& style, const std::string& text) {
+        ExportedCss css = readExportedCss(text);
+        if (!css.unread.empty()) {
+            report_.remarks.push_back("the CSS export wrote for " + style.name + " is not in the expected layout");
+        }
+        if (css.rules.size() > 1) {
+            report_.remarks.push_back("export wrote more than one rule for " + style.name + "; the first is shown");
+        }
+        style.exportedText = text;
+        if (css.rules.empty()) return;
+        style.hasRule = true;
+        style.converted = std::move(css.rules.front());
+        for (const auto& declaration : style.converted.declarations) {
+            style.trip.writtenAsList = style.trip.writtenAsList || declaration.property == "list-style-type";
+        }
+    }
+
+    void convertWhole(const hostblock::DecodedBlock& decoded, const std::string& together) {
+        std::vector<ConstBytes> records;
+        for (const auto& style : decoded.styles) records.push_back(recordOf(block_, style));
+        const ExportResult whole = exportRecords(records);
+        if (whole.error != 0) {
+            report_.convertFailure = "convert fails for the whole sheet: " + whole.message;
+        } else if (whole.text != together) {
+            report_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
+        }
+    }
+
+    const Bytes& block_;
+    PreviewReport report_;
+    std::optional<ConstBytes> firstNormalStyle_;
+};
+
+}  // namespace
+
+PreviewCounts PreviewReport::counts() const {
+    PreviewCounts counts;
+    counts.styles = styles.size();
+    for (const PreviewStyle& style : styles) {
+        counts.kept += style.differences.count(Outcome::Kept);
+        counts.changed += style.differences.count(Outcome::Changed);
+        counts.dropped += style.differences.count(Outcome::Dropped);
+        counts.overridden += style.differences.count(Outcome::Overridden);
+        counts.added += style.differences.added.size();
+        counts.withoutCss += style.hasRule ? 0 : 1;
+        counts.failed += style.exportError != 0 ? 1 : 0;
+    }
+    return counts;
+}
+
+PreviewReport previewOfImport(std::string title, std::string_view narrowText, const Bytes& importerBlock) {
+    return PreviewBuilder(std::move(title), narrowText, importerBlock).run();
+}
+
+PreviewReport previewOfCss(std::string title, const Bytes& cssInput) {
+    const Bytes block = importCss(cssInput);
+    // The import read the text, so the code page could hold it.
+    const std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
+    const CssText* text = std::get_if<CssText>(&read);
+    const std::string_view narrow = text != nullptr ? std::string_view(text->narrow) : std::string_view();
+    return previewOfImport(std::move(title), narrow, block);
+}
+
+}  // namespace cssfilter::cli

@@ -1,0 +1,94 @@
+// The style sheet as its author wrote it, declaration by declaration, with
+// what the reader made of each one: the declarations it kept (shorthands
+// already split into longhands) and the pieces it dropped, with the reason
+// its observer gave. The preview compares this with what export writes.
+//
+// Every text kept here is UTF-8 (the reader reads the ANSI code page);
+// offsets, lines and columns are those of the text the reader parsed.
+//
+// The reader reads the sheet itself: which rules it keeps, their selectors
+// and what it drops outside declarations come from its own pass. Its
+// scanner then gives the block of each rule with the places of its
+// characters, and its declaration parser reads each block one declaration
+// at a time, so that every kept or dropped piece is known to come from one
+// declaration.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/reader_observer.h"
+
+namespace cssfilter::cli {
+
+// Where something starts in the parsed text: a byte offset and the line and
+// column (both counted from 1, columns in bytes) of that offset.
+struct SourcePosition {
+    std::size_t offset = 0;
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+struct ReaderDrop {
+    DropReason reason;
+    std::string text;            // the piece as the reader kept it
+    std::int16_t property = -1;  // for declarations: the property id, -1 if none
+    SourcePosition position;
+};
+
+struct KeptDeclaration {
+    std::int16_t property;
+    std::string value;  // as stored: trimmed, one layer of quotes removed
+};
+
+struct SourceDeclaration {
+    // The declaration as the reader saw it (comments and control characters
+    // removed), without its ";" and the white space around it.
+    std::string text;
+    SourcePosition position;
+    std::vector<KeptDeclaration> kept;
+    std::vector<ReaderDrop> drops;
+
+    // The property name in front of the first ":", in lower case, with the
+    // characters the reader drops from names removed; empty if there is none.
+    std::string propertyName() const;
+    // The text behind the first ":", trimmed; empty if there is none.
+    std::string valueText() const;
+};
+
+struct SourceRule {
+    std::vector<std::string> selectors;  // the selector texts, as the importer names styles
+    SourcePosition position;             // of the prelude
+    std::vector<SourceDeclaration> declarations;
+};
+
+struct SourceSheet {
+    // The rules the reader keeps, in source order.
+    std::vector<SourceRule> rules;
+    // What the reader dropped outside any declaration: at-rules, preludes
+    // without a block, blocks without selectors, empty blocks.
+    std::vector<ReaderDrop> sheetDrops;
+    // False when the reader rejects the text as a whole (empty, or an HTML
+    // document).
+    bool readable = false;
+
+    // The declarations of every rule that has a selector with exactly this
+    // text, in source order: what the importer merges into one style.
+    std::vector<const SourceDeclaration*> declarationsOf(std::string_view selectorText) const;
+
+    // Rule indexes by selector text, each rule once per text.
+    std::map<std::string, std::vector<std::size_t>, std::less<>> rulesBySelector;
+};
+
+// Whether the reader drops such a piece outside any declaration (an
+// at-rule, a prelude, a block) rather than a declaration or a part of one.
+bool isDroppedOutsideDeclarations(DropReason reason);
+
+// Reads `narrowText` (up to its first zero byte) as the reader does.
+SourceSheet readSourceSheet(std::string_view narrowText);
+
+}  // namespace cssfilter::cli
