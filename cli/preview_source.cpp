@@ -72,9 +72,10 @@ public:
 
     SourceSheet run() {
         observer_.collectInto(&sheet_.sheetDrops);
-        sheet_.readable = walkScanSteps(
+        const ScanOutcome outcome = walkScanSteps(
             scanner_, text_, [this](ScanState before) { takeSelectors(before); },
             [this](ScanState before) { finishBlock(before); });
+        sheet_.readable = outcome == ScanOutcome::Complete;
         if (!sheet_.readable) return std::move(sheet_);
         if (selectors_) dropSheetPiece(DropReason::EmptyBlock, prelude_.position.offset, prelude_.text);
         indexRules();
@@ -167,7 +168,7 @@ private:
     CollectingObserver observer_;
     Scanner scanner_;
     SourceSheet sheet_;
-    std::unique_ptr<SelectorList> selectors_;
+    std::optional<SelectorList> selectors_;
     Prelude prelude_;
 };
 

@@ -242,14 +242,14 @@ void Scanner::copyString() {
 
 std::size_t Scanner::tokenOffset() const {
     if (length_ == 0) return tokenScanStart_;
-    return observer_ != nullptr ? origins_.sourceOffset(0) : tokenScanStart_;
+    return origins_.sourceOffset(0);
 }
 
 Scanner::TokenPiece Scanner::tokenContent() const {
     const std::string_view token = tokenText();
     const std::size_t start = std::min(token.find_first_not_of(" \t\n\v\f\r"), token.size());
     if (start == 0) return {tokenOffset(), token};
-    return {observer_ != nullptr ? origins_.sourceOffset(start) : tokenScanStart_ + start, token.substr(start)};
+    return {origins_.sourceOffset(start), token.substr(start)};
 }
 
 // skipComments moves exactly where this is true.
@@ -273,7 +273,7 @@ void Scanner::copyRun(const RunStops& stops) {
     if (count == 0) return;
     reserveRoom(count);
     std::copy_n(inputText_.data() + start, count, buffer_.data() + length_);
-    if (observer_ != nullptr) noteRun(start, cursor_, length_);
+    noteRun(start, cursor_, length_);
     length_ += count;
 }
 

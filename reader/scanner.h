@@ -27,6 +27,12 @@ namespace cssfilter {
 enum class RunByte : unsigned char;
 using RunStops = std::array<RunByte, 256>;
 
+// What a parse made of its text as a whole.
+enum class ScanOutcome {
+    Complete,        // one whole pass, whether or not it found a rule
+    NotAStyleSheet,  // empty, or beginning with an HTML prologue: nothing scanned
+};
+
 enum class ScanState : int {
     ReadingPrelude = 1,
     ReadingRuleBlock = 2,
@@ -58,9 +64,8 @@ private:
 
 class Scanner {
 public:
-    // With an observer the scanner also reports the pieces it drops and keeps
-    // the source offsets of the token's characters; without one it does
-    // neither.
+    // The observer hears of the pieces the scanner drops; the scan is the
+    // same without one.
     explicit Scanner(ReaderObserver* observer = nullptr) : observer_(observer) {}
 
     // Reads `text` up to its first zero byte and puts the cursor at its
@@ -86,13 +91,13 @@ public:
     std::size_t cursor() const { return cursor_; }
 
     // Source offset of the current token: its first kept character, or where
-    // its scan began when it is empty. Exact only with an observer.
+    // its scan began when it is empty.
     std::size_t tokenOffset() const;
-    // Source offsets of the token's characters; filled only with an observer.
+    // Source offsets of the token's characters.
     const TokenOrigins& tokenOrigins() const { return origins_; }
     // The token from its first character that is not white space, and that
-    // character's source offset (exact only with an observer); empty when
-    // the token is all white space. How a dropped block body is shown.
+    // character's source offset; empty when the token is all white space.
+    // How a dropped block body is shown.
     struct TokenPiece {
         std::size_t offset;
         std::string_view text;
@@ -124,7 +129,7 @@ private:
     void appendByte(std::size_t offset) {
         reserveRoom(1);
         buffer_[length_] = inputText_[offset];
-        if (observer_ != nullptr) noteRun(offset, offset + 1, length_);
+        noteRun(offset, offset + 1, length_);
         ++length_;
     }
     void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
@@ -146,13 +151,12 @@ private:
 // The driver loop of a parse: after each step, a prelude that opened a rule
 // block goes to onPrelude(before) and a finished block to onBlock(before),
 // where `before` is the state the step began in; the state goes back to
-// ReadingPrelude after every block. Returns false, having scanned nothing,
-// for an empty text or one that begins with an HTML prologue.
+// ReadingPrelude after every block.
 template <typename OnPrelude, typename OnBlock>
-bool walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelude, OnBlock&& onBlock) {
-    if (!scanner.setInput(text)) return false;
+ScanOutcome walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelude, OnBlock&& onBlock) {
+    if (!scanner.setInput(text)) return ScanOutcome::NotAStyleSheet;
     scanner.setScanState(ScanState::ReadingPrelude);
-    if (scanner.hasHtmlPrologue()) return false;
+    if (scanner.hasHtmlPrologue()) return ScanOutcome::NotAStyleSheet;
     do {
         const ScanState before = scanner.scanState();
         scanner.scanStep();
@@ -164,7 +168,7 @@ bool walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelud
             scanner.setScanState(ScanState::ReadingPrelude);
         }
     } while (!scanner.atEnd());
-    return true;
+    return ScanOutcome::Complete;
 }
 
 }  // namespace cssfilter

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reader/value_tokens.h"
+#include "sheet_text.h"
 
 namespace cssfilter {
 namespace {
@@ -89,6 +90,14 @@ TEST(CompactColorFunctions, RemovesSpacesInsideLowerCaseRgbGroupsOnly) {
         {"rgba(", "rgba("},
         {"rgb a", "rgb a"},
         {"", ""},
+        {"rgba( 1 ) rgb( 2 )", "rgba(1) rgb(2)"},
+        {"#fff rgba(1, 2, 3, .5) none", "#fff rgba(1,2,3,.5) none"},
+        {"xrgb( 1 ) ) ( 2 )", "xrgb(1) ) ( 2 )"},  // the group ends at its first ")"
+        {"rgbrgb( 1 )", "rgbrgb( 1 )"},          // the second prefix begins inside the first's copy
+        {"a rgba ( 1 )", "a rgba ( 1 )"},        // a space before "(" makes no group
+        {"r g b ( 1 )", "r g b ( 1 )"},
+        {"a b c rgb ", "a b c rgb "},
+        {"a rgb", "a rgb"},  // too short at the very end to count
     };
     for (const TextCase& c : cases) {
         std::string text = c.input;
@@ -194,6 +203,60 @@ TEST(SyntaxTests, BorderWidthPixels) {
                           {"thin ", 0}, {"", 0},       {"2px", 0},   {"thinner", 0}};
     for (const Case& c : cases) EXPECT_EQ(borderWidthPixels(c.text), c.pixels) << '"' << c.text << '"';
 }
+
+// Values cut into words: quotes, colour functions, white space after a
+// space, many words and long values.
+struct WordsCase {
+    const char* name;
+    std::string value;
+    std::vector<std::string> expected;
+};
+
+class SplitWordsOf : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(SplitWordsOf, Gives) {
+    const WordsCase& c = GetParam();
+    EXPECT_EQ(splitWords(c.value), c.expected) << reader_test::printable(c.value);
+}
+
+std::string manyWords(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i == 0 ? "" : " ") + std::to_string(i) + "px";
+    return text;
+}
+
+std::vector<std::string> manyWordList(int count) {
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) words.push_back(std::to_string(i) + "px");
+    return words;
+}
+
+const std::string kLongWord(200, 'w');
+
+const WordsCase kWordsCases[] = {
+    {"Empty", "", {""}},
+    {"OneWord", "red", {"red"}},
+    {"TrailingSpaces", "1px 2px  ", {"1px", "2px"}},
+    {"LeadingSpace", " 1px", {"", "1px"}},
+    {"TabAfterSpace", "1px \t2px", {"1px", "2px"}},
+    {"TabWithoutSpace", "1px\t2px", {"1px\t2px"}},
+    {"QuotesStripped", "'a b'", {"a", "b"}},
+    {"OneQuote", "'", {""}},
+    {"MixedQuotes", "\"a'", {"a"}},
+    {"ColorFunctionCompacted", "1px rgb( 1, 2, 3 ) solid", {"1px", "rgb(1,2,3)", "solid"}},
+    {"RgbaAtTheEnd", "rgba", {"rgba"}},
+    {"RgbaOpenAtTheEnd", "x rgba(", {"x", "rgba("}},
+    {"CapitalRgbKeepsSpaces", "RGB( 1 )", {"RGB(", "1", ")"}},
+    {"EightWords", manyWords(8), manyWordList(8)},
+    {"NineWords", manyWords(9), manyWordList(9)},
+    {"FortyWords", manyWords(40), manyWordList(40)},
+    {"LongValue", kLongWord + " " + kLongWord, {kLongWord, kLongWord}},
+    {"ValueOfExactlyTheInlineSize", std::string(127, 'x'), {std::string(127, 'x')}},
+    {"ValueOneOverTheInlineSize", std::string(128, 'x'), {std::string(128, 'x')}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitWordsOf, testing::ValuesIn(kWordsCases),
+                         [](const testing::TestParamInfo<WordsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cssfilter
