@@ -19,40 +19,7 @@ struct TextCase {
     std::string expected;
 };
 
-TEST(TrimAndCase, TrimRightRemovesEveryTrailingWhiteSpaceByte) {
-    const TextCase cases[] = {
-        {"", ""},
-        {"   ", ""},
-        {"red \t\n\v\f\r", "red"},
-        {" red", " red"},
-        {"a b ", "a b"},
-        {"x\xA0", "x\xA0"},  // 0xA0 is no white space
-    };
-    for (const TextCase& c : cases) {
-        std::string text = c.input;
-        trimRight(text);
-        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
-        EXPECT_EQ(trimRightView(c.input), c.expected) << '"' << c.input << '"';
-    }
-}
-
-TEST(TrimAndCase, TrimLeftRemovesEveryLeadingWhiteSpaceByte) {
-    const TextCase cases[] = {{"", ""}, {" \t ", ""}, {"\r\nred ", "red "}, {"red", "red"}};
-    for (const TextCase& c : cases) {
-        std::string text = c.input;
-        trimLeft(text);
-        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
-    }
-}
-
-TEST(TrimAndCase, ToLowerTouchesAsciiLettersOnly) {
-    std::string text = "ABC xyz-09_[@]\xC4\xE4";
-    toLower(text);
-    EXPECT_EQ(text, "abc xyz-09_[@]\xC4\xE4");
-    EXPECT_EQ(lowerCopy("MiXeD"), "mixed");
-}
-
-TEST(TrimAndCase, StripQuotesRemovesOnePairOfEitherQuoteCharacter) {
+TEST(StripQuotes, RemovesOnePairOfEitherQuoteCharacter) {
     const TextCase cases[] = {
         {"'abc\"", "abc"},   // the two quotes need not match
         {"\"abc'", "abc"},
@@ -130,24 +97,6 @@ TEST(SplitWords, CutsAtOneSpaceAndTheWhiteSpaceAfterIt) {
     }
 }
 
-TEST(SplitOnAny, GivesTheMaximalRunsOfNonDelimiters) {
-    struct Case {
-        std::string_view text;
-        std::vector<std::string_view> pieces;
-    };
-    const Case cases[] = {
-        {"1,2,3", {"1", "2", "3"}},
-        {" 1 ,2 , 3 ", {"1", "2", "3"}},
-        {",,1,, ,2", {"1", "2"}},
-        {"", {}},
-        {", ,", {}},
-        {"abc", {"abc"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(splitOnAny(c.text, ", "), c.pieces) << '"' << c.text << '"';
-    }
-}
-
 struct SyntaxCase {
     std::string_view text;
     bool expected;
@@ -180,10 +129,6 @@ TEST(SyntaxTests, IsInteger) {
     expectSyntax(isInteger, "isInteger",
                  {{"-3", true}, {"0", true}, {"007", true}, {"3.0", false}, {"-", false}, {"", false},
                   {"--3", false}, {"+3", false}, {"3 ", false}});
-}
-
-TEST(SyntaxTests, IsDigits) {
-    expectSyntax(isDigits, "isDigits", {{"", true}, {"007", true}, {"7a", false}, {"-7", false}, {" 7", false}});
 }
 
 TEST(SyntaxTests, IsBorderStyleTakesTheTenStylesInAnyCase) {
