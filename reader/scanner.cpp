@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/invariant.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
@@ -132,8 +133,8 @@ void Scanner::scanStep() {
                 finished = true;
                 break;
             case ScanState::BlockDone:
-                // The driver resets the state before the next step.
-                finished = true;
+                // The driver resets the state after every block.
+                checkInvariant(false, "a scan step begins after a finished block");
                 break;
         }
     }

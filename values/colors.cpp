@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "base/ascii.h"
+#include "base/invariant.h"
 #include "values/named_colors.h"
 #include "values/number_text.h"
 
@@ -121,8 +122,10 @@ std::optional<ParsedColor> parseColor(std::string_view text) {
     if (text[0] == '#') return parseHash(text);
 
     const std::string lower = lowerCopy(text);
-    // Every value of the name table is a "#rrggbb" text.
-    if (const std::string_view named = lookupNamedColor(lower); !named.empty()) return parseHash(named);
+    if (const std::string_view named = lookupNamedColor(lower); !named.empty()) {
+        checkInvariant(named.size() == 7 && named[0] == '#', "every colour name stands for a #rrggbb text");
+        return parseHash(named);
+    }
     return parseRgbFunction(lower);
 }
 

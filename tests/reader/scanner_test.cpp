@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "base/invariant.h"
 #include "reader/scanner.h"
 #include "sheet_text.h"
 #include "reader/reader_observer.h"
@@ -181,6 +182,17 @@ TEST(Scanner, StepsThroughPreludeBlockAndAtRule) {
     EXPECT_EQ(scanner.scanState(), ScanState::BlockDone);
     EXPECT_EQ(scanner.tokenText(), " c: d ");
     EXPECT_TRUE(scanner.atEnd());
+}
+
+// The driver puts the state back after every block; a step taken without
+// that is a fault of the caller, caught rather than scanned.
+TEST(Scanner, StepAfterAFinishedBlockIsABrokenInvariant) {
+    Scanner scanner;
+    ASSERT_TRUE(scanner.setInput("p { a: b } q { c: d }"));
+    scanner.scanStep();
+    scanner.scanStep();
+    ASSERT_EQ(scanner.scanState(), ScanState::BlockDone);
+    EXPECT_THROW(scanner.scanStep(), InvariantBroken);
 }
 
 TEST(Scanner, AtRuleLeftOpenAtTheEndStaysInItsState) {
