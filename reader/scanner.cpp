@@ -8,9 +8,6 @@
 namespace cssfilter {
 namespace {
 
-// The buffer grows by at least this much when a token outgrows it.
-constexpr std::size_t kBufferStep = 4096;
-
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 // What a byte means to a run of plain text: nothing, the end of the run
@@ -161,7 +158,7 @@ bool Scanner::readPrelude() {
         // Unfinished: the prelude is never followed by a block.
         if (scanState_ == ScanState::ReadingAtRuleBlock) {
             report(DropReason::AtRuleSkipped);
-        } else if (hasVisibleText(gathered())) {
+        } else if (hasVisibleText(token_)) {
             report(DropReason::PreludeDiscarded);
         }
         return true;
@@ -175,7 +172,7 @@ bool Scanner::readPrelude() {
     }
     if (inputText_[cursor_] == ';') {
         // The prelude so far is discarded by the next pass.
-        if (hasVisibleText(gathered())) report(DropReason::PreludeDiscarded);
+        if (hasVisibleText(token_)) report(DropReason::PreludeDiscarded);
         ++cursor_;
         return false;
     }
@@ -242,7 +239,7 @@ void Scanner::copyString() {
 }
 
 std::size_t Scanner::tokenOffset() const {
-    if (length_ == 0) return tokenScanStart_;
+    if (token_.empty()) return tokenScanStart_;
     return origins_.sourceOffset(0);
 }
 
@@ -272,20 +269,14 @@ void Scanner::copyRun(const RunStops& stops) {
     cursor_ = end;
     const std::size_t count = end - start;
     if (count == 0) return;
-    reserveRoom(count);
-    std::copy_n(inputText_.data() + start, count, buffer_.data() + length_);
-    noteRun(start, cursor_, length_);
-    length_ += count;
+    noteRun(start, cursor_, token_.size());
+    token_.append(inputText_, start, count);
 }
 
 void Scanner::clearToken() {
-    length_ = 0;
+    token_.clear();
     origins_.clear();
     tokenScanStart_ = cursor_;
-}
-
-void Scanner::growBuffer(std::size_t count) {
-    buffer_.resize(std::max({buffer_.size() * 2, length_ + count, kBufferStep}));
 }
 
 void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
@@ -294,7 +285,7 @@ void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) 
 
 void Scanner::report(DropReason reason) const {
     if (observer_ == nullptr) return;
-    observer_->dropped(DroppedPiece{reason, tokenOffset(), gathered()});
+    observer_->dropped(DroppedPiece{reason, tokenOffset(), token_});
 }
 
 }  // namespace cssfilter

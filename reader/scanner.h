@@ -9,8 +9,8 @@
 //
 // One Scanner belongs to one parse. It reads the caller's text in place (a
 // view, never a copy) in a single forward pass. A token is gathered in one
-// raw buffer reused for every prelude and block body, and `tokenText` views
-// that buffer until the next step.
+// string reused for every prelude and block body, and `tokenText` views that
+// string until the next step.
 #pragma once
 
 #include <array>
@@ -87,7 +87,7 @@ public:
     ScanState scanState() const { return scanState_; }
     void setScanState(ScanState state) { scanState_ = state; }
     // The token of the last step; valid until the next step.
-    std::string_view tokenText() const { return gathered(); }
+    std::string_view tokenText() const { return token_; }
     std::size_t cursor() const { return cursor_; }
 
     // Source offset of the current token: its first kept character, or where
@@ -120,17 +120,9 @@ private:
     bool markerAt(std::size_t offset) const;
 
     void clearToken();
-    std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }
-    // Room for `count` more bytes in the buffer.
-    void reserveRoom(std::size_t count) {
-        if (buffer_.size() - length_ < count) growBuffer(count);
-    }
-    void growBuffer(std::size_t count);
     void appendByte(std::size_t offset) {
-        reserveRoom(1);
-        buffer_[length_] = inputText_[offset];
-        noteRun(offset, offset + 1, length_);
-        ++length_;
+        noteRun(offset, offset + 1, token_.size());
+        token_ += inputText_[offset];
     }
     void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
     void report(DropReason reason) const;
@@ -139,9 +131,7 @@ private:
     std::string_view inputText_;
     std::size_t cursor_ = 0;
     ScanState scanState_ = ScanState::ReadingPrelude;
-    // The token being gathered: its first length_ bytes.
-    std::vector<char> buffer_;
-    std::size_t length_ = 0;
+    std::string token_;
 
     ReaderObserver* observer_;
     TokenOrigins origins_;

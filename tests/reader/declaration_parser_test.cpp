@@ -147,8 +147,9 @@ TEST(DispatchDeclaration, AppendsToTheGivenList) {
 
 // Declaration parsing against a literal reading of its character rules: the
 // pairs are split one character at a time, as the rules say, and sent
-// through the same dispatch; the parser, which reads most names and values
-// in place, must give the same declarations, with and without an observer.
+// through the same dispatch; the parser, which gathers a pair's kept
+// characters in one pass, must give the same declarations, with and
+// without an observer.
 constexpr bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool isNameChar(char c) { return isAsciiAlnum(c) || c == '-' || c == '*'; }
@@ -244,10 +245,10 @@ TEST(DeclarationPairsAgainstReference, LongBlocks) {
     EXPECT_EQ(render(*parseDeclarationBlock(block)), render(referenceDeclarations(block)));
 }
 
-// Names that begin with a name character other than a letter are skipped
-// to their ";" without being read when there is no observer: with and
-// without a ":", at the end of the block, after spaces, next to names that
-// begin with a letter, and with characters inside that are dropped.
+// Names that begin with a name character other than a letter (custom
+// properties, hacks), with and without an observer: with and without a
+// ":", at the end of the block, after spaces, next to names that begin
+// with a letter, and with characters inside that are dropped.
 TEST(DeclarationPairsAgainstReference, NamesThatBeginWithNoLetter) {
     QuietObserver observer;
     for (const char* block :

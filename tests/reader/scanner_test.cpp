@@ -233,7 +233,8 @@ TEST(Scanner, ManyRulesInOneLongText) {
 // texts full of comment openers, HTML comment markers, hyphens, quotes,
 // backslashes, control characters and braces, and must give the same steps:
 // the same state and the same token after each one, with and without an
-// observer (which makes the scanner keep source offsets).
+// observer, and every token character from the source offset the scanner
+// notes for it.
 constexpr bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool isControlByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -374,8 +375,8 @@ std::vector<Step> referenceSteps(std::string_view text) {
     return steps;
 }
 
-// The scanner's steps; with an observer, every token character must also
-// come from the source offset the scanner notes for it.
+// The scanner's steps; every token character must also come from the
+// source offset the scanner notes for it.
 std::vector<Step> scannerSteps(std::string_view text, bool observed) {
     SilentObserver observer;
     Scanner scanner(observed ? &observer : nullptr);
@@ -386,12 +387,10 @@ std::vector<Step> scannerSteps(std::string_view text, bool observed) {
         scanner.scanStep();
         const std::string token(scanner.tokenText());
         steps.push_back({static_cast<int>(scanner.scanState()), token});
-        if (observed) {
-            for (std::size_t i = 0; i < token.size(); ++i) {
-                const std::size_t offset = scanner.tokenOrigins().sourceOffset(i);
-                EXPECT_TRUE(offset < text.size() && text[offset] == token[i])
-                    << "token character " << i << " of " << reader_test::printable(token);
-            }
+        for (std::size_t i = 0; i < token.size(); ++i) {
+            const std::size_t offset = scanner.tokenOrigins().sourceOffset(i);
+            EXPECT_TRUE(offset < text.size() && text[offset] == token[i])
+                << "token character " << i << " of " << reader_test::printable(token);
         }
         if (scanner.scanState() == ScanState::BlockDone) scanner.setScanState(ScanState::ReadingPrelude);
     } while (!scanner.atEnd());
@@ -422,8 +421,8 @@ TEST(ScannerAgainstReference, ShortGeneratedTexts) {
     for (int i = 0; i < 20000; ++i) expectSameSteps(generatedText(random, random() % 40));
 }
 
-// Blocks and preludes longer than the scanner's buffer step, with markers
-// and line breaks on both sides of each growth.
+// Blocks and preludes of several thousand bytes, with markers and line
+// breaks among them.
 TEST(ScannerAgainstReference, LongTokens) {
     std::mt19937 random(7);
     for (int i = 0; i < 40; ++i) {
