@@ -62,11 +62,6 @@ bool hasVisibleText(std::string_view text) {
 
 }  // namespace
 
-void TokenOrigins::note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length) {
-    if (anchors_.empty() || sourceOffset != nextContiguous_) anchors_.push_back({tokenIndex, sourceOffset});
-    nextContiguous_ = sourceOffset + length;
-}
-
 std::size_t TokenOrigins::sourceOffset(std::size_t tokenIndex) const {
     if (anchors_.empty()) return tokenIndex;
     // The last anchor at or before the index.
@@ -269,7 +264,7 @@ void Scanner::copyRun(const RunStops& stops) {
     cursor_ = end;
     const std::size_t count = end - start;
     if (count == 0) return;
-    noteRun(start, cursor_, token_.size());
+    origins_.note(token_.size(), start, count);
     token_.append(inputText_, start, count);
 }
 
@@ -277,10 +272,6 @@ void Scanner::clearToken() {
     token_.clear();
     origins_.clear();
     tokenScanStart_ = cursor_;
-}
-
-void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
-    if (from != to) origins_.note(tokenIndex, from, to - from);
 }
 
 void Scanner::report(DropReason reason) const {

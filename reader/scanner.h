@@ -49,7 +49,10 @@ public:
     void clear() { anchors_.clear(); }
     // The `length` characters appended at `tokenIndex` came from
     // `sourceOffset` on.
-    void note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length);
+    void note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length) {
+        if (anchors_.empty() || sourceOffset != nextContiguous_) anchors_.push_back({tokenIndex, sourceOffset});
+        nextContiguous_ = sourceOffset + length;
+    }
     // The source offset of the token character at `tokenIndex`.
     std::size_t sourceOffset(std::size_t tokenIndex) const;
 
@@ -121,10 +124,9 @@ private:
 
     void clearToken();
     void appendByte(std::size_t offset) {
-        noteRun(offset, offset + 1, token_.size());
+        origins_.note(token_.size(), offset, 1);
         token_ += inputText_[offset];
     }
-    void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
     void report(DropReason reason) const;
     unsigned char byteAt(std::size_t offset) const { return static_cast<unsigned char>(inputText_[offset]); }
 
