@@ -46,9 +46,10 @@ constexpr FourSides kBorderWidthSides{Property::BorderTopWidth, Property::Border
 //     4   | top=w1  right=w2   bottom=w3 left=w4
 //   other | nothing
 //
-// The words themselves are not examined here.
-void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
-                     const std::vector<std::string_view>& words) {
+// The words themselves are not examined here: `words` is a list of texts,
+// the words of a value or a group of them.
+template <typename Words>
+void spreadOverFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides, const Words& words) {
     switch (words.size()) {
         case 1:
             out.emitDeclaration(sides.top, words[0]);
@@ -82,8 +83,7 @@ void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const Four
 
 void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
                      std::string_view value) {
-    const std::vector<std::string> words = splitWords(value);
-    expandFourSides(out, shorthand, sides, std::vector<std::string_view>(words.begin(), words.end()));
+    spreadOverFourSides(out, shorthand, sides, splitWords(value));
 }
 
 // thin, medium and thick become their widths in pixels: 2px, 4px, 6px.
@@ -194,9 +194,9 @@ void expandBorder(DeclarationEmitter& out, std::string_view value) {
         }
     }
     // An empty group emits nothing, as does one of more than four words.
-    expandFourSides(out, Property::Border, kBorderWidthSides, widths);
-    expandFourSides(out, Property::Border, kBorderStyleSides, styles);
-    expandFourSides(out, Property::Border, kBorderColorSides, colors);
+    spreadOverFourSides(out, Property::Border, kBorderWidthSides, widths);
+    spreadOverFourSides(out, Property::Border, kBorderStyleSides, styles);
+    spreadOverFourSides(out, Property::Border, kBorderColorSides, colors);
 }
 
 }  // namespace cssfilter
