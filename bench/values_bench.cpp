@@ -73,9 +73,8 @@ void BM_IsColor(benchmark::State& state) {
 BENCHMARK(BM_IsColor);
 
 void BM_ParseColor(benchmark::State& state) {
-    std::string alpha;
     for (auto _ : state) {
-        for (std::string_view text : kColorTexts) benchmark::DoNotOptimize(parseColor(text, alpha));
+        for (std::string_view text : kColorTexts) benchmark::DoNotOptimize(parseColor(text));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kColorTexts.size()));
 }

@@ -81,7 +81,6 @@ BorderStyleClass borderStyleClassOf(std::string_view value) {
 BorderReading readBorders(const RecordBuilder& record) {
     BorderReading reading;
     std::array<BorderStyleClass, 4> styles{};
-    std::string alphaText;
     for (const Declaration* declaration : record.collectDeclarations()) {
         const auto side = sidePropertyOf(declaration->property);
         if (!side) continue;
@@ -89,9 +88,8 @@ BorderReading readBorders(const RecordBuilder& record) {
             case Aspect::Width: reading.sideWidths[side->side] = borderWidthOf(declaration->value); break;
             case Aspect::Style: styles[side->side] = borderStyleClassOf(declaration->value); break;
             case Aspect::Color: {
-                const std::int32_t color = parseColor(declaration->value, alphaText);
-                if (color != -1) {
-                    reading.sideColors[side->side] = static_cast<std::uint32_t>(color);
+                if (const std::optional<ParsedColor> color = parseColor(declaration->value)) {
+                    reading.sideColors[side->side] = color->colorRef;
                     reading.colorsGiven |= kColorBits[side->side];
                 }
                 break;

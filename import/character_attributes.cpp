@@ -124,25 +124,22 @@ void writeDecoration(RecordBuilder& record) {
 }
 
 void writeColors(RecordBuilder& record) {
-    std::string alphaText;
     const std::string_view color = record.propertyText(Property::Color);
     if (!color.empty()) {
-        const std::int32_t value = parseColor(color, alphaText);
-        if (value != -1) {
-            writeU32(record.fixed(), kTextColor, static_cast<std::uint32_t>(value));
+        if (const std::optional<ParsedColor> value = parseColor(color)) {
+            writeU32(record.fixed(), kTextColor, value->colorRef);
             record.addCharMask(CharMask::TextColor);
         }
     }
 
     const std::string_view background = record.propertyText(Property::BackgroundColor);
     if (background.empty()) return;
-    const std::int32_t value = parseColor(background, alphaText);
-    if (value != -1) {
-        writeU32(record.fixed(), kBackColor, static_cast<std::uint32_t>(value));
-        record.addCharMask(CharMask::BackColor);
-    }
-    if (!alphaText.empty()) {
-        record.appendByteAttribute(AttributeRecord::BackgroundOpacity, opacityByte(alphaText));
+    const std::optional<ParsedColor> value = parseColor(background);
+    if (!value) return;
+    writeU32(record.fixed(), kBackColor, value->colorRef);
+    record.addCharMask(CharMask::BackColor);
+    if (!value->alphaText.empty()) {
+        record.appendByteAttribute(AttributeRecord::BackgroundOpacity, opacityByte(value->alphaText));
     }
 }
 

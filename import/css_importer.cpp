@@ -41,7 +41,7 @@ void CssImporter::parseText() {
     record_.reset();
     styleSheet_ = std::make_unique<Stylesheet>();
     record_ = std::make_unique<RecordBuilder>(*staging_, *styleSheet_);
-    if (parseStyleSheet(text_, *styleSheet_) != 0) raise(FilterError::General);
+    if (parseStyleSheet(text_, *styleSheet_) != ScanOutcome::Complete) raise(FilterError::General);
     if (styleSheet_->rules().empty()) raise(FilterError::General);
 }
 

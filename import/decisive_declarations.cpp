@@ -16,10 +16,7 @@ bool isPassedOver(const Declaration& declaration) {
         case Property::BorderLeftColor:
         case Property::BorderTopColor:
         case Property::BorderRightColor:
-        case Property::BorderBottomColor: {
-            std::string alphaText;
-            return parseColor(declaration.value, alphaText) == -1;
-        }
+        case Property::BorderBottomColor: return !parseColor(declaration.value);
         case Property::Padding:
         case Property::PaddingLeft:
         case Property::PaddingTop:

@@ -44,10 +44,9 @@ void writeFrameBorders(const RecordBuilder& record, Frame& frame) {
 void writeFrameBackground(const RecordBuilder& record, Frame& frame) {
     const std::string_view text = record.propertyText(Property::BackgroundColor);
     if (text.empty()) return;
-    std::string alphaText;
-    const std::int32_t color = parseColor(text, alphaText);
-    if (color == -1) return;
-    writeU32(frame, kFrameBackColor, static_cast<std::uint32_t>(color));
+    const std::optional<ParsedColor> color = parseColor(text);
+    if (!color) return;
+    writeU32(frame, kFrameBackColor, color->colorRef);
     addFrameMask(frame, FrameMask::BackColor);
 }
 

@@ -10,7 +10,7 @@ namespace cssfilter {
 
 void expandBackground(DeclarationEmitter& out, std::string_view value) {
     bool colorFound = false;
-    for (const std::string_view word : ValueWords(value)) {
+    for (const std::string_view word : splitWords(value)) {
         if (!colorFound && isColor(word)) {
             colorFound = true;
             out.emitDeclaration(Property::BackgroundColor, word);

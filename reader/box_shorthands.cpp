@@ -6,6 +6,7 @@
 // its own: a word that fails drops only its own declaration.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reader/keywords.h"
 #include "base/property_ids.h"
@@ -45,9 +46,10 @@ constexpr FourSides kBorderWidthSides{Property::BorderTopWidth, Property::Border
 //     4   | top=w1  right=w2   bottom=w3 left=w4
 //   other | nothing
 //
-// The words themselves are not examined here.
-void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
-                     const ViewList& words) {
+// The words themselves are not examined here: `words` is a list of texts,
+// the words of a value or a group of them.
+template <typename Words>
+void spreadOverFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides, const Words& words) {
     switch (words.size()) {
         case 1:
             out.emitDeclaration(sides.top, words[0]);
@@ -81,8 +83,7 @@ void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const Four
 
 void expandFourSides(DeclarationEmitter& out, std::int16_t shorthand, const FourSides& sides,
                      std::string_view value) {
-    const ValueWords words(value);
-    expandFourSides(out, shorthand, sides, words.words());
+    spreadOverFourSides(out, shorthand, sides, splitWords(value));
 }
 
 // thin, medium and thick become their widths in pixels: 2px, 4px, 6px.
@@ -155,7 +156,7 @@ void expandBorderWidth(DeclarationEmitter& out, std::string_view value) {
 // declarations, in word order.
 void expandBorderSide(DeclarationEmitter& out, std::string_view value, std::string_view side) {
     const SideProperties properties = sidePropertiesOf(side);
-    for (const std::string_view word : ValueWords(value)) {
+    for (const std::string_view word : splitWords(value)) {
         if (isLength(word)) {
             out.emitDeclaration(properties.width, word);
         } else if (int pixels = borderWidthPixels(word); pixels != 0) {
@@ -175,10 +176,10 @@ void expandBorderSide(DeclarationEmitter& out, std::string_view value, std::stri
 // own number of words: border: 1px solid red red blue gives four widths,
 // four styles, and red top and bottom, blue right and left.
 void expandBorder(DeclarationEmitter& out, std::string_view value) {
-    ViewList widths;
-    ViewList styles;
-    ViewList colors;
-    const ValueWords words(value);
+    std::vector<std::string_view> widths;
+    std::vector<std::string_view> styles;
+    std::vector<std::string_view> colors;
+    const std::vector<std::string> words = splitWords(value);
     for (const std::string_view word : words) {
         if (isLength(word)) {
             widths.push_back(word);
@@ -193,9 +194,9 @@ void expandBorder(DeclarationEmitter& out, std::string_view value) {
         }
     }
     // An empty group emits nothing, as does one of more than four words.
-    expandFourSides(out, Property::Border, kBorderWidthSides, widths);
-    expandFourSides(out, Property::Border, kBorderStyleSides, styles);
-    expandFourSides(out, Property::Border, kBorderColorSides, colors);
+    spreadOverFourSides(out, Property::Border, kBorderWidthSides, widths);
+    spreadOverFourSides(out, Property::Border, kBorderStyleSides, styles);
+    spreadOverFourSides(out, Property::Border, kBorderColorSides, colors);
 }
 
 }  // namespace cssfilter

@@ -85,19 +85,38 @@ public:
     void take(std::size_t first, std::size_t last, std::string_view name, std::int16_t property,
               std::string_view value) {
         if (!name.empty() && !value.empty()) {
-            dispatchProperty(list_, property, name, value, observer_, sourceOffset(first, last));
-        } else if (observer_ != nullptr && (!name.empty() || !value.empty())) {
+            PairReports reports(*this, first, last);
+            dispatchProperty(list_, property, name, value, &reports, 0);
+        } else if (!name.empty() || !value.empty()) {
             const std::string_view side = name.empty() ? trimRightView(value) : name;
-            observer_->dropped(DroppedPiece{DropReason::IncompleteDeclaration, sourceOffset(first, last), side});
+            report(DroppedPiece{DropReason::IncompleteDeclaration, 0, side}, first, last);
         }
     }
 
 private:
-    // Only the observer needs offsets, so the pair's first kept character is
-    // looked for only then: the first name character before the ":", or else
-    // the first value character after it.
+    // What is dropped of one pair goes to the observer with the pair's
+    // source offset, which is worked out only when something is dropped.
+    class PairReports final : public ReaderObserver {
+    public:
+        PairReports(const PairSink& sink, std::size_t first, std::size_t last)
+            : sink_(sink), first_(first), last_(last) {}
+        void dropped(const DroppedPiece& piece) override { sink_.report(piece, first_, last_); }
+
+    private:
+        const PairSink& sink_;
+        std::size_t first_;
+        std::size_t last_;
+    };
+
+    void report(DroppedPiece piece, std::size_t first, std::size_t last) const {
+        if (observer_ == nullptr) return;
+        piece.offset = sourceOffset(first, last);
+        observer_->dropped(piece);
+    }
+
+    // Where the pair's first kept character came from: the first name
+    // character before the ":", or else the first value character after it.
     std::size_t sourceOffset(std::size_t first, std::size_t last) const {
-        if (observer_ == nullptr) return 0;
         const std::string_view pair = block_.substr(first, last + 1 - first);
         const std::size_t colon = pair.find(':');
         std::size_t kept = 0;
@@ -124,16 +143,10 @@ private:
 // block. Its kept characters are gathered into one buffer the size of the
 // block (they are never more than the block's): the name from its start,
 // the value after it.
-std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer,
-                                                    const TokenOrigins* origins) {
+std::optional<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,
+                                                     const TokenOrigins* origins) {
+    if (block.empty()) return std::nullopt;
     DeclarationList list;
-    if (!appendDeclarationBlock(list, block, observer, origins)) return std::nullopt;
-    return list;
-}
-
-bool appendDeclarationBlock(DeclarationList& list, std::string_view block, ReaderObserver* observer,
-                            const TokenOrigins* origins) {
-    if (block.empty()) return false;
     PairSink sink(block, list, observer, origins);
     char shortBlock[kShortBlockBytes];
     std::unique_ptr<char[]> longBlock;
@@ -172,15 +185,6 @@ bool appendDeclarationBlock(DeclarationList& list, std::string_view block, Reade
         sink.take(pairStart, i < size ? i : size - 1, name, property, pairValue);
         ++i;
     }
-    return true;
-}
-
-std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer,
-                                                       const TokenOrigins* origins) {
-    std::optional<DeclarationList> declarations = readDeclarationBlock(block, observer, origins);
-    if (!declarations) return nullptr;
-    auto list = CssFactory::instance().createDeclarationList();
-    *list = std::move(*declarations);
     return list;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -16,19 +15,12 @@
 
 namespace cssfilter {
 
-// Null for an empty block body; otherwise a list (possibly empty) of the
-// declarations that survive, in source order. With an observer, dropped
-// pairs are reported at their source offsets, which `origins` gives for the
+// Nothing for an empty block body; otherwise a list (possibly empty) of the
+// declarations that survive, in source order. Dropped pairs are reported to
+// the observer at their source offsets, which `origins` gives for the
 // body's characters (without it, offsets are indexes into `block`).
-std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
-                                                       const TokenOrigins* origins = nullptr);
-// The same list by value, for the reader, which hands it on to its rule.
-std::optional<DeclarationList> readDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
-                                                    const TokenOrigins* origins = nullptr);
-// The same declarations appended to `list`, which a reader reuses from block
-// to block; false, with nothing appended, for an empty block body.
-bool appendDeclarationBlock(DeclarationList& list, std::string_view block, ReaderObserver* observer = nullptr,
-                            const TokenOrigins* origins = nullptr);
+std::optional<DeclarationList> parseDeclarationBlock(std::string_view block, ReaderObserver* observer = nullptr,
+                                                     const TokenOrigins* origins = nullptr);
 
 // Looks the property name up (any letter case) and appends what the pair
 // gives: a shorthand's longhands, one declaration, or nothing. `offset` is

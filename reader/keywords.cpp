@@ -8,9 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string_view>
+
+#include "base/ascii.h"
 
 namespace cssfilter {
 namespace {
@@ -49,39 +50,17 @@ constexpr std::size_t slotFor(std::uint32_t hash, const std::uint16_t (&displace
     return static_cast<std::size_t>(((hash ^ displacement) * kHashMix) >> (32U - slotBits));
 }
 
-// Whether the `sizeof(Word)` bytes at `text` match those at `keyword`:
-// exactly, or with FoldCase the letters of the keyword (bytes with 0x40
-// set: keywords are lower-case letters, digits and "-") in either case.
-// For such a byte k, c | 0x20 == k holds for c = k and c = k - 0x20 only.
-template <bool FoldCase, typename Word>
-bool wordMatches(const char* text, const char* keyword) {
-    Word got;
-    Word want;
-    std::memcpy(&got, text, sizeof got);
-    std::memcpy(&want, keyword, sizeof want);
-    if constexpr (FoldCase) {
-        constexpr Word kLetterBits = static_cast<Word>(0x4040404040404040ULL);
-        got |= static_cast<Word>((want & kLetterBits) >> 1);
-    }
-    return got == want;
-}
-
-// Whether `text` matches `keyword`, both `n` bytes long (n from 3 to 24),
-// compared a few bytes at a time: words that overlap rather than a tail.
+// Whether `text` is `keyword`: exactly, or with FoldCase with the letters
+// of `text` in either case (keywords are lower-case letters, digits and
+// "-").
 template <bool FoldCase>
-bool textMatches(const char* text, const char* keyword, std::size_t n) {
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8) {
-            if (!wordMatches<FoldCase, std::uint64_t>(text + at, keyword + at)) return false;
-        }
-        return wordMatches<FoldCase, std::uint64_t>(text + n - 8, keyword + n - 8);
+bool textMatches(std::string_view text, std::string_view keyword) {
+    if (text.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = FoldCase ? toLowerAscii(text[i]) : text[i];
+        if (c != keyword[i]) return false;
     }
-    if (n >= 4) {
-        return wordMatches<FoldCase, std::uint32_t>(text, keyword) &&
-               wordMatches<FoldCase, std::uint32_t>(text + n - 4, keyword + n - 4);
-    }
-    return wordMatches<FoldCase, std::uint16_t>(text, keyword) &&
-           wordMatches<FoldCase, std::uint16_t>(text + n - 2, keyword + n - 2);
+    return true;
 }
 
 // The value id of `text` (its length already checked), exactly or with
@@ -91,11 +70,7 @@ std::int16_t lookUpValue(std::string_view text) {
     const std::int16_t id =
         kValueSlots[slotFor(keyHash(text), kValueDisplacements, kValueBucketBits, kValueSlotBits)];
     if (id == 0) return 0;
-    const std::string_view keyword = kValueTexts[id - 1];
-    if (keyword.size() != text.size() || !textMatches<FoldCase>(text.data(), keyword.data(), text.size())) {
-        return 0;
-    }
-    return id;
+    return textMatches<FoldCase>(text, kValueTexts[id - 1]) ? id : 0;
 }
 
 }  // namespace
@@ -112,11 +87,7 @@ std::int16_t propertyId(std::string_view name) {
     const std::int8_t id =
         kPropertySlots[slotFor(keyHash(name), kPropertyDisplacements, kPropertyBucketBits, kPropertySlotBits)];
     if (id < 0) return -1;
-    const std::string_view keyword = kPropertyTexts[id];
-    if (keyword.size() != name.size() || !textMatches<true>(name.data(), keyword.data(), name.size())) {
-        return -1;
-    }
-    return id;
+    return textMatches<true>(name, kPropertyTexts[id]) ? id : -1;
 }
 
 const char* propertyName(std::int16_t id) {

@@ -3,8 +3,8 @@
 // looked up through a perfect hash generated ahead of time
 // (base/keywords_gen.py, from base/property_names.txt and
 // base/value_keywords.txt); no allocation at lookup. Named ids for code:
-// reader/property_ids.h (Property::FontFamily) and the generated
-// reader/value_ids.h (Value::Bold).
+// base/property_ids.h (Property::FontFamily) and the generated
+// base/value_ids.h (Value::Bold).
 #pragma once
 
 #include <cstdint>

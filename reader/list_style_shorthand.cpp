@@ -41,7 +41,7 @@ std::int16_t listStyleLonghand(std::string_view word) {
 }  // namespace
 
 void expandListStyle(DeclarationEmitter& out, std::string_view value) {
-    for (const std::string_view word : ValueWords(value)) {
+    for (const std::string_view word : splitWords(value)) {
         std::int16_t longhand = listStyleLonghand(word);
         if (longhand < 0) {
             out.reportUnusedWord(Property::ListStyle, word);

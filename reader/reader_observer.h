@@ -1,7 +1,8 @@
 // An optional listener that the reader tells about every piece of the input
 // it drops, and why. The exports never pass one (the filter writes no log);
 // tools use it to explain to a person why a declaration did not arrive.
-// When no observer is given, reporting costs one null test.
+// It only listens: the reader runs the same code and builds the same style
+// sheet with or without one; without one, a report costs one null test.
 #pragma once
 
 #include <cstddef>

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "base/invariant.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
 namespace {
-
-// The buffer grows by at least this much when a token outgrows it.
-constexpr std::size_t kBufferStep = 4096;
 
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -63,11 +61,6 @@ bool hasVisibleText(std::string_view text) {
 }
 
 }  // namespace
-
-void TokenOrigins::note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length) {
-    if (anchors_.empty() || sourceOffset != nextContiguous_) anchors_.push_back({tokenIndex, sourceOffset});
-    nextContiguous_ = sourceOffset + length;
-}
 
 std::size_t TokenOrigins::sourceOffset(std::size_t tokenIndex) const {
     if (anchors_.empty()) return tokenIndex;
@@ -132,8 +125,8 @@ void Scanner::scanStep() {
                 finished = true;
                 break;
             case ScanState::BlockDone:
-                // The driver resets the state before the next step.
-                finished = true;
+                // The driver resets the state after every block.
+                checkInvariant(false, "a scan step begins after a finished block");
                 break;
         }
     }
@@ -160,7 +153,7 @@ bool Scanner::readPrelude() {
         // Unfinished: the prelude is never followed by a block.
         if (scanState_ == ScanState::ReadingAtRuleBlock) {
             report(DropReason::AtRuleSkipped);
-        } else if (hasVisibleText(gathered())) {
+        } else if (hasVisibleText(token_)) {
             report(DropReason::PreludeDiscarded);
         }
         return true;
@@ -174,7 +167,7 @@ bool Scanner::readPrelude() {
     }
     if (inputText_[cursor_] == ';') {
         // The prelude so far is discarded by the next pass.
-        if (hasVisibleText(gathered())) report(DropReason::PreludeDiscarded);
+        if (hasVisibleText(token_)) report(DropReason::PreludeDiscarded);
         ++cursor_;
         return false;
     }
@@ -241,15 +234,15 @@ void Scanner::copyString() {
 }
 
 std::size_t Scanner::tokenOffset() const {
-    if (length_ == 0) return tokenScanStart_;
-    return observer_ != nullptr ? origins_.sourceOffset(0) : tokenScanStart_;
+    if (token_.empty()) return tokenScanStart_;
+    return origins_.sourceOffset(0);
 }
 
 Scanner::TokenPiece Scanner::tokenContent() const {
     const std::string_view token = tokenText();
     const std::size_t start = std::min(token.find_first_not_of(" \t\n\v\f\r"), token.size());
     if (start == 0) return {tokenOffset(), token};
-    return {observer_ != nullptr ? origins_.sourceOffset(start) : tokenScanStart_ + start, token.substr(start)};
+    return {origins_.sourceOffset(start), token.substr(start)};
 }
 
 // skipComments moves exactly where this is true.
@@ -271,29 +264,19 @@ void Scanner::copyRun(const RunStops& stops) {
     cursor_ = end;
     const std::size_t count = end - start;
     if (count == 0) return;
-    reserveRoom(count);
-    std::copy_n(inputText_.data() + start, count, buffer_.data() + length_);
-    if (observer_ != nullptr) noteRun(start, cursor_, length_);
-    length_ += count;
+    origins_.note(token_.size(), start, count);
+    token_.append(inputText_, start, count);
 }
 
 void Scanner::clearToken() {
-    length_ = 0;
+    token_.clear();
     origins_.clear();
     tokenScanStart_ = cursor_;
 }
 
-void Scanner::growBuffer(std::size_t count) {
-    buffer_.resize(std::max({buffer_.size() * 2, length_ + count, kBufferStep}));
-}
-
-void Scanner::noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex) {
-    if (from != to) origins_.note(tokenIndex, from, to - from);
-}
-
 void Scanner::report(DropReason reason) const {
     if (observer_ == nullptr) return;
-    observer_->dropped(DroppedPiece{reason, tokenOffset(), gathered()});
+    observer_->dropped(DroppedPiece{reason, tokenOffset(), token_});
 }
 
 }  // namespace cssfilter

@@ -9,8 +9,8 @@
 //
 // One Scanner belongs to one parse. It reads the caller's text in place (a
 // view, never a copy) in a single forward pass. A token is gathered in one
-// raw buffer reused for every prelude and block body, and `tokenText` views
-// that buffer until the next step.
+// string reused for every prelude and block body, and `tokenText` views that
+// string until the next step.
 #pragma once
 
 #include <array>
@@ -26,6 +26,12 @@ namespace cssfilter {
 // How a run of plain text treats each byte value (scanner.cpp).
 enum class RunByte : unsigned char;
 using RunStops = std::array<RunByte, 256>;
+
+// What a parse made of its text as a whole.
+enum class ScanOutcome {
+    Complete,        // one whole pass, whether or not it found a rule
+    NotAStyleSheet,  // empty, or beginning with an HTML prologue: nothing scanned
+};
 
 enum class ScanState : int {
     ReadingPrelude = 1,
@@ -43,7 +49,10 @@ public:
     void clear() { anchors_.clear(); }
     // The `length` characters appended at `tokenIndex` came from
     // `sourceOffset` on.
-    void note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length);
+    void note(std::size_t tokenIndex, std::size_t sourceOffset, std::size_t length) {
+        if (anchors_.empty() || sourceOffset != nextContiguous_) anchors_.push_back({tokenIndex, sourceOffset});
+        nextContiguous_ = sourceOffset + length;
+    }
     // The source offset of the token character at `tokenIndex`.
     std::size_t sourceOffset(std::size_t tokenIndex) const;
 
@@ -58,9 +67,8 @@ private:
 
 class Scanner {
 public:
-    // With an observer the scanner also reports the pieces it drops and keeps
-    // the source offsets of the token's characters; without one it does
-    // neither.
+    // The observer hears of the pieces the scanner drops; the scan is the
+    // same without one.
     explicit Scanner(ReaderObserver* observer = nullptr) : observer_(observer) {}
 
     // Reads `text` up to its first zero byte and puts the cursor at its
@@ -82,17 +90,17 @@ public:
     ScanState scanState() const { return scanState_; }
     void setScanState(ScanState state) { scanState_ = state; }
     // The token of the last step; valid until the next step.
-    std::string_view tokenText() const { return gathered(); }
+    std::string_view tokenText() const { return token_; }
     std::size_t cursor() const { return cursor_; }
 
     // Source offset of the current token: its first kept character, or where
-    // its scan began when it is empty. Exact only with an observer.
+    // its scan began when it is empty.
     std::size_t tokenOffset() const;
-    // Source offsets of the token's characters; filled only with an observer.
+    // Source offsets of the token's characters.
     const TokenOrigins& tokenOrigins() const { return origins_; }
     // The token from its first character that is not white space, and that
-    // character's source offset (exact only with an observer); empty when
-    // the token is all white space. How a dropped block body is shown.
+    // character's source offset; empty when the token is all white space.
+    // How a dropped block body is shown.
     struct TokenPiece {
         std::size_t offset;
         std::string_view text;
@@ -115,28 +123,17 @@ private:
     bool markerAt(std::size_t offset) const;
 
     void clearToken();
-    std::string_view gathered() const { return std::string_view(buffer_.data(), length_); }
-    // Room for `count` more bytes in the buffer.
-    void reserveRoom(std::size_t count) {
-        if (buffer_.size() - length_ < count) growBuffer(count);
-    }
-    void growBuffer(std::size_t count);
     void appendByte(std::size_t offset) {
-        reserveRoom(1);
-        buffer_[length_] = inputText_[offset];
-        if (observer_ != nullptr) noteRun(offset, offset + 1, length_);
-        ++length_;
+        origins_.note(token_.size(), offset, 1);
+        token_ += inputText_[offset];
     }
-    void noteRun(std::size_t from, std::size_t to, std::size_t tokenIndex);
     void report(DropReason reason) const;
     unsigned char byteAt(std::size_t offset) const { return static_cast<unsigned char>(inputText_[offset]); }
 
     std::string_view inputText_;
     std::size_t cursor_ = 0;
     ScanState scanState_ = ScanState::ReadingPrelude;
-    // The token being gathered: its first length_ bytes.
-    std::vector<char> buffer_;
-    std::size_t length_ = 0;
+    std::string token_;
 
     ReaderObserver* observer_;
     TokenOrigins origins_;
@@ -146,13 +143,12 @@ private:
 // The driver loop of a parse: after each step, a prelude that opened a rule
 // block goes to onPrelude(before) and a finished block to onBlock(before),
 // where `before` is the state the step began in; the state goes back to
-// ReadingPrelude after every block. Returns false, having scanned nothing,
-// for an empty text or one that begins with an HTML prologue.
+// ReadingPrelude after every block.
 template <typename OnPrelude, typename OnBlock>
-bool walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelude, OnBlock&& onBlock) {
-    if (!scanner.setInput(text)) return false;
+ScanOutcome walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelude, OnBlock&& onBlock) {
+    if (!scanner.setInput(text)) return ScanOutcome::NotAStyleSheet;
     scanner.setScanState(ScanState::ReadingPrelude);
-    if (scanner.hasHtmlPrologue()) return false;
+    if (scanner.hasHtmlPrologue()) return ScanOutcome::NotAStyleSheet;
     do {
         const ScanState before = scanner.scanState();
         scanner.scanStep();
@@ -164,7 +160,7 @@ bool walkScanSteps(Scanner& scanner, std::string_view text, OnPrelude&& onPrelud
             scanner.setScanState(ScanState::ReadingPrelude);
         }
     } while (!scanner.atEnd());
-    return true;
+    return ScanOutcome::Complete;
 }
 
 }  // namespace cssfilter

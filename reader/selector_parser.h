@@ -14,16 +14,10 @@
 
 namespace cssfilter {
 
-// Null for an empty prelude; otherwise the selectors of its comma-separated
-// pieces in source order (empty pieces give none, so the list may be empty).
-std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude);
-// The same list by value.
-std::optional<SelectorList> readSelectorList(std::string_view prelude);
-// The same into `list`, for the reader: `list` is emptied first and keeps
-// its buffer from prelude to prelude, and `scratch` is a buffer for
-// normalizing that the caller keeps too (so that long selectors cost no
-// allocation each). False, and `list` empty, where the others give none.
-bool readSelectorListInto(std::string_view prelude, std::string& scratch, SelectorList& list);
+// Nothing for an empty prelude; otherwise the selectors of its
+// comma-separated pieces in source order (empty pieces give none, so the
+// list may be empty).
+std::optional<SelectorList> parseSelectorList(std::string_view prelude);
 
 // Trims white space, shortens every run of white space to its first
 // character and removes the white space on either side of ">" and "+".

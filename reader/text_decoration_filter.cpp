@@ -24,7 +24,7 @@ bool isKeptDecoration(std::string_view word) {
 
 void filterTextDecoration(DeclarationEmitter& out, std::string_view value) {
     std::string kept;
-    for (const std::string_view word : ValueWords(value)) {
+    for (const std::string_view word : splitWords(value)) {
         if (isKeptDecoration(word)) {
             kept += word;
             kept += ' ';  // the emitter trims the last one

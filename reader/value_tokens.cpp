@@ -31,18 +31,13 @@ bool startsWithRgb(std::string_view text, std::size_t at) {
 // Copies the text onto itself, dropping spaces between "rgb(" (or "rgba(")
 // and the next ")". The prefix is recognised in lower case only, so that
 // "RGB( 1, 2, 3 )" keeps its spaces.
-//
-// Up to the first "rgb" the copy changes nothing, so it starts there, and a
-// text without one is left as it is.
-std::size_t compactColorFunctions(char* text, std::size_t size) {
-    const std::string_view view(text, size);
-    const std::size_t first = view.find("rgb");
-    if (first == std::string_view::npos) return size;
-    std::size_t read = first;
-    std::size_t write = first;
+void compactColorFunctions(std::string& text) {
+    const std::size_t size = text.size();
+    std::size_t read = 0;
+    std::size_t write = 0;
     bool inside = false;
     while (read < size) {
-        if (startsWithRgb(view, read)) {
+        if (startsWithRgb(text, read)) {
             for (int k = 0; k < 3; ++k) text[write++] = text[read++];
             if (text[read] == 'a') {
                 text[write++] = text[read++];
@@ -54,7 +49,7 @@ std::size_t compactColorFunctions(char* text, std::size_t size) {
                 if (read == size) break;
             }
         }
-        char c = text[read];
+        const char c = text[read];
         if (!inside) {
             text[write++] = c;
         } else if (c != ' ') {
@@ -63,53 +58,22 @@ std::size_t compactColorFunctions(char* text, std::size_t size) {
         }
         ++read;
     }
-    return write;
+    text.resize(write);
 }
 
-void compactColorFunctions(std::string& text) { text.resize(compactColorFunctions(text.data(), text.size())); }
-
-// Words are separated by one space and any white space after it, so a tab
-// not preceded by a space stays inside its word. The appended space makes
-// the last word end like every other: an empty value gives one empty word,
-// trailing white space no extra word.
+// The appended space makes the last word end like every other.
 std::vector<std::string> splitWords(std::string_view value) {
-    const ValueWords words(value);
-    return std::vector<std::string>(words.begin(), words.end());
-}
-
-void ViewList::push_back(std::string_view view) {
-    if (size_ < kInline) {
-        inline_[size_++] = view;
-        return;
-    }
-    if (overflow_.empty()) overflow_.assign(inline_.begin(), inline_.end());
-    overflow_.push_back(view);
-    ++size_;
-}
-
-// The value is prepared as splitWords describes: one layer of quotes
-// stripped, colour functions compacted, a space appended.
-ValueWords::ValueWords(std::string_view value) {
-    value = withoutQuotes(value);
-    char* text = inline_.data();
-    if (value.size() + 1 > kInlineBytes) {
-        heap_ = std::make_unique_for_overwrite<char[]>(value.size() + 1);
-        text = heap_.get();
-    }
-    std::copy(value.begin(), value.end(), text);
-    std::size_t size = compactColorFunctions(text, value.size());
-    text[size++] = ' ';
-
+    std::string text(withoutQuotes(value));
+    compactColorFunctions(text);
+    text += ' ';
+    std::vector<std::string> words;
     std::size_t start = 0;
-    const auto spaceFrom = [text, size](std::size_t at) {
-        while (at < size && text[at] != ' ') ++at;
-        return at;
-    };
-    for (std::size_t end = spaceFrom(start); end < size; end = spaceFrom(start)) {
-        words_.push_back(std::string_view(text + start, end - start));
+    for (std::size_t end = text.find(' '); end != std::string::npos; end = text.find(' ', start)) {
+        words.push_back(text.substr(start, end - start));
         start = end + 1;
-        while (start < size && isWhiteSpace(text[start])) ++start;
+        while (start < text.size() && isWhiteSpace(text[start])) ++start;
     }
+    return words;
 }
 
 // A sign, then spaces (as in "- 2"), then digits with at most one dot.

@@ -12,13 +12,12 @@
 #include <cstdlib>
 
 #include "base/ascii.h"
+#include "base/invariant.h"
 #include "values/named_colors.h"
 #include "values/number_text.h"
 
 namespace cssfilter {
 namespace {
-
-constexpr std::int32_t kNoColor = -1;
 
 // Longer texts are no colour name (the longest has 20 characters).
 constexpr std::size_t kNameBuffer = 20;
@@ -27,8 +26,8 @@ constexpr bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-constexpr std::int32_t colorRef(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    return red | (green << 8) | (blue << 16);
+constexpr std::uint32_t colorRef(std::int32_t red, std::int32_t green, std::int32_t blue) {
+    return static_cast<std::uint32_t>(red | (green << 8) | (blue << 16));
 }
 
 bool isNamedColor(std::string_view text) {
@@ -60,7 +59,7 @@ bool isHashShape(std::string_view text) {
 
 // "#rrggbb": the six characters read the way strtol reads base 16, so the
 // reading stops at the first character that is no hex digit.
-std::int32_t parseSixDigitHash(std::string_view text) {
+std::uint32_t parseSixDigitHash(std::string_view text) {
     std::array<char, 7> digits{};
     std::copy(text.begin() + 1, text.end(), digits.begin());
     long number = std::strtol(digits.data(), nullptr, 16);
@@ -69,39 +68,42 @@ std::int32_t parseSixDigitHash(std::string_view text) {
     return colorRef(channel(16), channel(8), channel(0));
 }
 
-std::int32_t parseHash(std::string_view text, std::string& alphaText) {
-    if (text.size() == 7) return parseSixDigitHash(text);
+std::optional<ParsedColor> parseHash(std::string_view text) {
+    if (text.size() == 7) return ParsedColor{parseSixDigitHash(text), {}};
     if (text.size() == 4) {
         // #abc stands for #aabbcc.
-        std::string doubled{'#', text[1], text[1], text[2], text[2], text[3], text[3]};
-        return parseColor(doubled, alphaText);
+        const std::string doubled{'#', text[1], text[1], text[2], text[2], text[3], text[3]};
+        return ParsedColor{parseSixDigitHash(doubled), {}};
     }
-    return kNoColor;
+    return std::nullopt;
 }
 
 // "rgb(r,g,b)" or "rgba(r,g,b,a)", lower-cased; the alpha component is
 // handed back as written for the importer to turn into an opacity.
-std::int32_t parseRgbFunction(std::string_view lower, std::string& alphaText) {
+std::optional<ParsedColor> parseRgbFunction(std::string_view lower) {
     std::size_t expected = 0;
     if (lower.size() >= 5 && lower.substr(0, 5) == "rgba(") {
         expected = 4;
     } else if (lower.size() >= 4 && lower.substr(0, 4) == "rgb(") {
         expected = 3;
     } else {
-        return kNoColor;
+        return std::nullopt;
     }
     std::size_t open = lower.find('(');
     std::size_t close = lower.rfind(')');
     std::size_t end = close == std::string_view::npos ? lower.size() : close;
     std::vector<std::string_view> pieces = splitOnAny(lower.substr(open + 1, end - open - 1), ", ");
-    if (pieces.size() != expected) return kNoColor;
+    if (pieces.size() != expected) return std::nullopt;
 
     std::array<std::int32_t, 3> channels{};
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        if (!parseColorComponent(pieces[i], channels[i])) return kNoColor;
+        const std::optional<std::int32_t> channel = parseColorComponent(pieces[i]);
+        if (!channel) return std::nullopt;
+        channels[i] = *channel;
     }
-    if (expected == 4) alphaText.assign(pieces[3]);
-    return colorRef(channels[0], channels[1], channels[2]);
+    ParsedColor color{colorRef(channels[0], channels[1], channels[2]), {}};
+    if (expected == 4) color.alphaText.assign(pieces[3]);
+    return color;
 }
 
 }  // namespace
@@ -114,33 +116,29 @@ bool isColor(std::string_view text) {
     return isNamedColor(text);
 }
 
-std::int32_t parseColor(std::string_view text, std::string& alphaText) {
-    alphaText.clear();
-    if (text.empty()) return kNoColor;
+std::optional<ParsedColor> parseColor(std::string_view text) {
     text = trimRightView(text);
-    if (!text.empty() && text[0] == '#') return parseHash(text, alphaText);
+    if (text.empty()) return std::nullopt;
+    if (text[0] == '#') return parseHash(text);
 
-    std::string lower = lowerCopy(text);
-    std::string_view named = lookupNamedColor(lower);
-    if (!named.empty()) return parseColor(named, alphaText);
-    return parseRgbFunction(lower, alphaText);
+    const std::string lower = lowerCopy(text);
+    if (const std::string_view named = lookupNamedColor(lower); !named.empty()) {
+        checkInvariant(named.size() == 7 && named[0] == '#', "every colour name stands for a #rrggbb text");
+        return parseHash(named);
+    }
+    return parseRgbFunction(lower);
 }
 
 // A component is digits, optionally followed by "%". Numbers too large for
 // 32 bits saturate before they are clamped to the channel's range.
-bool parseColorComponent(std::string_view text, std::int32_t& out) {
-    out = 0;
-    bool percentage = !text.empty() && text.back() == '%';
-    std::string_view number = percentage ? text.substr(0, text.size() - 1) : text;
-    if (!isDigits(number)) return false;
-    std::int32_t value = readLeadingInt(number);
-    if (percentage) {
-        // 2.55 as a double lies just below 2.55, so 50% gives 127.
-        out = roundHalfAway(std::min(value, 100) * 2.55);
-    } else {
-        out = std::min(value, 255);
-    }
-    return true;
+std::optional<std::int32_t> parseColorComponent(std::string_view text) {
+    const bool percentage = !text.empty() && text.back() == '%';
+    const std::string_view number = percentage ? text.substr(0, text.size() - 1) : text;
+    if (!isDigits(number)) return std::nullopt;
+    const std::int32_t value = readLeadingInt(number);
+    // 2.55 as a double lies just below 2.55, so 50% gives 127.
+    if (percentage) return roundHalfAway(std::min(value, 100) * 2.55);
+    return std::min(value, 255);
 }
 
 }  // namespace cssfilter

@@ -1,9 +1,10 @@
 // CSS colour syntax: the test the reader applies to values and shorthand
 // words, and the conversion the importer applies to stored colour values.
-// Colours come out in COLORREF layout, 0x00BBGGRR; -1 means no colour.
+// Colours come out in COLORREF layout, 0x00BBGGRR.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +12,18 @@ namespace cssfilter {
 
 bool isColor(std::string_view text);
 
-// `alphaText` is emptied, then receives the fourth component of an rgba()
-// colour as written.
-std::int32_t parseColor(std::string_view text, std::string& alphaText);
+struct ParsedColor {
+    std::uint32_t colorRef;  // 0x00BBGGRR
+    // The fourth component of an rgba() colour as written; empty for every
+    // other form.
+    std::string alphaText;
+};
 
-bool parseColorComponent(std::string_view text, std::int32_t& out);
+// Nothing when the text is no colour the importer can convert.
+std::optional<ParsedColor> parseColor(std::string_view text);
+
+// A channel of rgb() (0 to 255) from digits, or from digits and "%";
+// nothing for any other text.
+std::optional<std::int32_t> parseColorComponent(std::string_view text);
 
 }  // namespace cssfilter

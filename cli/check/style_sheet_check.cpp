@@ -148,7 +148,7 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
     const CssText& text = std::get<CssText>(read);
     Stylesheet sheet;
     DropCollector collector;
-    if (parseStyleSheet(std::string_view(text.narrow), sheet, &collector) != 0) {
+    if (parseStyleSheet(std::string_view(text.narrow), sheet, &collector) != ScanOutcome::Complete) {
         result.importError = kGeneralFailure;
         result.why = "the text is empty or begins with an HTML document";
         return result;

@@ -186,7 +186,7 @@ SourceSheet readSourceSheet(std::string_view narrowText) {
     // with which selectors, and reports what it drops outside declarations.
     Stylesheet read;
     CollectingObserver sheetDrops(positions, &sheet.sheetDrops, isDroppedOutsideDeclarations);
-    sheet.readable = parseStyleSheet(text, read, &sheetDrops) == 0;
+    sheet.readable = parseStyleSheet(text, read, &sheetDrops) == ScanOutcome::Complete;
     if (!sheet.readable) return sheet;
 
     const std::vector<RuleBlock> blocks = ruleBlocks(text);

@@ -71,7 +71,7 @@ TEST(ObjectPoolTexts, EmptyTextsHaveAPlace) {
 TEST_F(ObjectPool, AStyleSheetGivesEverythingBack) {
     {
         Stylesheet sheet;
-        ASSERT_EQ(parseStyleSheet("p, h1 { color: red; margin: 1pt } .x { } a.b#c { font: bold 12pt Arial }", sheet), 0);
+        ASSERT_EQ(parseStyleSheet("p, h1 { color: red; margin: 1pt } .x { } a.b#c { font: bold 12pt Arial }", sheet), ScanOutcome::Complete);
         EXPECT_GT(made(), 10u);
     }
     EXPECT_EQ(made(), 0u);

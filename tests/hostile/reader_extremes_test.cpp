@@ -34,7 +34,7 @@ TEST(ReaderExtremes, FiftyMegabyteSheetOfOneRule) {
     const std::string face(50u << 20, 'f');
     const std::string text = "p { color: red; font-family: " + face + "; margin-left: 1pt }";
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     ASSERT_EQ(sheet.rules().size(), 1u);
     const DeclarationSet& p = sheet.declarationsFor("p");
     EXPECT_EQ(p.valueOf(Property::Color), "red");
@@ -45,7 +45,7 @@ TEST(ReaderExtremes, FiftyMegabyteSheetOfOneRule) {
 TEST(ReaderExtremes, FiftyMegabytesOfCommentAndWhiteSpace) {
     const std::string text = "/*" + std::string(25u << 20, '*') + "*/" + std::string(25u << 20, ' ') + "p{color:red}";
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     ASSERT_EQ(sheet.rules().size(), 1u);
     EXPECT_EQ(sheet.declarationsFor("p").valueOf(Property::Color), "red");
 }
@@ -53,7 +53,7 @@ TEST(ReaderExtremes, FiftyMegabytesOfCommentAndWhiteSpace) {
 TEST(ReaderExtremes, MillionCommasInOnePrelude) {
     const std::string text = "h1" + std::string(1'000'000, ',') + "h2 { color: red }";
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     ASSERT_EQ(sheet.rules().size(), 1u);
     ASSERT_EQ(sheet.rules()[0]->selectors().size(), 2u);
     EXPECT_EQ(sheet.rules()[0]->selectors()[1]->text(), "h2");
@@ -65,7 +65,7 @@ TEST(ReaderExtremes, HundredThousandNestedBraces) {
     for (std::string_view opener : {"{", "p {"}) {
         const std::string text = repeated(opener, 100'000) + "color: red" + std::string(100'000, '}') + "q{color:blue}";
         Stylesheet sheet;
-        ASSERT_EQ(parseStyleSheet(text, sheet), 0) << opener;
+        ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete) << opener;
         const bool ruleBlock = opener == "p {";
         ASSERT_EQ(sheet.rules().size(), ruleBlock ? 2u : 1u) << opener;
         const std::string next = std::string(99'999, '}') + "q";
@@ -82,7 +82,7 @@ TEST(ReaderExtremes, HundredThousandNestedAtRuleBlocks) {
     const std::string text = repeated("@media x {", 100'000) + "p { color: red" + std::string(100'001, '}') +
                              "q{color:blue}";
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     ASSERT_EQ(sheet.rules().size(), 1u);
     EXPECT_EQ(sheet.declarationsFor("q").valueOf(Property::Color), "blue");
 }
@@ -91,7 +91,7 @@ TEST(ReaderExtremes, MillionSmallRules) {
     const std::size_t count = hostile::extremeCount(1'000'000);
     const std::string text = repeated("p{color:red}", count) + "p{color:blue}";
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     EXPECT_EQ(sheet.rules().size(), count + 1);
     EXPECT_EQ(sheet.declarationsFor("p").valueOf(Property::Color), "blue");
     EXPECT_EQ(sheet.collectDeclarations("p").size(), count + 1);
@@ -111,7 +111,7 @@ TEST(ReaderExtremes, MillionDistinctSelectors) {
     oneRule += "{color:red}";
     for (const std::string* text : {&oneRule, &manyRules}) {
         Stylesheet sheet;
-        ASSERT_EQ(parseStyleSheet(*text, sheet), 0);
+        ASSERT_EQ(parseStyleSheet(*text, sheet), ScanOutcome::Complete);
         ASSERT_EQ(selectorCount(sheet), count);
         std::size_t found = 0;
         for (std::size_t i = 0; i < count; i += 1000) {
@@ -140,7 +140,7 @@ TEST(ReaderExtremes, FourHundredDigitNumbersInEveryProperty) {
         text += "}\n";
     }
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(text, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(text, sheet), ScanOutcome::Complete);
     ASSERT_EQ(sheet.rules().size(), 103u);
     for (const auto& rule : sheet.rules()) {
         for (const auto& declaration : rule->declarations()) {

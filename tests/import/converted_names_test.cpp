@@ -121,7 +121,7 @@ TEST(ImportConvertedNames, ManyAndLongNamesAreKept) {
 // the text's declarations.
 TEST(ImportConvertedNames, TheStyleSheetKnowsTheTextsAskedFor) {
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet("p { color: red } .x { }", sheet), 0);
+    ASSERT_EQ(parseStyleSheet("p { color: red } .x { }", sheet), ScanOutcome::Complete);
     EXPECT_FALSE(sheet.hasDeclarationsFor("p"));
     sheet.declarationsFor("p");
     sheet.declarationsFor("h9");

@@ -40,9 +40,9 @@ std::vector<Report> sorted(std::vector<Report> reports) {
 void expectSameAsTheReader(const std::string& text) {
     Stylesheet sheet;
     Recorder recorder;
-    const int result = parseStyleSheet(text, sheet, &recorder);
+    const ScanOutcome outcome = parseStyleSheet(text, sheet, &recorder);
     const SourceSheet source = readSourceSheet(text);
-    ASSERT_EQ(source.readable, result == 0);
+    ASSERT_EQ(source.readable, outcome == ScanOutcome::Complete);
     ASSERT_EQ(source.rules.size(), sheet.rules().size());
 
     std::vector<Report> drops;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/property_ids.h"
 #include "reader/reader_observer.h"
@@ -54,7 +56,7 @@ class CorpusSheet : public testing::TestWithParam<const char*> {};
 TEST_P(CorpusSheet, ParsesIntoLonghandsOnly) {
     CSSFILTER_READ_CORPUS_OR_SKIP(css, GetParam());
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(css, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(css, sheet), ScanOutcome::Complete);
     EXPECT_GT(sheet.rules().size(), 10u);
 
     std::size_t declarations = 0;
@@ -94,12 +96,31 @@ INSTANTIATE_TEST_SUITE_P(Files, CorpusSheet,
                              return name;
                          });
 
+// Every style sheet of the corpus reads into the same rules with an
+// observer as without one: the observer only listens.
+TEST(WholeCorpus, EveryFileReadsTheSameWithAndWithoutAnObserver) {
+    const std::filesystem::path dir = cssfilter_test::corpusDir();
+    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "corpus not on this machine: " << dir.string();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".css") files.push_back(entry.path());
+    }
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        const std::string relative = std::filesystem::relative(file, dir).string();
+        const std::string css = cssfilter_test::readCorpusFile(relative);
+        CountingObserver observer;
+        observer.textSize = css.size();
+        EXPECT_EQ(reader_test::readCss(css, &observer), reader_test::readCss(css)) << relative;
+    }
+}
+
 // A few rules of normalize.css as the importer will see them.
 TEST(CorpusSheet, NormalizeRules) {
     const std::string css = cssfilter_test::readFixtureFile("corpus/normalize.css");
     ASSERT_FALSE(css.empty());
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(css, sheet), 0);
+    ASSERT_EQ(parseStyleSheet(css, sheet), ScanOutcome::Complete);
     const std::string rendered = reader_test::renderSheet(sheet);
     // line-height takes no bare number and the vendor property is unknown.
     EXPECT_NE(rendered.find("html(1) { }\n"), std::string::npos);

@@ -61,7 +61,7 @@ class ObserverReports : public testing::TestWithParam<ObserverCase> {};
 TEST_P(ObserverReports, Exactly) {
     RecordingObserver observer;
     Stylesheet sheet;
-    ASSERT_EQ(parseStyleSheet(GetParam().css, sheet, &observer), 0);
+    ASSERT_EQ(parseStyleSheet(GetParam().css, sheet, &observer), ScanOutcome::Complete);
     EXPECT_EQ(observer.joined(), GetParam().expected);
 }
 

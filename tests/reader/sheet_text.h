@@ -41,12 +41,11 @@ inline std::string renderSheet(const Stylesheet& sheet) {
     return out;
 }
 
-// Parses `css` into a fresh sheet and renders it; a failed parse renders as
-// "error -1".
+// Parses `css` into a fresh sheet and renders it; a text that is no style
+// sheet renders as "not a style sheet".
 inline std::string readCss(std::string_view css, ReaderObserver* observer = nullptr) {
     Stylesheet sheet;
-    const int result = parseStyleSheet(css, sheet, observer);
-    if (result != 0) return "error " + std::to_string(result);
+    if (parseStyleSheet(css, sheet, observer) != ScanOutcome::Complete) return "not a style sheet";
     return renderSheet(sheet);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -95,35 +96,31 @@ class ColorForms : public testing::TestWithParam<ColorCase> {};
 TEST_P(ColorForms, IsColorAndParseColorAgreeWithTheTable) {
     const ColorCase& c = GetParam();
     EXPECT_EQ(isColor(c.text), c.isColor);
-    std::string alpha = "stale";
-    EXPECT_EQ(parseColor(c.text, alpha), c.parsed);
-    EXPECT_EQ(alpha, c.alpha);
+    const std::optional<ParsedColor> parsed = parseColor(c.text);
+    EXPECT_EQ(parsed ? static_cast<std::int32_t>(parsed->colorRef) : -1, c.parsed);
+    EXPECT_EQ(parsed ? parsed->alphaText : "", c.alpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColorForms, testing::ValuesIn(kColorCases));
 
-TEST(ParseColor, AlphaTextIsEmptiedByEveryCall) {
-    std::string alpha;
-    EXPECT_EQ(parseColor("rgba(1,2,3,0.5)", alpha), rgb(1, 2, 3));
-    EXPECT_EQ(alpha, "0.5");
-    EXPECT_EQ(parseColor("red", alpha), 0xFF);
-    EXPECT_EQ(alpha, "");
-    EXPECT_EQ(parseColor("rgba(1,2,3,0.5)", alpha), rgb(1, 2, 3));
-    EXPECT_EQ(parseColor("", alpha), -1);
-    EXPECT_EQ(alpha, "");
+TEST(ParseColor, OnlyRgbaGivesAnAlphaText) {
+    const std::optional<ParsedColor> rgba = parseColor("rgba(1,2,3,0.5)");
+    ASSERT_TRUE(rgba);
+    EXPECT_EQ(rgba->colorRef, static_cast<std::uint32_t>(rgb(1, 2, 3)));
+    EXPECT_EQ(rgba->alphaText, "0.5");
+    const std::optional<ParsedColor> red = parseColor("red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->colorRef, 0xFFu);
+    EXPECT_EQ(red->alphaText, "");
+    EXPECT_FALSE(parseColor(""));
 }
 
-TEST(ParseColor, RgbaWithABadComponentLeavesNoAlpha) {
-    std::string alpha;
-    EXPECT_EQ(parseColor("rgba(1,2,x,0.5)", alpha), -1);
-    EXPECT_EQ(alpha, "");
-}
+TEST(ParseColor, RgbaWithABadComponentIsNoColour) { EXPECT_FALSE(parseColor("rgba(1,2,x,0.5)")); }
 
 TEST(ParseColor, SystemColorNameGivesTheColourSampledAtLoad) {
-    std::string alpha;
     const DWORD window = GetSysColor(COLOR_WINDOW);
-    EXPECT_EQ(parseColor("window", alpha), static_cast<std::int32_t>(window & 0xFFFFFFu));
-    EXPECT_EQ(parseColor("WindowText", alpha), static_cast<std::int32_t>(GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFFu));
+    EXPECT_EQ(parseColor("window")->colorRef, window & 0xFFFFFFu);
+    EXPECT_EQ(parseColor("WindowText")->colorRef, GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFFu);
     EXPECT_TRUE(isColor("Window"));
     EXPECT_TRUE(isColor("threedlightshadow"));
 }
@@ -158,9 +155,9 @@ TEST(ParseColorComponent, DigitsOrPercentagesClampedToTheChannel) {
         {"1a", false, 0},
     };
     for (const ComponentCase& c : cases) {
-        std::int32_t out = 77;
-        EXPECT_EQ(parseColorComponent(c.text, out), c.ok) << '"' << c.text << '"';
-        EXPECT_EQ(out, c.value) << '"' << c.text << '"';
+        const std::optional<std::int32_t> component = parseColorComponent(c.text);
+        EXPECT_EQ(component.has_value(), c.ok) << '"' << c.text << '"';
+        if (c.ok) EXPECT_EQ(*component, c.value) << '"' << c.text << '"';
     }
 }
 

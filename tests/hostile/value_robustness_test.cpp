@@ -59,17 +59,13 @@ TEST(ValueRobustness, InvariantsHoldForArbitraryTexts) {
             EXPECT_EQ(piece.find_first_of(", "), std::string_view::npos);
         }
 
-        std::string alpha;
-        const std::int32_t color = parseColor(text, alpha);
-        EXPECT_TRUE(color == -1 || (color >= 0 && color <= 0xFFFFFF)) << color;
-        if (color == -1) {
-            EXPECT_TRUE(alpha.empty());
+        if (const std::optional<ParsedColor> color = parseColor(text)) {
+            EXPECT_LE(color->colorRef, 0xFFFFFFu) << color->colorRef;
         }
 
-        std::int32_t component = -1;
-        if (parseColorComponent(text, component)) {
-            EXPECT_GE(component, 0);
-            EXPECT_LE(component, 255);
+        if (const std::optional<std::int32_t> component = parseColorComponent(text)) {
+            EXPECT_GE(*component, 0);
+            EXPECT_LE(*component, 255);
         }
 
         int pixels = borderWidthPixels(text);

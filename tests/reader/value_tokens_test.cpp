@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reader/value_tokens.h"
+#include "sheet_text.h"
 
 namespace cssfilter {
 namespace {
@@ -18,40 +19,7 @@ struct TextCase {
     std::string expected;
 };
 
-TEST(TrimAndCase, TrimRightRemovesEveryTrailingWhiteSpaceByte) {
-    const TextCase cases[] = {
-        {"", ""},
-        {"   ", ""},
-        {"red \t\n\v\f\r", "red"},
-        {" red", " red"},
-        {"a b ", "a b"},
-        {"x\xA0", "x\xA0"},  // 0xA0 is no white space
-    };
-    for (const TextCase& c : cases) {
-        std::string text = c.input;
-        trimRight(text);
-        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
-        EXPECT_EQ(trimRightView(c.input), c.expected) << '"' << c.input << '"';
-    }
-}
-
-TEST(TrimAndCase, TrimLeftRemovesEveryLeadingWhiteSpaceByte) {
-    const TextCase cases[] = {{"", ""}, {" \t ", ""}, {"\r\nred ", "red "}, {"red", "red"}};
-    for (const TextCase& c : cases) {
-        std::string text = c.input;
-        trimLeft(text);
-        EXPECT_EQ(text, c.expected) << '"' << c.input << '"';
-    }
-}
-
-TEST(TrimAndCase, ToLowerTouchesAsciiLettersOnly) {
-    std::string text = "ABC xyz-09_[@]\xC4\xE4";
-    toLower(text);
-    EXPECT_EQ(text, "abc xyz-09_[@]\xC4\xE4");
-    EXPECT_EQ(lowerCopy("MiXeD"), "mixed");
-}
-
-TEST(TrimAndCase, StripQuotesRemovesOnePairOfEitherQuoteCharacter) {
+TEST(StripQuotes, RemovesOnePairOfEitherQuoteCharacter) {
     const TextCase cases[] = {
         {"'abc\"", "abc"},   // the two quotes need not match
         {"\"abc'", "abc"},
@@ -89,6 +57,14 @@ TEST(CompactColorFunctions, RemovesSpacesInsideLowerCaseRgbGroupsOnly) {
         {"rgba(", "rgba("},
         {"rgb a", "rgb a"},
         {"", ""},
+        {"rgba( 1 ) rgb( 2 )", "rgba(1) rgb(2)"},
+        {"#fff rgba(1, 2, 3, .5) none", "#fff rgba(1,2,3,.5) none"},
+        {"xrgb( 1 ) ) ( 2 )", "xrgb(1) ) ( 2 )"},  // the group ends at its first ")"
+        {"rgbrgb( 1 )", "rgbrgb( 1 )"},          // the second prefix begins inside the first's copy
+        {"a rgba ( 1 )", "a rgba ( 1 )"},        // a space before "(" makes no group
+        {"r g b ( 1 )", "r g b ( 1 )"},
+        {"a b c rgb ", "a b c rgb "},
+        {"a rgb", "a rgb"},  // too short at the very end to count
     };
     for (const TextCase& c : cases) {
         std::string text = c.input;
@@ -118,24 +94,6 @@ TEST(SplitWords, CutsAtOneSpaceAndTheWhiteSpaceAfterIt) {
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(splitWords(c.value), c.words) << '"' << c.value << '"';
-    }
-}
-
-TEST(SplitOnAny, GivesTheMaximalRunsOfNonDelimiters) {
-    struct Case {
-        std::string_view text;
-        std::vector<std::string_view> pieces;
-    };
-    const Case cases[] = {
-        {"1,2,3", {"1", "2", "3"}},
-        {" 1 ,2 , 3 ", {"1", "2", "3"}},
-        {",,1,, ,2", {"1", "2"}},
-        {"", {}},
-        {", ,", {}},
-        {"abc", {"abc"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(splitOnAny(c.text, ", "), c.pieces) << '"' << c.text << '"';
     }
 }
 
@@ -173,10 +131,6 @@ TEST(SyntaxTests, IsInteger) {
                   {"--3", false}, {"+3", false}, {"3 ", false}});
 }
 
-TEST(SyntaxTests, IsDigits) {
-    expectSyntax(isDigits, "isDigits", {{"", true}, {"007", true}, {"7a", false}, {"-7", false}, {" 7", false}});
-}
-
 TEST(SyntaxTests, IsBorderStyleTakesTheTenStylesInAnyCase) {
     expectSyntax(isBorderStyle, "isBorderStyle",
                  {{"none", true},   {"hidden", true}, {"dotted", true}, {"dashed", true}, {"solid", true},
@@ -194,6 +148,60 @@ TEST(SyntaxTests, BorderWidthPixels) {
                           {"thin ", 0}, {"", 0},       {"2px", 0},   {"thinner", 0}};
     for (const Case& c : cases) EXPECT_EQ(borderWidthPixels(c.text), c.pixels) << '"' << c.text << '"';
 }
+
+// Values cut into words: quotes, colour functions, white space after a
+// space, many words and long values.
+struct WordsCase {
+    const char* name;
+    std::string value;
+    std::vector<std::string> expected;
+};
+
+class SplitWordsOf : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(SplitWordsOf, Gives) {
+    const WordsCase& c = GetParam();
+    EXPECT_EQ(splitWords(c.value), c.expected) << reader_test::printable(c.value);
+}
+
+std::string manyWords(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i == 0 ? "" : " ") + std::to_string(i) + "px";
+    return text;
+}
+
+std::vector<std::string> manyWordList(int count) {
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) words.push_back(std::to_string(i) + "px");
+    return words;
+}
+
+const std::string kLongWord(200, 'w');
+
+const WordsCase kWordsCases[] = {
+    {"Empty", "", {""}},
+    {"OneWord", "red", {"red"}},
+    {"TrailingSpaces", "1px 2px  ", {"1px", "2px"}},
+    {"LeadingSpace", " 1px", {"", "1px"}},
+    {"TabAfterSpace", "1px \t2px", {"1px", "2px"}},
+    {"TabWithoutSpace", "1px\t2px", {"1px\t2px"}},
+    {"QuotesStripped", "'a b'", {"a", "b"}},
+    {"OneQuote", "'", {""}},
+    {"MixedQuotes", "\"a'", {"a"}},
+    {"ColorFunctionCompacted", "1px rgb( 1, 2, 3 ) solid", {"1px", "rgb(1,2,3)", "solid"}},
+    {"RgbaAtTheEnd", "rgba", {"rgba"}},
+    {"RgbaOpenAtTheEnd", "x rgba(", {"x", "rgba("}},
+    {"CapitalRgbKeepsSpaces", "RGB( 1 )", {"RGB(", "1", ")"}},
+    {"EightWords", manyWords(8), manyWordList(8)},
+    {"NineWords", manyWords(9), manyWordList(9)},
+    {"FortyWords", manyWords(40), manyWordList(40)},
+    {"LongValue", kLongWord + " " + kLongWord, {kLongWord, kLongWord}},
+    {"ValueOfExactlyTheInlineSize", std::string(127, 'x'), {std::string(127, 'x')}},
+    {"ValueOneOverTheInlineSize", std::string(128, 'x'), {std::string(128, 'x')}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, SplitWordsOf, testing::ValuesIn(kWordsCases),
+                         [](const testing::TestParamInfo<WordsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cssfilter
