@@ -6,6 +6,7 @@
 
 #include "hostdata/style_record.h"
 #include "import/length_values.h"
+#include "import/passed_over.h"
 #include "reader/keywords.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
@@ -84,18 +85,14 @@ BorderReading readBorders(const RecordBuilder& record) {
     std::string alphaText;
     for (const Declaration* declaration : record.collectDeclarations()) {
         const auto side = sidePropertyOf(declaration->property);
-        if (!side) continue;
+        if (!side || isPassedOver(*declaration)) continue;
         switch (side->aspect) {
             case Aspect::Width: reading.sideWidths[side->side] = borderWidthOf(declaration->value); break;
             case Aspect::Style: styles[side->side] = borderStyleClassOf(declaration->value); break;
-            case Aspect::Color: {
-                const std::int32_t color = parseColor(declaration->value, alphaText);
-                if (color != -1) {
-                    reading.sideColors[side->side] = static_cast<std::uint32_t>(color);
-                    reading.colorsGiven |= kColorBits[side->side];
-                }
+            case Aspect::Color:
+                reading.sideColors[side->side] = static_cast<std::uint32_t>(parseColor(declaration->value, alphaText));
+                reading.colorsGiven |= kColorBits[side->side];
                 break;
-            }
         }
     }
 

@@ -7,6 +7,7 @@
 #include "import/border_attributes.h"
 #include "import/length_values.h"
 #include "import/paragraph_attributes.h"
+#include "import/passed_over.h"
 #include "import/placement_attributes.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
@@ -59,7 +60,8 @@ void writeVerticalAlign(const RecordBuilder& record, FrameFields& frame) {
 }
 
 // A later declaration replaces an earlier one, also with a value that is no
-// absolute length (-1), which then leaves the side's default.
+// absolute length (-1), which then leaves the side's default; an empty one
+// is passed over.
 void writePadding(const RecordBuilder& record, FrameFields& frame) {
     constexpr std::size_t kAllSides = 4;
     std::array<std::int32_t, 4> padding = {-1, -1, -1, -1};
@@ -73,7 +75,7 @@ void writePadding(const RecordBuilder& record, FrameFields& frame) {
             case Property::PaddingBottom: side = Bottom; break;
             default: continue;
         }
-        if (declaration->value.empty()) continue;
+        if (isPassedOver(*declaration)) continue;
         const LengthValue length = parseLength(declaration->value);
         const std::int32_t twips = isAbsolute(length.unit) ? toTwips(length) : -1;
         if (side == kAllSides) {
