@@ -40,8 +40,13 @@ constexpr std::size_t unitsOf(const FieldLayout& field) {
 // field, so that every offset, width and member is a constant: serialising
 // a record is then a run of plain stores, done once for every record the
 // importer writes.
+// The fixed part with its size in its type, so that no bounds check of a
+// field is left to run.
+using FixedPart = std::span<const std::uint8_t, StyleRecord::kFixedBytes>;
+using MutableFixedPart = std::span<std::uint8_t, StyleRecord::kFixedBytes>;
+
 template <std::size_t Index>
-void readField(ConstBytes record, StyleRecordFields& fields) {
+void readField(FixedPart record, StyleRecordFields& fields) {
     constexpr const FieldLayout& field = kStyleRecordLayout[Index];
     constexpr auto member = std::get<field.member.index()>(field.member);
     auto& value = fields.*member;
@@ -54,7 +59,7 @@ void readField(ConstBytes record, StyleRecordFields& fields) {
 }
 
 template <std::size_t Index>
-void writeField(const StyleRecordFields& fields, MutableBytes fixedPart) {
+void writeField(const StyleRecordFields& fields, MutableFixedPart fixedPart) {
     constexpr const FieldLayout& field = kStyleRecordLayout[Index];
     constexpr auto member = std::get<field.member.index()>(field.member);
     const auto& value = fields.*member;
@@ -68,12 +73,12 @@ void writeField(const StyleRecordFields& fields, MutableBytes fixedPart) {
 }
 
 template <std::size_t... Index>
-void readFields(ConstBytes record, StyleRecordFields& fields, std::index_sequence<Index...>) {
+void readFields(FixedPart record, StyleRecordFields& fields, std::index_sequence<Index...>) {
     (readField<Index>(record, fields), ...);
 }
 
 template <std::size_t... Index>
-void writeFields(const StyleRecordFields& fields, MutableBytes fixedPart, std::index_sequence<Index...>) {
+void writeFields(const StyleRecordFields& fields, MutableFixedPart fixedPart, std::index_sequence<Index...>) {
     (writeField<Index>(fields, fixedPart), ...);
 }
 
@@ -110,7 +115,7 @@ void writeFieldBits(MutableBytes record, const FieldLayout& field, std::uint32_t
 
 void readStyleRecordFields(ConstBytes record, StyleRecordFields& fields) {
     if (record.size() < StyleRecord::kFixedBytes) raise(FilterError::BadInput);
-    readFields(record.first(StyleRecord::kFixedBytes), fields, kEveryField);
+    readFields(record.first<StyleRecord::kFixedBytes>(), fields, kEveryField);
 }
 
 StyleRecordFields readStyleRecordFields(ConstBytes record) {
@@ -121,7 +126,7 @@ StyleRecordFields readStyleRecordFields(ConstBytes record) {
 
 void writeStyleRecordFields(const StyleRecordFields& fields, MutableBytes fixedPart) {
     if (fixedPart.size() < StyleRecord::kFixedBytes) raise(FilterError::General);
-    const MutableBytes fixed = fixedPart.first(StyleRecord::kFixedBytes);
+    const MutableFixedPart fixed = fixedPart.first<StyleRecord::kFixedBytes>();
     std::ranges::fill(fixed, std::uint8_t{0});
     writeFields(fields, fixed, kEveryField);
 }
