@@ -95,24 +95,6 @@ StyleRecordFields importDefaults() {
     return fields;
 }
 
-std::uint32_t readFieldBits(ConstBytes record, const FieldLayout& field) {
-    switch (field.width) {
-        case 1: return readU8(record, field.offset);
-        case 2: return readU16(record, field.offset);
-        case 4: return readU32(record, field.offset);
-        default: raise(FilterError::General);
-    }
-}
-
-void writeFieldBits(MutableBytes record, const FieldLayout& field, std::uint32_t value) {
-    switch (field.width) {
-        case 1: writeU8(record, field.offset, static_cast<std::uint8_t>(value)); break;
-        case 2: writeU16(record, field.offset, static_cast<std::uint16_t>(value)); break;
-        case 4: writeU32(record, field.offset, value); break;
-        default: raise(FilterError::General);
-    }
-}
-
 void readStyleRecordFields(ConstBytes record, StyleRecordFields& fields) {
     if (record.size() < StyleRecord::kFixedBytes) raise(FilterError::BadInput);
     readFields(record.first<StyleRecord::kFixedBytes>(), fields, kEveryField);

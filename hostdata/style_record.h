@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/filter_error.h"
 #include "base/little_endian.h"
 #include "hostdata/style_record_codes.h"
 
@@ -244,9 +245,25 @@ void readStyleRecordFields(ConstBytes record, StyleRecordFields& fields);
 void writeStyleRecordFields(const StyleRecordFields& fields, MutableBytes fixedPart);
 
 // A field of one, two or four bytes as it lies in `record`, for code that
-// compares or resets fields in place. Not for the two face names.
-std::uint32_t readFieldBits(ConstBytes record, const FieldLayout& field);
-void writeFieldBits(MutableBytes record, const FieldLayout& field, std::uint32_t value);
+// compares or resets fields in place (the based-on reduction walks records
+// this way). Not for the two face names, which raise FilterError::General.
+inline std::uint32_t readFieldBits(ConstBytes record, const FieldLayout& field) {
+    switch (field.width) {
+        case 1: return readU8(record, field.offset);
+        case 2: return readU16(record, field.offset);
+        case 4: return readU32(record, field.offset);
+        default: raise(FilterError::General);
+    }
+}
+
+inline void writeFieldBits(MutableBytes record, const FieldLayout& field, std::uint32_t value) {
+    switch (field.width) {
+        case 1: writeU8(record, field.offset, static_cast<std::uint8_t>(value)); break;
+        case 2: writeU16(record, field.offset, static_cast<std::uint16_t>(value)); break;
+        case 4: writeU32(record, field.offset, value); break;
+        default: raise(FilterError::General);
+    }
+}
 
 // Whether a field's mask bit is set in these masks (always for a field
 // without one).
