@@ -183,3 +183,28 @@ std::string describeRecord(const DecodedRecord& record) {
 std::u16string asciiName(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 }  // namespace cssfilter::test_support
+
+namespace cssfilter {
+
+void PrintTo(const StyleRecordFields& fields, std::ostream* out) {
+    std::array<std::uint8_t, StyleRecord::kFixedBytes> bytes{};
+    writeStyleRecordFields(fields, bytes);
+    *out << "{";
+    for (const FieldLayout& field : kStyleRecordLayout) {
+        if (field.offset != 0) *out << ", ";
+        *out << field.name << "=";
+        if (field.name == "faceName") {
+            *out << '"' << fields.faceName << '"';
+        } else if (field.name == "faceNameW") {
+            // Units beyond ASCII as "?": enough to see which names differ.
+            *out << '"';
+            for (char16_t unit : fields.faceNameW) *out << (unit < 0x80 ? static_cast<char>(unit) : '?');
+            *out << '"';
+        } else {
+            *out << readFieldBits(bytes, field);
+        }
+    }
+    *out << "}";
+}
+
+}  // namespace cssfilter

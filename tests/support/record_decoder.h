@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,11 @@ std::string describeRecord(const DecodedRecord& record);
 std::u16string asciiName(const std::string& text);
 
 }  // namespace cssfilter::test_support
+
+namespace cssfilter {
+
+// How a test failure shows a record's fields: every field of the layout,
+// name=value, the face names as text.
+void PrintTo(const StyleRecordFields& fields, std::ostream* out);
+
+}  // namespace cssfilter
