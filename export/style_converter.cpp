@@ -1,5 +1,6 @@
 #include "export/style_converter.h"
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -61,12 +62,12 @@ void addBreaks(std::uint16_t paraFlags, Declarations& out) {
 }
 
 // margin: top right bottom left, every side written, zero as "0pt".
-void addMargin(ConstBytes record, Declarations& out) {
-    constexpr std::size_t sides[] = {Rec::kSpaceBefore, Rec::kRightIndent, Rec::kSpaceAfter, Rec::kLeftIndent};
+void addMargin(const StyleRecordFields& record, Declarations& out) {
+    const std::int16_t sides[] = {record.spaceBefore, record.rightIndent, record.spaceAfter, record.leftIndent};
     ValueText margin;
-    for (std::size_t side : sides) {
-        if (side != sides[0]) margin.append(" ");
-        margin.appendPoints(readI16(record, side)).append("pt");
+    for (std::size_t side = 0; side < std::size(sides); ++side) {
+        if (side != 0) margin.append(" ");
+        margin.appendPoints(sides[side]).append("pt");
     }
     out.add(Property::Margin, margin);
 }
@@ -123,11 +124,11 @@ ValueText sidesValue(std::uint16_t sides, std::string_view given, std::string_vi
     return text;
 }
 
-void addBorders(ConstBytes record, std::uint16_t borderFlags, Declarations& out) {
+void addBorders(const StyleRecordFields& record, std::uint16_t borderFlags, Declarations& out) {
     const std::uint16_t sides = borderFlags & Rec::BorderFlags::Sides;
     ValueText color;
     if (borderFlags & Rec::BorderFlags::ColorsValid) {
-        color.appendHexColor(readU32(record, Rec::kBorderColor));
+        color.appendHexColor(record.borderColor);
     } else {
         color.append("black");
     }
@@ -135,16 +136,16 @@ void addBorders(ConstBytes record, std::uint16_t borderFlags, Declarations& out)
     out.add(Property::BorderStyle, (borderFlags & Rec::BorderFlags::Double) ? "double" : "solid");
 
     // Twips to pixels at 96 per inch, halves away from zero.
-    const double pixels = readU16(record, Rec::kBorderWidth) * 96.0 / 1440.0;
+    const double pixels = record.borderWidth * 96.0 / 1440.0;
     ValueText width;
     width.appendInteger(roundHalfAway(pixels));
     out.add(Property::BorderWidth, sidesValue(sides, width.view(), "px"));
     ValueText space;
-    space.appendPoints(readU16(record, Rec::kBorderSpace));
+    space.appendPoints(record.borderSpace);
     out.add(Property::Padding, sidesValue(sides, space.view(), "pt"));
 }
 
-std::string_view listStyleType(ConstBytes record, std::uint16_t listType) {
+std::string_view listStyleType(const StyleRecordFields& record, std::uint16_t listType) {
     switch (listType) {
         case Rec::ListDecimal: return "decimal";
         case Rec::ListLowerAlpha: return "lower-alpha";
@@ -154,18 +155,18 @@ std::string_view listStyleType(ConstBytes record, std::uint16_t listType) {
         default: break;
     }
     // Every other type, known or not, is a bulleted list.
-    switch (readU16(record, Rec::kBulletChar)) {
+    switch (record.bulletChar) {
         case Rec::kBulletSquare: return "square";
         case Rec::kBulletCircle: return "circle";
         default: return "disc";
     }
 }
 
-void addParagraphDeclarations(ConstBytes record, bool bodyStyle, Declarations& out) {
-    const std::uint16_t paraFlags = readU16(record, Rec::kParaFlags);
-    const std::uint16_t listType = readU16(record, Rec::kListType);
-    const std::uint16_t borderFlags = readU16(record, Rec::kBorderFlags);
-    const std::int16_t firstIndent = readI16(record, Rec::kFirstIndent);
+void addParagraphDeclarations(const StyleRecordFields& record, bool bodyStyle, Declarations& out) {
+    const std::uint16_t paraFlags = record.paraFlags;
+    const std::uint16_t listType = record.listType;
+    const std::uint16_t borderFlags = record.borderFlags;
+    const std::int16_t firstIndent = record.firstIndent;
 
     out.add(Property::TextAlign, alignmentText(paraFlags));
     addBreaks(paraFlags, out);
@@ -175,9 +176,9 @@ void addParagraphDeclarations(ConstBytes record, bool bodyStyle, Declarations& o
         indent.appendPoints(firstIndent).append("pt");
         out.add(Property::TextIndent, indent);
     }
-    addLineHeight(readU16(record, Rec::kLineSpacing), out);
+    addLineHeight(record.lineSpacing, out);
     if (borderFlags & Rec::BorderFlags::Sides) addBorders(record, borderFlags, out);
-    const std::uint32_t paraBackColor = readU32(record, Rec::kParaBackColor);
+    const std::uint32_t paraBackColor = record.paraBackColor;
     if (!bodyStyle && (borderFlags & Rec::BorderFlags::ColorsValid) && paraBackColor != Rec::kNoBackColor) {
         out.add(Property::BackgroundColor, ValueText().appendHexColor(paraBackColor));
     }
@@ -187,57 +188,46 @@ void addParagraphDeclarations(ConstBytes record, bool bodyStyle, Declarations& o
     }
 }
 
-// The face name ends at its first zero byte or after all 32 bytes.
-ValueText faceName(ConstBytes record) {
-    ValueText face;
-    for (std::size_t i = 0; i < Rec::kFaceNameBytes; ++i) {
-        const std::uint8_t byte = readU8(record, Rec::kFaceName + i);
-        if (byte == 0) break;
-        const char c = static_cast<char>(byte);
-        face.append(std::string_view(&c, 1));
-    }
-    return face;
-}
-
 // A paragraph style considers every character attribute; a character style
 // only those whose charMask bit is set.
-void addCharacterDeclarations(ConstBytes record, std::uint16_t kind, Declarations& out) {
+void addCharacterDeclarations(const StyleRecordFields& record, std::uint16_t kind, Declarations& out) {
     namespace Mask = Rec::CharMask;
     const bool paragraph = kind == Rec::KindParagraph;
-    const std::uint32_t charMask = readU32(record, Rec::kCharMask);
+    const std::uint32_t charMask = record.charMask;
     auto considered = [&](std::uint32_t bit) { return paragraph || (charMask & bit) != 0; };
 
     if (considered(Mask::Face)) {
-        // The writer puts the quotes around it.
-        if (const ValueText face = faceName(record); !face.empty()) out.add(Property::FontFamily, face);
+        // The writer puts the quotes around it. The face name ends at its
+        // first zero byte or after all 32 bytes.
+        if (!record.faceName.empty()) out.add(Property::FontFamily, record.faceName);
     }
     if (considered(Mask::Size)) {
-        if (const std::int16_t size = readI16(record, Rec::kFontSize); size != 0) {
+        if (const std::int16_t size = record.fontSize; size != 0) {
             out.add(Property::FontSize, ValueText().appendPoints(-std::int32_t{size}).append("pt"));
         }
     }
     if (considered(Mask::Weight)) {
-        if (const std::uint16_t weight = readU16(record, Rec::kFontWeight); weight != 0) {
+        if (const std::uint16_t weight = record.fontWeight; weight != 0) {
             out.add(Property::FontWeight, weight == 700 ? "bold" : "normal");
         }
     }
     if (considered(Mask::Italic)) {
-        out.add(Property::FontStyle, readU8(record, Rec::kItalic) != 0 ? "italic" : "normal");
+        out.add(Property::FontStyle, record.italic != 0 ? "italic" : "normal");
     }
     ValueText decoration;
-    if (considered(Mask::Underline) && readU8(record, Rec::kUnderline) != 0) decoration.append("underline ");
-    if (considered(Mask::StrikeOut) && readU8(record, Rec::kStrikeOut) != 0) decoration.append("line-through");
+    if (considered(Mask::Underline) && record.underline != 0) decoration.append("underline ");
+    if (considered(Mask::StrikeOut) && record.strikeOut != 0) decoration.append("line-through");
     if (decoration.empty() && kind == Rec::KindCharacter && (charMask & (Mask::Underline | Mask::StrikeOut))) {
         decoration.append("none");
     }
     if (!decoration.empty()) out.add(Property::TextDecoration, decoration);
     if (considered(Mask::TextColor)) {
-        if (const std::uint32_t color = readU32(record, Rec::kTextColor); color != Rec::kNoTextColor) {
+        if (const std::uint32_t color = record.textColor; color != Rec::kNoTextColor) {
             out.add(Property::Color, ValueText().appendHexColor(color));
         }
     }
     if (considered(Mask::BackColor)) {
-        const std::uint32_t color = readU32(record, Rec::kBackColor);
+        const std::uint32_t color = record.backColor;
         if (color != Rec::kNoBackColor && color != Rec::kNoBackColorAlt) {
             out.add(Property::BackgroundColor, ValueText().appendHexColor(color));
         }
@@ -256,9 +246,9 @@ void convertStyle(ConstBytes record, ConstBytes recordOnward, Stylesheet& styleS
     // A style makes at most this many declarations: the list grows once.
     declarations->reserve(kMostDeclarations);
     Declarations out(*declarations);
-    const std::uint16_t kind = readU16(record, Rec::kKind);
-    if (kind == Rec::KindParagraph) addParagraphDeclarations(record, bodyStyle, out);
-    addCharacterDeclarations(record, kind, out);
+    const StyleRecordFields fields = readStyleRecordFields(record);
+    if (fields.kind == Rec::KindParagraph) addParagraphDeclarations(fields, bodyStyle, out);
+    addCharacterDeclarations(fields, fields.kind, out);
 
     if (declarations->empty()) return;
     styleSheet.addRule(factory.createRule(std::move(selectors), std::move(declarations)));

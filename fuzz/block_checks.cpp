@@ -1,5 +1,6 @@
 #include "fuzz/block_checks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
@@ -23,66 +24,35 @@ std::string describe(const Parts&... parts) {
     return out.str();
 }
 
-// Byte ranges of the fixed part that nothing is written to.
+// Byte ranges of the frame that nothing is written to.
 struct Range {
     std::size_t offset;
     std::size_t length;
 };
-constexpr std::array<Range, 11> kReservedRecordBytes{{
-    {6, 2}, {12, 6}, {23, 5}, {60, 16}, {140, 2}, {170, 42}, {225, 1}, {228, 4}, {234, 2}, {244, 2}, {256, 18},
-}};
 constexpr std::array<Range, 2> kReservedFrameBytes{{{21, 11}, {48, 32}}};
-
-// A field of the fixed part that carries its import default while its mask
-// bit is clear.
-struct MaskedField {
-    bool inCharMask;
-    std::uint32_t bit;
-    std::size_t offset;
-    std::size_t width;  // 1, 2 or 4; 0 for the face names (all zero)
-    std::uint32_t mask; // of the value's bits that belong to this field
-    std::uint32_t defaultValue;
-};
-constexpr std::array<MaskedField, 29> kMaskedFields{{
-    {true, 0x1, Rec::kFaceName, 0, 0, 0},
-    {true, 0x2, Rec::kFontSize, 2, 0xFFFF, 0},
-    {true, 0x4, Rec::kFontWeight, 2, 0xFFFF, 0},
-    {true, 0x8, Rec::kItalic, 1, 0xFF, 0},
-    {true, 0x10, Rec::kUnderline, 1, 0xFF, 0},
-    {true, 0x20, Rec::kStrikeOut, 1, 0xFF, 0},
-    {true, 0x80, Rec::kTextColor, 4, 0xFFFFFFFF, Rec::kNoTextColor},
-    {true, 0x100, Rec::kBackColor, 4, 0xFFFFFFFF, Rec::kNoBackColor},
-    {false, 0x1, Rec::kParaFlags, 2, 0xC000, 0},
-    {false, 0x100000, Rec::kParaFlags, 2, 0x3FFF, 0},
-    {false, 0x2, Rec::kLeftIndent, 2, 0xFFFF, 0},
-    {false, 0x4, Rec::kRightIndent, 2, 0xFFFF, 0},
-    {false, 0x8, Rec::kFirstIndent, 2, 0xFFFF, 0},
-    {false, 0x10, Rec::kSpaceBefore, 2, 0xFFFF, 0},
-    {false, 0x20, Rec::kSpaceAfter, 2, 0xFFFF, 0},
-    {false, 0x40, Rec::kLineSpacing, 2, 0xFFFF, 0},
-    {false, 0x80, Rec::kBorderFlags, 2, 0xFFFF, 0x200},
-    {false, 0x100, Rec::kBorderWidth, 2, 0xFFFF, 0},
-    {false, 0x200, Rec::kBorderSpace, 2, 0xFFFF, 0},
-    {false, 0x800, Rec::kListType, 2, 0xFFFF, 0},
-    {false, 0x1000, Rec::kListStart, 2, 0xFFFF, 0},
-    {false, 0x40000, Rec::kListField216, 1, 0xFF, 0},
-    {false, 0x2000, Rec::kListField217, 2, 0xFFFF, 0},
-    {false, 0x80000, Rec::kListField219, 2, 0xFFFF, 0},
-    {false, 0x4000, Rec::kListField221, 2, 0xFFFF, 0},
-    {false, 0x8000, Rec::kListField223, 2, 0xFFFF, 0},
-    {false, 0x20000, Rec::kListField226, 2, 0xFFFF, 0},
-    {false, 0x10000, Rec::kBulletChar, 2, 0xFFFF, 0},
-    {false, 0x200000, Rec::kBorderColor, 4, 0xFFFFFFFF, 0},
-}};
 
 constexpr std::uint32_t kKnownCharBits = 0x1BF;
 constexpr std::uint32_t kKnownParaBits = 0x3FFBFF;
 constexpr std::uint32_t kKnownFrameBits = 0x3FFF;
 
-std::uint32_t readWidth(ConstBytes bytes, std::size_t offset, std::size_t width) {
-    if (width == 1) return readU8(bytes, offset);
-    if (width == 2) return readU16(bytes, offset);
-    return readU32(bytes, offset);
+// The bytes of the fixed part that no field of the layout covers.
+constexpr std::array<bool, Rec::kFixedBytes> reservedBytes() {
+    std::array<bool, Rec::kFixedBytes> reserved{};
+    reserved.fill(true);
+    for (const FieldLayout& field : kStyleRecordLayout) {
+        for (std::size_t i = 0; i < field.width; ++i) reserved[field.offset + i] = false;
+    }
+    return reserved;
+}
+
+// The fixed part of a record that the importer started and never changed.
+const std::array<std::uint8_t, Rec::kFixedBytes>& defaultFixedPart() {
+    static const std::array<std::uint8_t, Rec::kFixedBytes> bytes = [] {
+        std::array<std::uint8_t, Rec::kFixedBytes> fixed{};
+        writeStyleRecordFields(importDefaults(), fixed);
+        return fixed;
+    }();
+    return bytes;
 }
 
 bool allZero(ConstBytes bytes, std::size_t offset, std::size_t length) {
@@ -105,10 +75,10 @@ int kindOfDisplayCode(std::uint32_t code) {
 bool isFrameDisplayCode(std::uint32_t code) { return code == 11 || code == 12 || code == 16 || code == 19; }
 
 // Size, value type and the codes allowed for each attribute type.
-std::string checkAttributeHead(ConstBytes a, std::uint32_t size) {
-    const std::uint32_t type = readU32(a, Attr::kAttrType);
-    const std::uint32_t code = readU32(a, Attr::kAttrCode);
-    const std::uint32_t valueType = readU32(a, Attr::kValueType);
+std::string checkAttributeHead(const AttributeFields& a, std::uint32_t size) {
+    const std::uint32_t type = a.attrType;
+    const std::uint32_t code = a.attrCode;
+    const std::uint32_t valueType = a.valueType;
     auto expect = [&](std::uint32_t wantSize, std::uint32_t wantValueType, bool codeOk) -> std::string {
         if (size != wantSize) return describe("attribute type ", type, " has size ", size);
         if (valueType != wantValueType) return describe("attribute type ", type, " has value type ", valueType);
@@ -134,27 +104,30 @@ std::string checkAttributeHead(ConstBytes a, std::uint32_t size) {
     }
 }
 
-std::string checkFrame(ConstBytes frame) {
+std::string checkFrame(ConstBytes bytes) {
     for (const Range& r : kReservedFrameBytes) {
-        if (!allZero(frame, r.offset, r.length)) return describe("frame reserved bytes at ", r.offset);
+        if (!allZero(bytes, r.offset, r.length)) return describe("frame reserved bytes at ", r.offset);
     }
-    const std::uint32_t mask = readU32(frame, 80);
+    const FrameFields frame = readFrameRecord(bytes, 0);
+    const FrameFields defaults = frameImportDefaults();
+    const std::uint32_t mask = frame.frameMask;
     if ((mask & ~kKnownFrameBits) != 0) return describe("unknown frameMask bits ", mask);
-    static constexpr std::uint16_t paddingDefaults[4] = {30, 0, 30, 0};
     for (std::size_t side = 0; side < 4; ++side) {
-        if ((mask & (0x1u << side)) == 0 && readU16(frame, 2 * side) != 0) {
+        if ((mask & (0x1u << side)) == 0 && frame.borderWidths[side] != defaults.borderWidths[side]) {
             return describe("frame border width without its bit, side ", side);
         }
-        if ((mask & (0x10u << side)) == 0 && readU16(frame, 8 + 2 * side) != paddingDefaults[side]) {
+        if ((mask & (0x10u << side)) == 0 && frame.padding[side] != defaults.padding[side]) {
             return describe("frame padding without its bit, side ", side);
         }
-        if ((mask & (0x100u << side)) == 0 && readU32(frame, 32 + 4 * side) != 0) {
+        if ((mask & (0x100u << side)) == 0 && frame.borderColors[side] != defaults.borderColors[side]) {
             return describe("frame border color without its bit, side ", side);
         }
     }
-    if ((mask & 0x1000) == 0 && readU32(frame, 16) != Rec::kNoBackColor) return "frame background without its bit";
-    if ((mask & 0x2000) == 0 && readU8(frame, 20) != 0) return "frame vertical alignment without its bit";
-    if (readU8(frame, 20) > 2) return "frame vertical alignment above 2";
+    if ((mask & 0x1000) == 0 && frame.frameBackColor != defaults.frameBackColor) {
+        return "frame background without its bit";
+    }
+    if ((mask & 0x2000) == 0 && frame.verticalAlign != 0) return "frame vertical alignment without its bit";
+    if (frame.verticalAlign > 2) return "frame vertical alignment above 2";
     return {};
 }
 
@@ -175,15 +148,16 @@ std::string walkAttributes(ConstBytes record, std::size_t from, AttributeSummary
             return describe("attribute size ", *size, " at ", at);
         }
         ConstBytes attribute = record.subspan(at, *size);
-        if (std::string fault = checkAttributeHead(attribute, *size); !fault.empty()) return fault;
-        const std::uint32_t type = readU32(attribute, Attr::kAttrType);
+        const AttributeFields head = readAttributeRecord(attribute, 0).value();
+        if (std::string fault = checkAttributeHead(head, *size); !fault.empty()) return fault;
+        const std::uint32_t type = head.attrType;
         if (type == 1 && summary.count != 0) return "display attribute not first";
         if (*size == 100) {
             if (std::string fault = checkFrame(attribute.subspan(Attr::kHeadBytes)); !fault.empty()) return fault;
         }
         if (summary.count++ == 0) {
             summary.firstType = type;
-            summary.firstCode = readU32(attribute, Attr::kAttrCode);
+            summary.firstCode = head.attrCode;
             summary.firstSize = *size;
         }
         at += *size;
@@ -191,44 +165,55 @@ std::string walkAttributes(ConstBytes record, std::size_t from, AttributeSummary
     return {};
 }
 
-std::string checkMasks(ConstBytes record) {
-    const std::uint32_t charMask = readU32(record, Rec::kCharMask);
-    const std::uint32_t paraMask = readU32(record, Rec::kParaMask);
-    if ((charMask & ~kKnownCharBits) != 0) return describe("unknown charMask bits ", charMask);
-    if ((paraMask & ~kKnownParaBits) != 0) return describe("unknown paraMask bits ", paraMask);
-    for (const MaskedField& f : kMaskedFields) {
-        const std::uint32_t mask = f.inCharMask ? charMask : paraMask;
-        if ((mask & f.bit) != 0) continue;
-        const bool atDefault = f.width == 0
-                                   ? allZero(record, Rec::kFaceName, Rec::kFaceNameBytes) &&
-                                         allZero(record, Rec::kFaceNameW, 2 * Rec::kFaceNameUnits)
-                                   : (readWidth(record, f.offset, f.width) & f.mask) == f.defaultValue;
-        if (!atDefault) return describe("field at ", f.offset, " set without its mask bit ", f.bit);
+// paraFlags has two mask bits, one for each part of its value.
+std::string checkParaFlags(const StyleRecordFields& fields) {
+    namespace Flags = Rec::ParaFlags;
+    if ((fields.paraMask & Rec::ParaMask::Alignment) == 0 && (fields.paraFlags & Flags::AlignmentBits) != 0) {
+        return "alignment set without its mask bit";
+    }
+    if ((fields.paraMask & Rec::ParaMask::KeepBreakFlags) == 0 && (fields.paraFlags & Flags::KeepBreakBits) != 0) {
+        return "keep and break flags set without their mask bit";
     }
     return {};
 }
 
-std::string checkFixedPart(ConstBytes record) {
-    for (const Range& r : kReservedRecordBytes) {
-        if (!allZero(record, r.offset, r.length)) return describe("reserved bytes at ", r.offset);
+// A field whose mask bit is clear keeps its import default, byte for byte.
+std::string checkMasks(ConstBytes record, const StyleRecordFields& fields) {
+    if ((fields.charMask & ~kKnownCharBits) != 0) return describe("unknown charMask bits ", fields.charMask);
+    if ((fields.paraMask & ~kKnownParaBits) != 0) return describe("unknown paraMask bits ", fields.paraMask);
+    const ConstBytes defaults(defaultFixedPart());
+    for (const FieldLayout& field : kStyleRecordLayout) {
+        if (field.mask.word == MaskWord::None || isMarked(field, fields.charMask, fields.paraMask)) continue;
+        const ConstBytes value = record.subspan(field.offset, field.width);
+        if (!std::ranges::equal(value, defaults.subspan(field.offset, field.width))) {
+            return describe(field.name, " set without its mask bit ", field.mask.bits);
+        }
     }
-    if (readU16(record, Rec::kParentIndex) != 0) return "parentIndex set";
-    if (readU32(record, Rec::kParaBackColor) != Rec::kNoBackColor) return "paraBackColor changed";
-    if (readU16(record, Rec::kKind) > 2) return describe("kind ", readU16(record, Rec::kKind));
-    return checkMasks(record);
+    return checkParaFlags(fields);
+}
+
+std::string checkFixedPart(ConstBytes record, const StyleRecordFields& fields) {
+    static constexpr std::array<bool, Rec::kFixedBytes> kReserved = reservedBytes();
+    for (std::size_t offset = 0; offset < Rec::kFixedBytes; ++offset) {
+        if (kReserved[offset] && record[offset] != 0) return describe("reserved byte at ", offset);
+    }
+    if (fields.parentIndex != 0) return "parentIndex set";
+    if (fields.paraBackColor != Rec::kNoBackColor) return "paraBackColor changed";
+    if (fields.kind > 2) return describe("kind ", fields.kind);
+    return checkMasks(record, fields);
 }
 
 // The kind agrees with the display record, and a record of kind 0 holds
 // nothing but the defaults and at most its display record.
-std::string checkKind(ConstBytes record, const AttributeSummary& attributes) {
-    const std::uint16_t kind = readU16(record, Rec::kKind);
+std::string checkKind(const StyleRecordFields& fields, const AttributeSummary& attributes) {
+    const std::uint16_t kind = fields.kind;
     const bool hasDisplay = attributes.count != 0 && attributes.firstType == 1;
     if (hasDisplay && kindOfDisplayCode(attributes.firstCode) != kind) {
         return describe("kind ", kind, " with display code ", attributes.firstCode);
     }
     if (!hasDisplay && kind == 2) return "character style without display record";
     if (kind != 0) {
-        if ((readU32(record, Rec::kParaMask) & 0x1000) == 0 || readU16(record, Rec::kListStart) == 0) {
+        if ((fields.paraMask & 0x1000) == 0 || fields.listStart == 0) {
             return "converted record without listStart";
         }
         return {};
@@ -236,7 +221,7 @@ std::string checkKind(ConstBytes record, const AttributeSummary& attributes) {
     if (attributes.count > 1 || (attributes.count == 1 && (!hasDisplay || attributes.firstSize != 16))) {
         return "record of kind 0 with attributes";
     }
-    if (readU32(record, Rec::kCharMask) != 0 || readU32(record, Rec::kParaMask) != 0) {
+    if (fields.charMask != 0 || fields.paraMask != 0) {
         return "record of kind 0 with mask bits";
     }
     return {};
@@ -252,13 +237,14 @@ std::string checkName(ConstBytes record, std::uint16_t nameBytes) {
 }
 
 std::string checkRecord(ConstBytes record) {
-    const std::uint16_t nameBytes = readU16(record, Rec::kNameBytes);
+    const StyleRecordFields fields = readStyleRecordFields(record);
+    const std::uint16_t nameBytes = fields.nameBytes;
     if (!fitsIn(record.size(), Rec::kName, nameBytes)) return describe("name of ", nameBytes, " bytes runs out");
     if (std::string fault = checkName(record, nameBytes); !fault.empty()) return fault;
-    if (std::string fault = checkFixedPart(record); !fault.empty()) return fault;
+    if (std::string fault = checkFixedPart(record, fields); !fault.empty()) return fault;
     AttributeSummary attributes;
     if (std::string fault = walkAttributes(record, Rec::kName + nameBytes, attributes); !fault.empty()) return fault;
-    return checkKind(record, attributes);
+    return checkKind(fields, attributes);
 }
 
 }  // namespace

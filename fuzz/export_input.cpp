@@ -11,6 +11,8 @@ namespace {
 namespace Rec = StyleRecord;
 
 constexpr std::size_t kSmallestRecord = Rec::kName + 2;
+constexpr const FieldLayout& kRecordSize = fieldLayout("recordSize");
+constexpr const FieldLayout& kNameBytes = fieldLayout("nameBytes");
 constexpr std::size_t kMostRecords = 0xFFFF;
 
 // Cuts the data into records whose recordSize leads exactly to the next
@@ -23,14 +25,12 @@ std::uint16_t repairRecords(Bytes& data) {
     while (at < data.size() && count < kMostRecords) {
         if (data.size() - at < kSmallestRecord) data.resize(at + kSmallestRecord, 0);
         const std::size_t left = data.size() - at;
-        const std::size_t claimed = readU32(data, at + Rec::kRecordSize);
+        const std::size_t claimed = readFieldBits(ConstBytes(data).subspan(at), kRecordSize);
         const std::size_t size = std::clamp(claimed, kSmallestRecord, left);
         MutableBytes record(data.data() + at, size);
-        writeU32(record, Rec::kRecordSize, static_cast<std::uint32_t>(size));
+        writeFieldBits(record, kRecordSize, static_cast<std::uint32_t>(size));
         const std::size_t room = size - Rec::kName;
-        if (readU16(record, Rec::kNameBytes) > room) {
-            writeU16(record, Rec::kNameBytes, static_cast<std::uint16_t>(room));
-        }
+        if (readFieldBits(record, kNameBytes) > room) writeFieldBits(record, kNameBytes, static_cast<std::uint32_t>(room));
         at += size;
         ++count;
     }

@@ -132,8 +132,9 @@ NamePrediction predictNames(ConstBytes records, std::uint16_t count) {
         if (!size || *size < Rec::kName + 2 || !fitsIn(records.size(), at, *size)) return {};
         ConstBytes record = records.subspan(at, *size);
         at += *size;
-        const std::uint16_t nameBytes = readU16(record, Rec::kNameBytes);
-        const std::uint16_t kind = readU16(record, Rec::kKind);
+        const StyleRecordFields fields = readStyleRecordFields(record);
+        const std::uint16_t nameBytes = fields.nameBytes;
+        const std::uint16_t kind = fields.kind;
         if (nameBytes <= 2 || (kind != 1 && kind != 2)) continue;
         std::u16string name;
         bool terminated = false;
@@ -150,7 +151,7 @@ NamePrediction predictNames(ConstBytes records, std::uint16_t count) {
             normalSeen = true;
             continue;
         }
-        const auto parent = static_cast<std::int16_t>(readU16(record, Rec::kParentIndex));
+        const std::int16_t parent = fields.parentIndex;
         if (parent >= 2 && parent > count) prediction.parentOutside = true;
         if (std::any_of(name.begin(), name.end(), [](char16_t u) { return isForbiddenInSelector(u); })) {
             nameFault = true;

@@ -4,43 +4,12 @@
 
 #include "hostdata/export_container.h"
 #include "hostdata/importer_block.h"
+#include "support/host_block_builder.h"
 
 namespace cssfilter::fuzzing {
 namespace {
 
-namespace Header = ExportContainer::Header;
-namespace Entry = ExportContainer::LeadingEntry;
-namespace Section = ExportContainer::Section;
 namespace Table = ExportContainer::StyleTable;
-
-void appendZeros(Bytes& out, std::size_t count) { out.insert(out.end(), count, 0); }
-
-// Layout A still needs a section count and a first-section offset that pass
-// the header checks.
-void appendHeader(Bytes& out, const ContainerShape& shape) {
-    appendU16(out, shape.version);
-    appendU16(out, shape.layoutA ? 1 : shape.itemCount);
-    appendU32(out, static_cast<std::uint32_t>(Header::kBytes));
-    appendU16(out, shape.layoutA ? shape.itemCount : 0);
-    appendU32(out, static_cast<std::uint32_t>(Header::kBytes));
-}
-
-void appendItems(Bytes& out, const ContainerShape& shape) {
-    for (std::uint16_t i = 0; i < shape.itemCount; ++i) {
-        if (shape.layoutA) {
-            const std::size_t start = out.size();
-            appendZeros(out, Entry::kFixedBytes);
-            writeU32(out, start + Entry::kVariableLength, shape.itemDataBytes);
-        } else {
-            appendU16(out, shape.sectionNameUnits);
-            appendU16(out, shape.sectionKind);
-            appendU16(out, 0);
-            for (std::uint16_t unit = 0; unit < shape.sectionNameUnits; ++unit) appendU16(out, 'S');
-            appendU32(out, shape.itemDataBytes);
-        }
-        appendZeros(out, shape.itemDataBytes);
-    }
-}
 
 std::uint16_t headLengthOf(const ContainerShape& shape) {
     return std::max<std::uint16_t>(shape.headLength, Table::kFieldsEnd - Table::kHeadStart);
@@ -50,20 +19,6 @@ std::size_t recordsOffset(const ContainerShape& shape) {
     return Table::kHeadStart + headLengthOf(shape) + shape.secondArea + shape.thirdArea;
 }
 
-void appendTable(Bytes& out, ConstBytes records, std::uint16_t recordCount, const ContainerShape& shape) {
-    const std::uint16_t head = headLengthOf(shape);
-    const std::size_t start = out.size();
-    const std::size_t recordsAt = recordsOffset(shape);
-    appendZeros(out, recordsAt);
-    MutableBytes table(out.data() + start, recordsAt);
-    writeU32(table, Table::kTableSize, styleTableSize(shape, records.size()));
-    writeU16(table, Table::kHeadLength, head);
-    writeU16(table, Table::kSecondAreaLength, shape.secondArea);
-    writeU16(table, Table::kThirdAreaLength, shape.thirdArea);
-    writeU16(table, Table::kRecordCount, recordCount);
-    out.insert(out.end(), records.begin(), records.end());
-}
-
 }  // namespace
 
 std::uint32_t styleTableSize(const ContainerShape& shape, std::size_t recordBytes) {
@@ -71,12 +26,22 @@ std::uint32_t styleTableSize(const ContainerShape& shape, std::size_t recordByte
 }
 
 Bytes wrapRecords(ConstBytes records, std::uint16_t recordCount, const ContainerShape& shape) {
-    Bytes out;
-    out.reserve(Header::kBytes + 64 + records.size());
-    appendHeader(out, shape);
-    appendItems(out, shape);
-    appendTable(out, records, recordCount, shape);
-    return out;
+    test_support::HostBlockSpec spec;
+    spec.version = shape.version;
+    const Bytes itemData(shape.itemDataBytes, 0);
+    if (shape.layoutA) {
+        spec.entries.assign(shape.itemCount, test_support::entryOf(itemData));
+    } else {
+        const std::u16string name(shape.sectionNameUnits, u'S');
+        spec.sections.assign(shape.itemCount, test_support::sectionOf(name, shape.sectionKind, itemData));
+    }
+    spec.headLength = headLengthOf(shape);
+    spec.secondArea = shape.secondArea;
+    spec.thirdArea = shape.thirdArea;
+    spec.tableSize = styleTableSize(shape, records.size());
+    spec.recordCount = recordCount;
+    spec.records = {Bytes(records.begin(), records.end())};
+    return test_support::buildHostBlock(spec);
 }
 
 ImportedRecords recordsOfImporterBlock(ConstBytes block) {

@@ -1,7 +1,9 @@
 // Wraps style records in the container that WF_Export reads: the 14-byte
 // header, leading entries (layout A) or sections (layout B), and the style
-// table whose head gives the record count. The records themselves are copied
-// as they are, so whatever lies in them reaches the exporter's record walk.
+// table whose head gives the record count, built by the tests' builder of
+// host containers (tests/support/host_block_builder.h). The records
+// themselves are copied as they are, so whatever lies in them reaches the
+// exporter's record walk.
 #pragma once
 
 #include <cstdint>

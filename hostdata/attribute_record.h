@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+#include "base/little_endian.h"
 
 namespace cssfilter::AttributeRecord {
 
@@ -85,4 +88,33 @@ enum SideOrBreakCode : std::uint32_t { SideRight = 33, SideLeft = 34, BreakAlway
 // Direction codes (type 25).
 enum DirectionCode : std::uint32_t { DirectionNeither = 0, DirectionRtl = 38, DirectionLtr = 39 };
 
+// Bytes the value takes after the head: 4 for valueType 3, 1 for 17, none
+// for any other type.
+std::size_t valueBytes(std::uint32_t valueType);
+
 }  // namespace cssfilter::AttributeRecord
+
+namespace cssfilter {
+
+// One attribute record's head and value, field by field.
+struct AttributeFields {
+    std::uint32_t attrSize = 0;
+    std::uint32_t attrType = 0;
+    std::uint32_t attrCode = 0;
+    std::uint32_t valueType = AttributeRecord::ValueNone;
+    // The value after the head: an i32 (valueType 3) or a u8 (valueType 17).
+    std::int32_t attrValue = 0;
+
+    bool operator==(const AttributeFields&) const = default;
+};
+
+// The head of the attribute record at `at`, and its value when valueType
+// has one and it lies inside `bytes`; nothing when the head runs past the
+// end. Sizes are not checked: attrSize is returned as it is.
+std::optional<AttributeFields> readAttributeRecord(ConstBytes bytes, std::size_t at);
+
+// Head and value: 16 bytes plus valueBytes(valueType), which `out` must
+// hold. attrSize is written as it is given.
+void writeAttributeRecord(const AttributeFields& fields, MutableBytes out);
+
+}  // namespace cssfilter

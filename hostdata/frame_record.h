@@ -3,8 +3,11 @@
 // left, top, right, bottom.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "base/little_endian.h"
 
 namespace cssfilter::FrameRecord {
 
@@ -42,3 +45,30 @@ constexpr std::uint32_t VerticalAlign = 0x2000;
 }  // namespace FrameMask
 
 }  // namespace cssfilter::FrameRecord
+
+namespace cssfilter {
+
+// The 84 bytes of a frame, field by field; sides left, top, right, bottom.
+struct FrameFields {
+    std::array<std::uint16_t, 4> borderWidths{};
+    std::array<std::uint16_t, 4> padding{};
+    std::uint32_t frameBackColor = 0;
+    std::uint8_t verticalAlign = 0;
+    std::array<std::uint32_t, 4> borderColors{};
+    std::uint32_t frameMask = 0;
+
+    bool operator==(const FrameFields&) const = default;
+};
+
+// What the importer starts a frame with: the default padding and no
+// background.
+FrameFields frameImportDefaults();
+
+// The frame at `at`; raises FilterError::BadInput when its 84 bytes run
+// past the end of `bytes`.
+FrameFields readFrameRecord(ConstBytes bytes, std::size_t at);
+
+// All 84 bytes, reserved ones zero; `out` must hold them.
+void writeFrameRecord(const FrameFields& fields, MutableBytes out);
+
+}  // namespace cssfilter

@@ -6,6 +6,7 @@
 
 #include "hostdata/style_record.h"
 #include "import/length_values.h"
+#include "import/passed_over.h"
 #include "reader/keywords.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
@@ -83,7 +84,7 @@ BorderReading readBorders(const RecordBuilder& record) {
     std::array<BorderStyleClass, 4> styles{};
     for (const Declaration* declaration : record.collectDeclarations()) {
         const auto side = sidePropertyOf(declaration->property);
-        if (!side) continue;
+        if (!side || isPassedOver(*declaration)) continue;
         switch (side->aspect) {
             case Aspect::Width: reading.sideWidths[side->side] = borderWidthOf(declaration->value); break;
             case Aspect::Style: styles[side->side] = borderStyleClassOf(declaration->value); break;

@@ -26,9 +26,9 @@ struct BorderReading {
 };
 
 // Walks every border width, style and color declaration of the style in
-// source order (a later one replaces an earlier one; an invalid colour
-// leaves an earlier valid one) and combines the sides that have both a
-// width of 0 or more and a style.
+// source order (a later one replaces an earlier one; an invalid colour is
+// passed over and leaves an earlier valid one, see passed_over.h) and
+// combines the sides that have both a width of 0 or more and a style.
 BorderReading readBorders(const RecordBuilder& record);
 
 // thin 15, medium 30, thick 60; else the twips of an absolute length, 0 for

@@ -22,15 +22,12 @@ using namespace StyleRecord;
 // Both face fields hold at most 32 characters and are not terminated when
 // full.
 void setFace(RecordBuilder& record, const std::string& face) {
-    const MutableBytes fixed = record.fixed();
-    const std::size_t bytes = std::min(face.size(), kFaceNameBytes);
-    std::copy_n(face.begin(), bytes, fixed.begin() + kFaceName);
-
+    StyleRecordFields& fields = record.fields();
+    fields.faceName.assign(face, 0, std::min(face.size(), kFaceNameBytes));
     const WideUnits units = toWide(face);
     const std::size_t count = std::min(units.size(), kFaceNameUnits);
-    for (std::size_t i = 0; i < count; ++i) {
-        writeU16(fixed, kFaceNameW + 2 * i, static_cast<std::uint16_t>(units[i]));
-    }
+    fields.faceNameW.resize(count);
+    for (std::size_t i = 0; i < count; ++i) fields.faceNameW[i] = static_cast<char16_t>(units[i]);
     record.addCharMask(CharMask::Face);
 }
 
@@ -44,7 +41,7 @@ void writeFace(RecordBuilder& record) {
 
 void setFontSize(RecordBuilder& record, std::int64_t size) {
     if (size == 0) return;
-    writeU16(record.fixed(), kFontSize, low16(size));
+    record.fields().fontSize = static_cast<std::int16_t>(low16(size));
     record.addCharMask(CharMask::Size);
 }
 
@@ -87,14 +84,14 @@ void writeWeight(RecordBuilder& record) {
         case Value::W900: weight = 700; break;
         default: return;
     }
-    writeU16(record.fixed(), kFontWeight, weight);
+    record.fields().fontWeight = weight;
     record.addCharMask(CharMask::Weight);
 }
 
 void writeStyle(RecordBuilder& record) {
     switch (record.propertyKeyword(Property::FontStyle)) {
-        case Value::Italic: writeU8(record.fixed(), kItalic, 1); break;
-        case Value::Normal: writeU8(record.fixed(), kItalic, 0); break;
+        case Value::Italic: record.fields().italic = 1; break;
+        case Value::Normal: record.fields().italic = 0; break;
         default: return;
     }
     record.addCharMask(CharMask::Italic);
@@ -102,20 +99,20 @@ void writeStyle(RecordBuilder& record) {
 
 // Words are taken in order, so a later word can undo an earlier one.
 void writeDecoration(RecordBuilder& record) {
-    const MutableBytes fixed = record.fixed();
+    StyleRecordFields& fields = record.fields();
     for (std::string_view word : splitOnAny(record.propertyText(Property::TextDecoration), " ")) {
         switch (valueId(word)) {
             case Value::None:
-                writeU8(fixed, kUnderline, 0);
-                writeU8(fixed, kStrikeOut, 0);
+                fields.underline = 0;
+                fields.strikeOut = 0;
                 record.addCharMask(CharMask::Underline | CharMask::StrikeOut);
                 break;
             case Value::LineThrough:
-                writeU8(fixed, kStrikeOut, 1);
+                fields.strikeOut = 1;
                 record.addCharMask(CharMask::StrikeOut);
                 break;
             case Value::Underline:
-                writeU8(fixed, kUnderline, 1);
+                fields.underline = 1;
                 record.addCharMask(CharMask::Underline);
                 break;
             default: break;
@@ -127,7 +124,7 @@ void writeColors(RecordBuilder& record) {
     const std::string_view color = record.propertyText(Property::Color);
     if (!color.empty()) {
         if (const std::optional<ParsedColor> value = parseColor(color)) {
-            writeU32(record.fixed(), kTextColor, value->colorRef);
+            record.fields().textColor = value->colorRef;
             record.addCharMask(CharMask::TextColor);
         }
     }
@@ -136,7 +133,7 @@ void writeColors(RecordBuilder& record) {
     if (background.empty()) return;
     const std::optional<ParsedColor> value = parseColor(background);
     if (!value) return;
-    writeU32(record.fixed(), kBackColor, value->colorRef);
+    record.fields().backColor = value->colorRef;
     record.addCharMask(CharMask::BackColor);
     if (!value->alphaText.empty()) {
         record.appendByteAttribute(AttributeRecord::BackgroundOpacity, opacityByte(value->alphaText));

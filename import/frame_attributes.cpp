@@ -7,6 +7,7 @@
 #include "import/border_attributes.h"
 #include "import/length_values.h"
 #include "import/paragraph_attributes.h"
+#include "import/passed_over.h"
 #include "import/placement_attributes.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
@@ -17,40 +18,35 @@ namespace cssfilter {
 namespace {
 
 using namespace FrameRecord;
-using Frame = std::array<std::uint8_t, FrameRecord::kBytes>;
 
 constexpr std::array<std::uint32_t, 4> kPaddingBits = {FrameMask::PaddingLeft, FrameMask::PaddingTop,
                                                        FrameMask::PaddingRight, FrameMask::PaddingBottom};
 
-void addFrameMask(Frame& frame, std::uint32_t bits) {
-    writeU32(frame, kFrameMask, readU32(frame, kFrameMask) | bits);
-}
-
-void writeFrameBorders(const RecordBuilder& record, Frame& frame) {
+void writeFrameBorders(const RecordBuilder& record, FrameFields& frame) {
     const BorderReading borders = readBorders(record);
-    addFrameMask(frame, borders.sidesPresent);
+    frame.frameMask |= borders.sidesPresent;
     for (std::size_t side = Left; side <= Bottom; ++side) {
         const std::uint32_t sideBit = 1u << side;
         if ((borders.sidesPresent & sideBit) == 0) continue;
-        writeU16(frame, kBorderWidths + 2 * side, low16(borders.sideWidths[side]));
+        frame.borderWidths[side] = low16(borders.sideWidths[side]);
         const std::uint32_t colorBit = 0x100u << side;
         if ((borders.colorsGiven & colorBit) != 0) {
-            writeU32(frame, kBorderColors + 4 * side, borders.sideColors[side]);
-            addFrameMask(frame, colorBit);
+            frame.borderColors[side] = borders.sideColors[side];
+            frame.frameMask |= colorBit;
         }
     }
 }
 
-void writeFrameBackground(const RecordBuilder& record, Frame& frame) {
+void writeFrameBackground(const RecordBuilder& record, FrameFields& frame) {
     const std::string_view text = record.propertyText(Property::BackgroundColor);
     if (text.empty()) return;
     const std::optional<ParsedColor> color = parseColor(text);
     if (!color) return;
-    writeU32(frame, kFrameBackColor, color->colorRef);
-    addFrameMask(frame, FrameMask::BackColor);
+    frame.frameBackColor = color->colorRef;
+    frame.frameMask |= FrameMask::BackColor;
 }
 
-void writeVerticalAlign(const RecordBuilder& record, Frame& frame) {
+void writeVerticalAlign(const RecordBuilder& record, FrameFields& frame) {
     std::uint8_t placement = 0;
     switch (record.propertyKeyword(Property::VerticalAlign)) {
         case Value::Top: placement = 0; break;
@@ -58,13 +54,14 @@ void writeVerticalAlign(const RecordBuilder& record, Frame& frame) {
         case Value::Bottom: placement = 2; break;
         default: return;
     }
-    writeU8(frame, kVerticalAlign, placement);
-    addFrameMask(frame, FrameMask::VerticalAlign);
+    frame.verticalAlign = placement;
+    frame.frameMask |= FrameMask::VerticalAlign;
 }
 
 // A later declaration replaces an earlier one, also with a value that is no
-// absolute length (-1), which then leaves the side's default.
-void writePadding(const RecordBuilder& record, Frame& frame) {
+// absolute length (-1), which then leaves the side's default; an empty one
+// is passed over.
+void writePadding(const RecordBuilder& record, FrameFields& frame) {
     constexpr std::size_t kAllSides = 4;
     std::array<std::int32_t, 4> padding = {-1, -1, -1, -1};
     for (const Declaration* declaration : record.collectDeclarations()) {
@@ -77,7 +74,7 @@ void writePadding(const RecordBuilder& record, Frame& frame) {
             case Property::PaddingBottom: side = Bottom; break;
             default: continue;
         }
-        if (declaration->value.empty()) continue;
+        if (isPassedOver(*declaration)) continue;
         const LengthValue length = parseLength(declaration->value);
         const std::int32_t twips = isAbsolute(length.unit) ? toTwips(length) : -1;
         if (side == kAllSides) {
@@ -88,25 +85,21 @@ void writePadding(const RecordBuilder& record, Frame& frame) {
     }
     for (std::size_t side = Left; side <= Bottom; ++side) {
         if (padding[side] < 0) continue;
-        writeU16(frame, kPadding + 2 * side, low16(padding[side]));
-        addFrameMask(frame, kPaddingBits[side]);
+        frame.padding[side] = low16(padding[side]);
+        frame.frameMask |= kPaddingBits[side];
     }
 }
 
 }  // namespace
 
 void writeFrame(RecordBuilder& record) {
-    Frame frame{};
-    for (std::size_t side = Left; side <= Bottom; ++side) {
-        writeU16(frame, kPadding + 2 * side, kDefaultPadding[side]);
-    }
-    writeU32(frame, kFrameBackColor, kDefaultBackColor);
+    FrameFields frame = frameImportDefaults();
 
     writeFrameBorders(record, frame);
     writeFrameBackground(record, frame);
     writeVerticalAlign(record, frame);
     writePadding(record, frame);
-    record.append(frame);
+    record.appendFrame(frame);
 
     writeMargins(record);
     writeWidth(record);

@@ -37,23 +37,23 @@ void writeList(RecordBuilder& record) {
     if (keyword == 0) return;
 
     const ListChoice choice = listChoiceFor(keyword);
-    const MutableBytes fixed = record.fixed();
-    writeU16(fixed, kListType, choice.listType);
+    StyleRecordFields& fields = record.fields();
+    fields.listType = choice.listType;
     record.addParaMask(Mask::ListType);
     if (choice.listType == ListNone) return;
 
     if (choice.listType == ListBullet) {
-        writeU16(fixed, kBulletChar, choice.bulletChar);
-        writeU16(fixed, kListField223, 0);
-        writeU16(fixed, kListField226, 0xFFFF);
+        fields.bulletChar = choice.bulletChar;
+        fields.listField223 = 0;
+        fields.listField226 = 0xFFFF;
         record.addParaMask(Mask::ListField223 | Mask::BulletChar | Mask::ListField226);
     } else {
-        writeU16(fixed, kListField219, 1);
-        writeU16(fixed, kListStart, 1);
-        writeU16(fixed, kListField223, 32);
+        fields.listField219 = 1;
+        fields.listStart = 1;
+        fields.listField223 = 32;
         record.addParaMask(Mask::ListField219 | Mask::ListField223 | Mask::ListStart);
     }
-    writeU8(fixed, kListField216, 32);
+    fields.listField216 = 32;
     record.addParaMask(Mask::ListField216);
 }
 

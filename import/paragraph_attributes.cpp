@@ -27,9 +27,8 @@ void writeAlignment(RecordBuilder& record) {
         case Value::Justify: bits = Flags::AlignJustify; break;
         default: return;
     }
-    const std::uint16_t flags = readU16(record.fixed(), StyleRecord::kParaFlags);
-    writeU16(record.fixed(), StyleRecord::kParaFlags,
-             static_cast<std::uint16_t>((flags & Flags::KeepBreakBits) | bits));
+    std::uint16_t& flags = record.fields().paraFlags;
+    flags = static_cast<std::uint16_t>((flags & Flags::KeepBreakBits) | bits);
     record.addParaMask(Mask::Alignment);
 }
 
@@ -55,9 +54,8 @@ void writeKeepAndBreakFlags(RecordBuilder& record) {
     }
     if (b == 0) return;
 
-    const std::uint16_t flags = readU16(record.fixed(), StyleRecord::kParaFlags);
-    writeU16(record.fixed(), StyleRecord::kParaFlags,
-             static_cast<std::uint16_t>((flags & Flags::AlignmentBits) | (b & Flags::KeepBreakBits)));
+    std::uint16_t& flags = record.fields().paraFlags;
+    flags = static_cast<std::uint16_t>((flags & Flags::AlignmentBits) | (b & Flags::KeepBreakBits));
     record.addParaMask(Mask::KeepBreakFlags);
 }
 
@@ -88,7 +86,7 @@ void writeLineHeight(RecordBuilder& record) {
             return;
         }
     }
-    writeU16(record.fixed(), StyleRecord::kLineSpacing, low16(spacing));
+    record.fields().lineSpacing = low16(spacing);
     record.addParaMask(Mask::LineSpacing);
 }
 
@@ -97,7 +95,7 @@ void writeTextIndent(RecordBuilder& record) {
     if (text.empty()) return;
     const LengthValue length = parseLength(text);
     if (isAbsolute(length.unit)) {
-        writeU16(record.fixed(), StyleRecord::kFirstIndent, low16(toTwips(length)));
+        record.fields().firstIndent = static_cast<std::int16_t>(low16(toTwips(length)));
         record.addParaMask(Mask::FirstIndent);
     } else if (length.unit == LengthUnit::Em) {
         record.appendIntAttribute(AttributeRecord::RelativeTextIndent, AttributeRecord::UnitEmHundredths,
@@ -112,10 +110,11 @@ void writeParagraphBorder(RecordBuilder& record) {
     const BorderReading borders = readBorders(record);
     if (!borders.anySidePresent()) return;
 
-    writeU16(record.fixed(), StyleRecord::kBorderWidth, low16(borders.lineWidth));
+    StyleRecordFields& fields = record.fields();
+    fields.borderWidth = low16(borders.lineWidth);
     record.addParaMask(Mask::BorderWidth);
     if (borders.lineWidth != 0) {
-        writeU16(record.fixed(), StyleRecord::kBorderFlags, borders.lineFlags);
+        fields.borderFlags = borders.lineFlags;
         record.addParaMask(Mask::BorderFlags);
     }
     if (borders.colorsGiven != 0) {
@@ -128,7 +127,7 @@ void writeParagraphBorder(RecordBuilder& record) {
                 break;
             }
         }
-        writeU32(record.fixed(), StyleRecord::kBorderColor, color);
+        fields.borderColor = color;
         record.addParaMask(Mask::BorderColor);
     }
 }
@@ -179,20 +178,20 @@ void writeMargins(RecordBuilder& record) {
 
     struct SideTarget {
         std::uint32_t attrType;
-        std::size_t field;
+        std::int16_t StyleRecordFields::*field;
         std::uint32_t maskBit;
     };
     constexpr std::array<SideTarget, 4> kTargets = {{
-        {AttributeRecord::MarginLeft, StyleRecord::kLeftIndent, Mask::LeftIndent},
-        {AttributeRecord::MarginTop, StyleRecord::kSpaceBefore, Mask::SpaceBefore},
-        {AttributeRecord::MarginRight, StyleRecord::kRightIndent, Mask::RightIndent},
-        {AttributeRecord::MarginBottom, StyleRecord::kSpaceAfter, Mask::SpaceAfter},
+        {AttributeRecord::MarginLeft, &StyleRecordFields::leftIndent, Mask::LeftIndent},
+        {AttributeRecord::MarginTop, &StyleRecordFields::spaceBefore, Mask::SpaceBefore},
+        {AttributeRecord::MarginRight, &StyleRecordFields::rightIndent, Mask::RightIndent},
+        {AttributeRecord::MarginBottom, &StyleRecordFields::spaceAfter, Mask::SpaceAfter},
     }};
     for (std::size_t side = Left; side <= Bottom; ++side) {
         if (!margins[side] || !isAbsolute(margins[side]->unit)) continue;
         const std::int32_t twips = toTwips(*margins[side]);
         record.appendIntAttribute(kTargets[side].attrType, AttributeRecord::UnitTwips, twips);
-        writeU16(record.fixed(), kTargets[side].field, low16(twips));
+        record.fields().*kTargets[side].field = static_cast<std::int16_t>(low16(twips));
         record.addParaMask(kTargets[side].maskBit);
     }
 }

@@ -5,6 +5,12 @@
 #include "reader/keywords.h"
 
 namespace cssfilter {
+namespace {
+
+// What begin() appends in place of the fixed part, which finish() writes.
+constexpr std::array<std::uint8_t, StyleRecord::kFixedBytes> kRoomForFixedPart{};
+
+}  // namespace
 
 void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
     styleName_ = styleName;
@@ -12,90 +18,105 @@ void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
     hasFrame_ = false;
     collectedForThisRecord_ = false;
 
-    current_.fill(0);
-    const MutableBytes record = fixed();
-    writeU32(record, StyleRecord::kTextColor, StyleRecord::kNoTextColor);
-    writeU32(record, StyleRecord::kBackColor, StyleRecord::kNoBackColor);
-    writeU16(record, StyleRecord::kBorderFlags, StyleRecord::BorderFlags::ColorsValid);
-    writeU32(record, StyleRecord::kBorderColor, 0);
-    writeU32(record, StyleRecord::kParaBackColor, StyleRecord::kNoBackColor);
-    writeU16(record, StyleRecord::kNameBytes, static_cast<std::uint16_t>(nameUnits.size()));
+    fields_ = importDefaults();
+    fields_.nameBytes = static_cast<std::uint16_t>(nameUnits.size());
+    bytesAhead_ = false;
+    bytesCurrent_ = false;
 
     staging_.beginRecord();
-    append(ConstBytes(current_));
+    append(kRoomForFixedPart);
     append(nameUnits);
 }
 
 void RecordBuilder::finish() {
-    std::copy(current_.begin(), current_.end(), staging_.currentRecord().begin());
+    bytesFromFields();
+    std::copy(bytes_.begin(), bytes_.end(), staging_.currentRecord().begin());
+}
+
+StyleRecordFields& RecordBuilder::fields() {
+    fieldsFromBytes();
+    bytesCurrent_ = false;
+    return fields_;
+}
+
+const StyleRecordFields& RecordBuilder::fields() const {
+    fieldsFromBytes();
+    return fields_;
+}
+
+void RecordBuilder::takeFields(const StyleRecordFields& other) {
+    StyleRecordFields& own = fields();
+    const std::uint32_t size = own.recordSize;
+    const std::uint16_t nameBytes = own.nameBytes;
+    own = other;
+    own.recordSize = size;
+    own.nameBytes = nameBytes;
 }
 
 ConstBytes RecordBuilder::attributes() {
-    const std::size_t head = StyleRecord::kFixedBytes + readU16(fixed(), StyleRecord::kNameBytes);
+    const std::size_t head = StyleRecord::kFixedBytes + fields().nameBytes;
     return ConstBytes(staging_.currentRecord()).subspan(head);
 }
 
-void RecordBuilder::takeFields(ConstBytes fixedPart) {
-    const std::uint32_t size = readU32(fixed(), StyleRecord::kRecordSize);
-    const std::uint16_t nameBytes = readU16(fixed(), StyleRecord::kNameBytes);
-    std::copy(fixedPart.begin(), fixedPart.begin() + StyleRecord::kFixedBytes, current_.begin());
-    writeU32(fixed(), StyleRecord::kRecordSize, size);
-    writeU16(fixed(), StyleRecord::kNameBytes, nameBytes);
+MutableBytes RecordBuilder::fixed() {
+    bytesFromFields();
+    bytesAhead_ = true;
+    return MutableBytes(bytes_);
 }
 
-void RecordBuilder::addCharMask(std::uint32_t bits) {
-    writeU32(fixed(), StyleRecord::kCharMask, readU32(fixed(), StyleRecord::kCharMask) | bits);
+ConstBytes RecordBuilder::fixed() const {
+    bytesFromFields();
+    return ConstBytes(bytes_);
 }
 
-void RecordBuilder::addParaMask(std::uint32_t bits) {
-    writeU32(fixed(), StyleRecord::kParaMask, readU32(fixed(), StyleRecord::kParaMask) | bits);
+void RecordBuilder::takeFields(ConstBytes fixedPart) { takeFields(readStyleRecordFields(fixedPart)); }
+
+void RecordBuilder::bytesFromFields() const {
+    if (bytesAhead_ || bytesCurrent_) return;
+    writeStyleRecordFields(fields_, bytes_);
+    bytesCurrent_ = true;
+}
+
+void RecordBuilder::fieldsFromBytes() const {
+    if (!bytesAhead_) return;
+    readStyleRecordFields(bytes_, fields_);
+    bytesAhead_ = false;
+    bytesCurrent_ = true;
 }
 
 void RecordBuilder::append(ConstBytes bytes) {
     staging_.append(bytes);
-    const std::uint32_t size = readU32(fixed(), StyleRecord::kRecordSize);
-    writeU32(fixed(), StyleRecord::kRecordSize, size + static_cast<std::uint32_t>(bytes.size()));
+    fields().recordSize += static_cast<std::uint32_t>(bytes.size());
 }
 
-namespace {
-
-using AttributeHead = std::array<std::uint8_t, AttributeRecord::kHeadBytes>;
-
-AttributeHead attributeHead(std::uint32_t size, std::uint32_t type, std::uint32_t code,
-                            std::uint32_t valueType) {
-    AttributeHead head{};
-    writeU32(head, AttributeRecord::kAttrSize, size);
-    writeU32(head, AttributeRecord::kAttrType, type);
-    writeU32(head, AttributeRecord::kAttrCode, code);
-    writeU32(head, AttributeRecord::kValueType, valueType);
-    return head;
+void RecordBuilder::appendAttribute(const AttributeFields& attribute) {
+    std::array<std::uint8_t, AttributeRecord::kSizeInt> bytes{};
+    const std::size_t size = AttributeRecord::kHeadBytes + AttributeRecord::valueBytes(attribute.valueType);
+    writeAttributeRecord(attribute, bytes);
+    append(ConstBytes(bytes).first(size));
 }
-
-}  // namespace
 
 void RecordBuilder::appendCodeAttribute(std::uint32_t type, std::uint32_t code) {
-    append(attributeHead(AttributeRecord::kSizeNoValue, type, code, AttributeRecord::ValueNone));
+    appendAttribute({AttributeRecord::kSizeNoValue, type, code, AttributeRecord::ValueNone, 0});
 }
 
 void RecordBuilder::appendIntAttribute(std::uint32_t type, std::uint32_t code, std::int32_t value) {
-    std::array<std::uint8_t, AttributeRecord::kSizeInt> bytes{};
-    const AttributeHead head = attributeHead(AttributeRecord::kSizeInt, type, code, AttributeRecord::ValueInt32);
-    std::copy(head.begin(), head.end(), bytes.begin());
-    writeI32(bytes, AttributeRecord::kValue, value);
-    append(bytes);
+    appendAttribute({AttributeRecord::kSizeInt, type, code, AttributeRecord::ValueInt32, value});
 }
 
 void RecordBuilder::appendByteAttribute(std::uint32_t type, std::uint8_t value) {
-    std::array<std::uint8_t, AttributeRecord::kSizeByte> bytes{};
-    const AttributeHead head = attributeHead(AttributeRecord::kSizeByte, type, 0, AttributeRecord::ValueUInt8);
-    std::copy(head.begin(), head.end(), bytes.begin());
-    writeU8(bytes, AttributeRecord::kValue, value);
-    append(bytes);
+    appendAttribute({AttributeRecord::kSizeByte, type, 0, AttributeRecord::ValueUInt8, value});
 }
 
 void RecordBuilder::appendDisplayHead(std::uint32_t code, bool withFrame) {
     const std::uint32_t size = withFrame ? AttributeRecord::kSizeDisplayWithFrame : AttributeRecord::kSizeNoValue;
-    append(attributeHead(size, AttributeRecord::Display, code, AttributeRecord::ValueNone));
+    appendAttribute({size, AttributeRecord::Display, code, AttributeRecord::ValueNone, 0});
+}
+
+void RecordBuilder::appendFrame(const FrameFields& frame) {
+    std::array<std::uint8_t, FrameRecord::kBytes> bytes{};
+    writeFrameRecord(frame, bytes);
+    append(bytes);
 }
 
 std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {

@@ -1,11 +1,12 @@
-// The style record being built: its fixed 274-byte part, kept apart until
-// the record is finished, and the bytes appended behind it (name and
+// The style record being built: the fields of its fixed part, kept apart
+// until the record is finished, and the bytes appended behind it (name and
 // attribute records), which go straight into the staging buffer. The
-// attribute writers reach the style's merged declarations through it.
+// attribute writers fill the fields and reach the style's merged
+// declarations through it.
 //
-// recordSize (the first field of the fixed part) always counts the bytes
-// appended so far, the fixed part included; finish() copies the final fixed
-// part over the copy that was appended first.
+// recordSize always counts the bytes appended so far, the fixed part
+// included; finish() serialises the fields once, over the room that begin()
+// left for them.
 #pragma once
 
 #include <array>
@@ -14,8 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hostdata/attribute_record.h"
 #include "base/little_endian.h"
+#include "hostdata/attribute_record.h"
+#include "hostdata/frame_record.h"
 #include "hostdata/style_record.h"
 #include "import/decisive_declarations.h"
 #include "import/staging_buffer.h"
@@ -30,21 +32,27 @@ public:
     RecordBuilder& operator=(const RecordBuilder&) = delete;
 
     // Starts a record with the import defaults, the name's length in
-    // nameBytes, and appends the fixed part and the name.
+    // nameBytes, and appends room for the fixed part and the name.
     void begin(std::string_view styleName, ConstBytes nameUnits);
-    // Copies the final fixed part over the start of the record.
+    // Writes the fields over the room left for them.
     void finish();
 
-    // The fixed part of the record being built.
-    MutableBytes fixed() { return MutableBytes(current_); }
+    // The fields of the record being built.
+    StyleRecordFields& fields();
+    const StyleRecordFields& fields() const;
+    // Takes every field of another record's fixed part, except this
+    // record's size and name length.
+    void takeFields(const StyleRecordFields& other);
+    void addCharMask(std::uint32_t bits) { fields().charMask |= bits; }
+    void addParaMask(std::uint32_t bits) { fields().paraMask |= bits; }
     // The attribute records appended so far (after the fixed part and name).
     ConstBytes attributes();
-    // Takes every field of `fixedPart`, the fixed part of another record,
-    // except this record's size and name length.
+
+    // The fixed part as bytes, for callers that address it by offset. What
+    // is written through it is taken into the fields at their next use.
+    MutableBytes fixed();
+    ConstBytes fixed() const;
     void takeFields(ConstBytes fixedPart);
-    ConstBytes fixed() const { return ConstBytes(current_); }
-    void addCharMask(std::uint32_t bits);
-    void addParaMask(std::uint32_t bits);
 
     void append(ConstBytes bytes);
     // {16, type, code, 0}
@@ -56,6 +64,8 @@ public:
     // The head of a display attribute record; a FrameRecord must follow when
     // `withFrame`.
     void appendDisplayHead(std::uint32_t code, bool withFrame);
+    // The 84 bytes of a frame, right behind the display head.
+    void appendFrame(const FrameFields& frame);
 
     // The merged declarations of the style's name (none until set).
     void useDeclarations(const DeclarationSet* declarations) { styleDecls_ = declarations; }
@@ -78,7 +88,19 @@ public:
 private:
     StagingBuffer& staging_;
     Stylesheet& styleSheet_;
-    std::array<std::uint8_t, StyleRecord::kFixedBytes> current_{};
+    void appendAttribute(const AttributeFields& attribute);
+    void bytesFromFields() const;
+    void fieldsFromBytes() const;
+
+    // Mutable only so that const readers can take back what was written
+    // through fixed().
+    mutable StyleRecordFields fields_;
+    // The byte form of the fields, made only for fixed(). bytesAhead_: the
+    // bytes were handed out to be changed and are newer than the fields;
+    // bytesCurrent_: they equal the fields.
+    mutable std::array<std::uint8_t, StyleRecord::kFixedBytes> bytes_{};
+    mutable bool bytesAhead_ = false;
+    mutable bool bytesCurrent_ = false;
     // The style's name, as the caller's text: it must outlive the record.
     std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;

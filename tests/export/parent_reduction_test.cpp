@@ -391,31 +391,40 @@ TEST(ParentReductionFields, EveryComparedFieldTakesItsNeutralValue) {
     clearCharacterAttributes(parent, child, 0x1BC);
     clearParagraphAttributes(parent, child, 0x3FBFF);
 
-    namespace Rec = StyleRecord;
-    const struct {
-        std::size_t offset;
-        std::size_t width;
-        std::uint32_t value;
-    } expected[] = {
-        {Rec::kFontSize, 2, 0},       {Rec::kFontWeight, 2, 0},     {Rec::kItalic, 1, 0},
-        {Rec::kUnderline, 1, 0},      {Rec::kStrikeOut, 1, 0},      {Rec::kTextColor, 4, 0},
-        {Rec::kBackColor, 4, 0x80000000}, {Rec::kParaFlags, 2, 0},  {Rec::kLeftIndent, 2, 0},
-        {Rec::kRightIndent, 2, 0},    {Rec::kFirstIndent, 2, 0},    {Rec::kSpaceBefore, 2, 0},
-        {Rec::kSpaceAfter, 2, 0},     {Rec::kLineSpacing, 2, 0},    {Rec::kBorderFlags, 2, 0x200},
-        {Rec::kBorderWidth, 2, 0},    {Rec::kBorderSpace, 2, 0},    {Rec::kListType, 2, 1},
-        {Rec::kListStart, 2, 0},      {Rec::kListField216, 1, 12},  {Rec::kListField217, 2, 0},
-        {Rec::kListField219, 2, 14},  {Rec::kListField221, 2, 0},   {Rec::kListField223, 2, 0},
-        {Rec::kListField226, 2, 0},   {Rec::kBulletChar, 2, 0},     {Rec::kBorderColor, 4, 19},
-        {Rec::kParaBackColor, 4, 20}, {Rec::kCharMask, 4, 0x40},    {Rec::kParaMask, 4, 0x3FFFFF},
-    };
-    for (const auto& field : expected) {
-        const std::uint32_t value = field.width == 1   ? readU8(child, field.offset)
-                                    : field.width == 2 ? readU16(child, field.offset)
-                                                       : readU32(child, field.offset);
-        EXPECT_EQ(value, field.value) << "offset " << field.offset;
-    }
-    for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(readU8(child, Rec::kFaceName + i), 0) << i;
-    for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(readU8(child, Rec::kFaceNameW + i), 0) << i;
+    // Every compared field neutral; listField216, listField219, borderColor,
+    // paraBackColor and the masks but for charMask kept.
+    StyleRecordFields expected = readStyleRecordFields(parent);
+    expected.fontSize = 0;
+    expected.fontWeight = 0;
+    expected.italic = 0;
+    expected.underline = 0;
+    expected.strikeOut = 0;
+    expected.faceName.clear();
+    expected.faceNameW.clear();
+    expected.textColor = 0;
+    expected.backColor = 0x80000000;
+    expected.paraFlags = 0;
+    expected.leftIndent = 0;
+    expected.rightIndent = 0;
+    expected.firstIndent = 0;
+    expected.spaceBefore = 0;
+    expected.spaceAfter = 0;
+    expected.lineSpacing = 0;
+    expected.borderFlags = 0x200;
+    expected.borderWidth = 0;
+    expected.borderSpace = 0;
+    expected.listType = 1;
+    expected.listStart = 0;
+    expected.listField217 = 0;
+    expected.listField221 = 0;
+    expected.listField223 = 0;
+    expected.listField226 = 0;
+    expected.bulletChar = 0;
+    expected.charMask = 0x40;
+    EXPECT_EQ(readStyleRecordFields(child), expected);
+    // The face names are cleared to their last byte.
+    for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(readU8(child, StyleRecord::kFaceName + i), 0) << i;
+    for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(readU8(child, StyleRecord::kFaceNameW + i), 0) << i;
 }
 
 // The masks select rows; nothing else is touched.

@@ -51,7 +51,7 @@ TEST(Frame, SidesWithWidthAndStyleAndTheirColours) {
 TEST(Frame, BackgroundAlsoGoesIntoTheCharacterBackground) {
     const DecodedRecord record = importOne("td { display: table-cell; background-color: #00ff00 }");
     const DecodedFrame frame = frameOf(record);
-    EXPECT_EQ(frame.backColor, 0x00FF00u);
+    EXPECT_EQ(frame.frameBackColor, 0x00FF00u);
     EXPECT_EQ(frame.frameMask, 0x1000u);
     EXPECT_EQ(record.u32(R::kBackColor), 0x00FF00u);
     EXPECT_EQ(record.charMask(), 0x100u);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "hostdata/export_container.h"
 #include "base/little_endian.h"
-#include "hostdata/style_record.h"
+#include "hostdata/export_container.h"
+#include "hostdata/importer_block.h"
 
 namespace cssfilter::test_support {
 namespace {
@@ -20,59 +20,6 @@ void appendUnits(Bytes& out, const std::u16string& text) {
 }
 
 void appendBytes(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-void writeFaceNames(MutableBytes record, const StyleFields& f) {
-    if (f.faceName.size() > Rec::kFaceNameBytes || f.faceNameW.size() > Rec::kFaceNameUnits) {
-        throw std::invalid_argument("face name longer than 32");
-    }
-    for (std::size_t i = 0; i < f.faceName.size(); ++i) {
-        writeU8(record, Rec::kFaceName + i, static_cast<std::uint8_t>(f.faceName[i]));
-    }
-    std::u16string wide = f.faceNameW;
-    if (wide.empty()) {
-        for (char c : f.faceName) wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-    }
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        writeU16(record, Rec::kFaceNameW + 2 * i, static_cast<std::uint16_t>(wide[i]));
-    }
-}
-
-void writeCharacterFields(MutableBytes r, const StyleFields& f) {
-    writeI16(r, Rec::kFontSize, f.fontSize);
-    writeU16(r, Rec::kFontWeight, f.fontWeight);
-    writeU8(r, Rec::kItalic, f.italic);
-    writeU8(r, Rec::kUnderline, f.underline);
-    writeU8(r, Rec::kStrikeOut, f.strikeOut);
-    writeFaceNames(r, f);
-    writeU32(r, Rec::kTextColor, f.textColor);
-    writeU32(r, Rec::kBackColor, f.backColor);
-    writeU32(r, Rec::kCharMask, f.charMask);
-}
-
-void writeParagraphFields(MutableBytes r, const StyleFields& f) {
-    writeU16(r, Rec::kParaFlags, f.paraFlags);
-    writeI16(r, Rec::kLeftIndent, f.leftIndent);
-    writeI16(r, Rec::kRightIndent, f.rightIndent);
-    writeI16(r, Rec::kFirstIndent, f.firstIndent);
-    writeI16(r, Rec::kSpaceBefore, f.spaceBefore);
-    writeI16(r, Rec::kSpaceAfter, f.spaceAfter);
-    writeU16(r, Rec::kLineSpacing, f.lineSpacing);
-    writeU16(r, Rec::kBorderFlags, f.borderFlags);
-    writeU16(r, Rec::kBorderWidth, f.borderWidth);
-    writeU16(r, Rec::kBorderSpace, f.borderSpace);
-    writeU16(r, Rec::kListType, f.listType);
-    writeU16(r, Rec::kListStart, f.listStart);
-    writeU8(r, Rec::kListField216, f.listField216);
-    writeU16(r, Rec::kListField217, f.listField217);
-    writeU16(r, Rec::kListField219, f.listField219);
-    writeU16(r, Rec::kListField221, f.listField221);
-    writeU16(r, Rec::kListField223, f.listField223);
-    writeU16(r, Rec::kListField226, f.listField226);
-    writeU16(r, Rec::kBulletChar, f.bulletChar);
-    writeU32(r, Rec::kBorderColor, f.borderColor);
-    writeU32(r, Rec::kParaBackColor, f.paraBackColor);
-    writeU32(r, Rec::kParaMask, f.paraMask);
-}
 
 Bytes buildEntry(const LeadingEntry& entry) {
     Bytes out(ExportContainer::LeadingEntry::kFixedBytes, 0x11);
@@ -111,18 +58,52 @@ Bytes buildTable(const HostBlockSpec& spec) {
 
 }  // namespace
 
+StyleFields::StyleFields() : StyleRecordFields(importDefaults()) {
+    kind = Rec::KindParagraph;
+    listStart = 1;
+}
+
 Bytes buildStyleRecord(const StyleFields& f) {
+    if (f.faceName.size() > Rec::kFaceNameBytes || f.faceNameW.size() > Rec::kFaceNameUnits) {
+        throw std::invalid_argument("face name longer than 32");
+    }
+    StyleRecordFields fixed = f;
+    if (fixed.faceNameW.empty()) {
+        for (char c : f.faceName) fixed.faceNameW.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    fixed.nameBytes = f.nameBytes.value_or(static_cast<std::uint16_t>(2 * (f.name.size() + 1)));
+
     Bytes record(Rec::kFixedBytes, 0);
-    writeU16(record, Rec::kKind, f.kind);
-    writeI16(record, Rec::kParentIndex, f.parentIndex);
-    writeCharacterFields(record, f);
-    writeParagraphFields(record, f);
-    writeU16(record, Rec::kNameBytes, f.nameBytes.value_or(static_cast<std::uint16_t>(2 * (f.name.size() + 1))));
     appendUnits(record, f.name);
     appendU16(record, 0);
     appendBytes(record, f.attributes);
-    writeU32(record, Rec::kRecordSize, f.recordSize.value_or(static_cast<std::uint32_t>(record.size())));
+    fixed.recordSize = f.recordSize.value_or(static_cast<std::uint32_t>(record.size()));
+    writeStyleRecordFields(fixed, record);
     return record;
+}
+
+Bytes attributeBytes(const AttributeFields& fields) {
+    Bytes bytes(AttributeRecord::kHeadBytes + AttributeRecord::valueBytes(fields.valueType), 0);
+    writeAttributeRecord(fields, bytes);
+    return bytes;
+}
+
+Bytes framedDisplayBytes(std::uint32_t displayCode, const FrameFields& frame) {
+    Bytes bytes = attributeBytes({AttributeRecord::kSizeDisplayWithFrame, AttributeRecord::Display, displayCode,
+                                  AttributeRecord::ValueNone, 0});
+    const std::size_t at = bytes.size();
+    bytes.resize(at + FrameRecord::kBytes);
+    writeFrameRecord(frame, MutableBytes(bytes).subspan(at));
+    return bytes;
+}
+
+Bytes buildImporterBlock(const std::vector<Bytes>& records) {
+    Bytes block(ImporterBlock::kHeaderBytes, 0);
+    for (const Bytes& record : records) appendBytes(block, record);
+    writeU32(block, ImporterBlock::kTotalBytes, static_cast<std::uint32_t>(block.size()));
+    writeU32(block, ImporterBlock::kHeaderSize, static_cast<std::uint32_t>(ImporterBlock::kHeaderBytes));
+    writeU32(block, ImporterBlock::kRecordCount, static_cast<std::uint32_t>(records.size()));
+    return block;
 }
 
 Bytes buildHostBlock(const HostBlockSpec& spec) {

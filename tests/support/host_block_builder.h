@@ -1,8 +1,11 @@
-// Builds host style data for tests: style records from named fields, the
-// export container around them (layout A with leading entries, or layout B
-// with sections, then the style table), and movable global-memory blocks
-// holding the bytes. Every value can be set, including ones that lie about
-// sizes and counts, so that bad host data can be built as easily as good.
+// Builds host style data for the tests, the fuzzers and the benchmarks:
+// style records from their typed fields (hostdata/style_record.h), attribute
+// records and frames, the importer's block around records, the export
+// container around them (layout A with leading entries, or layout B with
+// sections, then the style table), and movable global-memory blocks holding
+// the bytes. Every value can be set, including ones that lie about sizes and
+// counts, so that bad host data can be built as easily as good. Nothing here
+// needs the test framework.
 #pragma once
 
 #include <cstdint>
@@ -12,57 +15,43 @@
 #include <vector>
 
 #include "cssfilter.h"
+#include "hostdata/attribute_record.h"
+#include "hostdata/frame_record.h"
+#include "hostdata/style_record.h"
 
 namespace cssfilter::test_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// One StyleRecord. The presets are what the importer writes for a style
-// whose attributes it converted but which declares nothing: no text color,
-// no backgrounds, the "no border" border flags, list start 1.
-struct StyleFields {
+// One StyleRecord: the fields of its fixed part, its name and what follows
+// it. The presets are what the importer writes for a style whose attributes
+// it converted but which declares nothing: a paragraph style with no text
+// color, no backgrounds, the "no border" border flags, list start 1.
+struct StyleFields : StyleRecordFields {
+    StyleFields();
+
     std::u16string name;
-    std::uint16_t kind = 1;
-    std::int16_t parentIndex = 0;
-    std::int16_t fontSize = 0;
-    std::uint16_t fontWeight = 0;
-    std::uint8_t italic = 0;
-    std::uint8_t underline = 0;
-    std::uint8_t strikeOut = 0;
-    std::string faceName;        // ANSI bytes, at most 32 (unterminated when 32)
-    std::u16string faceNameW;    // empty: faceName widened byte by byte
-    std::uint32_t textColor = 0x40000000;
-    std::uint32_t backColor = 0x50000000;
-    std::uint16_t paraFlags = 0;
-    std::int16_t leftIndent = 0;
-    std::int16_t rightIndent = 0;
-    std::int16_t firstIndent = 0;
-    std::int16_t spaceBefore = 0;
-    std::int16_t spaceAfter = 0;
-    std::uint16_t lineSpacing = 0;
-    std::uint16_t borderFlags = 0x200;
-    std::uint16_t borderWidth = 0;
-    std::uint16_t borderSpace = 0;
-    std::uint16_t listType = 0;
-    std::uint16_t listStart = 1;
-    std::uint8_t listField216 = 0;
-    std::uint16_t listField217 = 0;
-    std::uint16_t listField219 = 0;
-    std::uint16_t listField221 = 0;
-    std::uint16_t listField223 = 0;
-    std::uint16_t listField226 = 0;
-    std::uint16_t bulletChar = 0;
-    std::uint32_t borderColor = 0;
-    std::uint32_t paraBackColor = 0x50000000;
-    std::uint32_t charMask = 0;
-    std::uint32_t paraMask = 0;
-    Bytes attributes;                         // attribute records after the name
-    std::optional<std::uint16_t> nameBytes;   // default: the name's units and its zero, in bytes
-    std::optional<std::uint32_t> recordSize;  // default: the bytes built
+    Bytes attributes;  // attribute records after the name
+    // The record's own size fields, which stand in for those of the fixed
+    // part: by default the name's units and its zero, in bytes, and the
+    // bytes built.
+    std::optional<std::uint16_t> nameBytes;
+    std::optional<std::uint32_t> recordSize;
+    // faceNameW: when empty, faceName widened byte by byte.
 };
 
-// 274 fixed bytes, the name and its zero unit, then `attributes`.
+// 274 fixed bytes, the name and its zero unit, then `attributes`. Raises
+// std::invalid_argument for a face name longer than 32.
 Bytes buildStyleRecord(const StyleFields& fields);
+
+// An attribute record's head and value (16, 17 or 20 bytes); attrSize as
+// given, so a display head of 100 is followed by nothing.
+Bytes attributeBytes(const AttributeFields& fields);
+// A display record with the frame that follows its head: 100 bytes.
+Bytes framedDisplayBytes(std::uint32_t displayCode, const FrameFields& frame);
+
+// The importer's block: {totalBytes, 12, recordCount}, then the records.
+Bytes buildImporterBlock(const std::vector<Bytes>& records);
 
 // A leading entry of layout A: 36 bytes plus its variable part.
 struct LeadingEntry {
@@ -119,7 +108,7 @@ struct HostBlockSpec {
     std::uint16_t thirdArea = 0;
     std::optional<std::uint32_t> tableSize;    // default: the whole table's bytes
     std::optional<std::uint16_t> recordCount;  // default: records' count
-    std::vector<Bytes> records;
+    std::vector<Bytes> records;  // copied as they are, back to back
     Bytes trailer;  // after the last record
 };
 

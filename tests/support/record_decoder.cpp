@@ -17,14 +17,7 @@ namespace Attr = AttributeRecord;
 
 DecodedFrame decodeFrame(ConstBytes bytes) {
     DecodedFrame frame;
-    for (std::size_t side = 0; side < 4; ++side) {
-        frame.borderWidths[side] = readU16(bytes, FrameRecord::kBorderWidths + 2 * side);
-        frame.padding[side] = readU16(bytes, FrameRecord::kPadding + 2 * side);
-        frame.borderColors[side] = readU32(bytes, FrameRecord::kBorderColors + 4 * side);
-    }
-    frame.backColor = readU32(bytes, FrameRecord::kFrameBackColor);
-    frame.verticalAlign = readU8(bytes, FrameRecord::kVerticalAlign);
-    frame.frameMask = readU32(bytes, FrameRecord::kFrameMask);
+    static_cast<FrameFields&>(frame) = readFrameRecord(bytes, 0);
     frame.bytes.assign(bytes.begin(), bytes.end());
     return frame;
 }
@@ -38,11 +31,12 @@ void decodeAttributes(DecodedRecord& record, std::size_t from, std::vector<std::
             problems.push_back(where + ": attribute head runs past the record");
             return;
         }
+        const AttributeFields fields = readAttributeRecord(bytes, at).value();
         DecodedAttribute attribute;
-        attribute.size = readU32(bytes, at + Attr::kAttrSize);
-        attribute.type = readU32(bytes, at + Attr::kAttrType);
-        attribute.code = readU32(bytes, at + Attr::kAttrCode);
-        attribute.valueType = readU32(bytes, at + Attr::kValueType);
+        attribute.size = fields.attrSize;
+        attribute.type = fields.attrType;
+        attribute.code = fields.attrCode;
+        attribute.valueType = fields.valueType;
         if (attribute.size < Attr::kHeadBytes || !fitsIn(bytes.size(), at, attribute.size)) {
             problems.push_back(where + ": attribute size " + std::to_string(attribute.size) + " does not fit");
             return;
@@ -51,9 +45,9 @@ void decodeAttributes(DecodedRecord& record, std::size_t from, std::vector<std::
         if (displayWithFrame) {
             attribute.frame = decodeFrame(bytes.subspan(at + Attr::kHeadBytes, FrameRecord::kBytes));
         } else if (attribute.valueType == Attr::ValueInt32 && attribute.size == Attr::kSizeInt) {
-            attribute.intValue = readI32(bytes, at + Attr::kValue);
+            attribute.intValue = fields.attrValue;
         } else if (attribute.valueType == Attr::ValueUInt8 && attribute.size == Attr::kSizeByte) {
-            attribute.byteValue = readU8(bytes, at + Attr::kValue);
+            attribute.byteValue = static_cast<std::uint8_t>(fields.attrValue);
         } else if (!(attribute.valueType == Attr::ValueNone && attribute.size == Attr::kSizeNoValue)) {
             problems.push_back(where + ": attribute of type " + std::to_string(attribute.type) + " has size " +
                                std::to_string(attribute.size) + " and value type " +
@@ -85,27 +79,9 @@ std::uint8_t DecodedRecord::u8(std::size_t offset) const { return readU8(bytes, 
 std::uint16_t DecodedRecord::u16(std::size_t offset) const { return readU16(bytes, offset); }
 std::int16_t DecodedRecord::i16(std::size_t offset) const { return readI16(bytes, offset); }
 std::uint32_t DecodedRecord::u32(std::size_t offset) const { return readU32(bytes, offset); }
-std::uint16_t DecodedRecord::kind() const { return u16(Rec::kKind); }
-std::uint32_t DecodedRecord::charMask() const { return u32(Rec::kCharMask); }
-std::uint32_t DecodedRecord::paraMask() const { return u32(Rec::kParaMask); }
-
-std::string DecodedRecord::faceName() const {
-    std::string face;
-    for (std::size_t i = 0; i < Rec::kFaceNameBytes && bytes[Rec::kFaceName + i] != 0; ++i) {
-        face.push_back(static_cast<char>(bytes[Rec::kFaceName + i]));
-    }
-    return face;
-}
-
-std::u16string DecodedRecord::faceNameW() const {
-    std::u16string face;
-    for (std::size_t i = 0; i < Rec::kFaceNameUnits; ++i) {
-        const std::uint16_t unit = u16(Rec::kFaceNameW + 2 * i);
-        if (unit == 0) break;
-        face.push_back(static_cast<char16_t>(unit));
-    }
-    return face;
-}
+std::uint16_t DecodedRecord::kind() const { return fields.kind; }
+std::uint32_t DecodedRecord::charMask() const { return fields.charMask; }
+std::uint32_t DecodedRecord::paraMask() const { return fields.paraMask; }
 
 std::vector<DecodedAttribute> DecodedRecord::attributesOfType(std::uint32_t type) const {
     std::vector<DecodedAttribute> found;
@@ -155,8 +131,9 @@ DecodedBlock decodeImportBlock(const Bytes& block) {
         DecodedRecord record;
         record.bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                             bytes.begin() + static_cast<std::ptrdiff_t>(at + *size));
+        record.fields = readStyleRecordFields(record.bytes);
         record.recordSize = *size;
-        record.nameBytes = readU16(record.bytes, Rec::kNameBytes);
+        record.nameBytes = record.fields.nameBytes;
         if (Rec::kFixedBytes + record.nameBytes > record.recordSize) {
             decoded.problems.push_back(where + ": name runs past the record");
             return decoded;
@@ -195,7 +172,7 @@ std::string describeRecord(const DecodedRecord& record) {
             const DecodedFrame& f = *attribute.frame;
             out << " frame widths " << f.borderWidths[0] << "/" << f.borderWidths[1] << "/" << f.borderWidths[2]
                 << "/" << f.borderWidths[3] << " padding " << f.padding[0] << "/" << f.padding[1] << "/"
-                << f.padding[2] << "/" << f.padding[3] << std::hex << " back 0x" << f.backColor << " mask 0x"
+                << f.padding[2] << "/" << f.padding[3] << std::hex << " back 0x" << f.frameBackColor << " mask 0x"
                 << f.frameMask << std::dec;
         }
         out << "\n";
@@ -206,3 +183,28 @@ std::string describeRecord(const DecodedRecord& record) {
 std::u16string asciiName(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 }  // namespace cssfilter::test_support
+
+namespace cssfilter {
+
+void PrintTo(const StyleRecordFields& fields, std::ostream* out) {
+    std::array<std::uint8_t, StyleRecord::kFixedBytes> bytes{};
+    writeStyleRecordFields(fields, bytes);
+    *out << "{";
+    for (const FieldLayout& field : kStyleRecordLayout) {
+        if (field.offset != 0) *out << ", ";
+        *out << field.name << "=";
+        if (field.name == "faceName") {
+            *out << '"' << fields.faceName << '"';
+        } else if (field.name == "faceNameW") {
+            // Units beyond ASCII as "?": enough to see which names differ.
+            *out << '"';
+            for (char16_t unit : fields.faceNameW) *out << (unit < 0x80 ? static_cast<char>(unit) : '?');
+            *out << '"';
+        } else {
+            *out << readFieldBits(bytes, field);
+        }
+    }
+    *out << "}";
+}
+
+}  // namespace cssfilter

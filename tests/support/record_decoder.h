@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,8 @@
 
 namespace cssfilter::test_support {
 
-struct DecodedFrame {
-    std::array<std::uint16_t, 4> borderWidths{};  // left, top, right, bottom
-    std::array<std::uint16_t, 4> padding{};
-    std::uint32_t backColor = 0;
-    std::uint8_t verticalAlign = 0;
-    std::array<std::uint32_t, 4> borderColors{};
-    std::uint32_t frameMask = 0;
+// Sides left, top, right, bottom.
+struct DecodedFrame : FrameFields {
     Bytes bytes;  // all 84
 };
 
@@ -37,6 +33,7 @@ struct DecodedAttribute {
 
 struct DecodedRecord {
     Bytes bytes;  // the whole record
+    StyleRecordFields fields;  // of the fixed part
     std::uint32_t recordSize = 0;
     std::uint16_t nameBytes = 0;
     std::u16string name;  // without the terminating zero unit
@@ -51,8 +48,8 @@ struct DecodedRecord {
     std::uint16_t kind() const;
     std::uint32_t charMask() const;
     std::uint32_t paraMask() const;
-    std::string faceName() const;        // up to its first zero byte, at most 32
-    std::u16string faceNameW() const;    // likewise, at most 32 units
+    const std::string& faceName() const { return fields.faceName; }
+    const std::u16string& faceNameW() const { return fields.faceNameW; }
 
     // The attribute records of one type, in order.
     std::vector<DecodedAttribute> attributesOfType(std::uint32_t type) const;
@@ -80,3 +77,11 @@ std::string describeRecord(const DecodedRecord& record);
 std::u16string asciiName(const std::string& text);
 
 }  // namespace cssfilter::test_support
+
+namespace cssfilter {
+
+// How a test failure shows a record's fields: every field of the layout,
+// name=value, the face names as text.
+void PrintTo(const StyleRecordFields& fields, std::ostream* out);
+
+}  // namespace cssfilter

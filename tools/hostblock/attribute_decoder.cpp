@@ -1,5 +1,7 @@
 // The attribute records after a style's name, and the frame that follows
 // the head of a display record of 100 bytes.
+#include <array>
+
 #include "hostdata/attribute_record.h"
 #include "hostdata/frame_record.h"
 #include "tools/hostblock/attribute_names.h"
@@ -28,18 +30,14 @@ std::string sidesText(const std::vector<std::int64_t>& values, const std::uint32
     return out;
 }
 
-std::vector<std::int64_t> fourValues(ConstBytes frame, std::size_t offset, std::size_t width) {
-    std::vector<std::int64_t> values;
-    for (std::size_t side = 0; side < 4; ++side) {
-        const std::size_t at = offset + side * width;
-        values.push_back(width == 2 ? std::int64_t{readU16(frame, at)} : std::int64_t{readU32(frame, at)});
-    }
-    return values;
+template <typename Value>
+std::vector<std::int64_t> fourValues(const std::array<Value, 4>& sides) {
+    return std::vector<std::int64_t>(sides.begin(), sides.end());
 }
 
 DecodedFrame decodeFrame(ConstBytes data, std::size_t offset) {
-    const ConstBytes frame = data.subspan(offset, F::kBytes);
-    DecodedFrame out{offset, readU32(frame, F::kFrameMask), {}};
+    const FrameFields frame = readFrameRecord(data, offset);
+    DecodedFrame out{offset, frame.frameMask, {}};
     const std::uint32_t mask = out.frameMask;
     out.fields.push_back(
         integerField("frameMask", offset + F::kFrameMask, mask, maskText(mask, frameMaskText(mask))));
@@ -50,33 +48,24 @@ DecodedFrame decodeFrame(ConstBytes data, std::size_t offset) {
     auto points = [](std::int64_t v) { return pointsText(v); };
     auto color = [](std::int64_t v) { return colorText(static_cast<std::uint32_t>(v)); };
 
-    auto addSides = [&](const char* name, std::size_t at, std::size_t width, const std::uint32_t(&bits)[4], auto text) {
+    auto addSides = [&](const char* name, std::size_t at, const auto& sides, const std::uint32_t(&bits)[4], auto text) {
         if ((mask & (bits[0] | bits[1] | bits[2] | bits[3])) == 0) return;
-        auto values = fourValues(frame, at, width);
+        auto values = fourValues(sides);
         std::string readable = sidesText(values, bits, mask, text);
         out.fields.push_back({name, offset + at, std::move(values), std::move(readable)});
     };
-    addSides("borderWidths", F::kBorderWidths, 2, borderBits, points);
-    addSides("padding", F::kPadding, 2, paddingBits, points);
+    addSides("borderWidths", F::kBorderWidths, frame.borderWidths, borderBits, points);
+    addSides("padding", F::kPadding, frame.padding, paddingBits, points);
     if (mask & FM::BackColor) {
-        const std::uint32_t back = readU32(frame, F::kFrameBackColor);
+        const std::uint32_t back = frame.frameBackColor;
         out.fields.push_back(integerField("frameBackColor", offset + F::kFrameBackColor, back, colorText(back)));
     }
     if (mask & FM::VerticalAlign) {
-        const std::uint8_t align = readU8(frame, F::kVerticalAlign);
+        const std::uint8_t align = frame.verticalAlign;
         out.fields.push_back(integerField("verticalAlign", offset + F::kVerticalAlign, align, verticalAlignText(align)));
     }
-    addSides("borderColors", F::kBorderColors, 4, colorBits, color);
+    addSides("borderColors", F::kBorderColors, frame.borderColors, colorBits, color);
     return out;
-}
-
-// Bytes the value takes after the head, by valueType.
-std::size_t valueBytes(std::uint32_t valueType) {
-    switch (valueType) {
-        case A::ValueInt32: return 4;
-        case A::ValueUInt8: return 1;
-        default: return 0;
-    }
 }
 
 void checkHead(ConstBytes data, std::size_t at, std::size_t recordEnd) {
@@ -96,26 +85,27 @@ void checkHead(ConstBytes data, std::size_t at, std::size_t recordEnd) {
                           "an attribute record ending at byte " + std::to_string(at + size));
     }
     const std::uint32_t valueType = readU32(data, at + A::kValueType);
-    if (size < A::kHeadBytes + valueBytes(valueType)) {
+    if (size < A::kHeadBytes + A::valueBytes(valueType)) {
         throw DecodeError(at + A::kAttrSize,
-                          "attrSize of at least " + std::to_string(A::kHeadBytes + valueBytes(valueType)) +
+                          "attrSize of at least " + std::to_string(A::kHeadBytes + A::valueBytes(valueType)) +
                               " for valueType " + std::to_string(valueType),
                           std::to_string(size));
     }
 }
 
 DecodedAttribute decodeAttribute(ConstBytes data, std::size_t at) {
+    // checkHead has seen the head and the value inside the record.
+    const AttributeFields fields = readAttributeRecord(data, at).value();
     DecodedAttribute attr{};
     attr.offset = at;
-    attr.attrSize = readU32(data, at + A::kAttrSize);
-    attr.attrType = readU32(data, at + A::kAttrType);
-    attr.attrCode = readU32(data, at + A::kAttrCode);
-    attr.valueType = readU32(data, at + A::kValueType);
+    attr.attrSize = fields.attrSize;
+    attr.attrType = fields.attrType;
+    attr.attrCode = fields.attrCode;
+    attr.valueType = fields.valueType;
     attr.typeName = attrTypeName(attr.attrType);
     attr.codeName = attrCodeName(attr.attrType, attr.attrCode);
-    std::size_t used = A::kHeadBytes + valueBytes(attr.valueType);
-    if (attr.valueType == A::ValueInt32) attr.attrValue = readI32(data, at + A::kValue);
-    if (attr.valueType == A::ValueUInt8) attr.attrValue = readU8(data, at + A::kValue);
+    std::size_t used = A::kHeadBytes + A::valueBytes(attr.valueType);
+    if (A::valueBytes(attr.valueType) != 0) attr.attrValue = fields.attrValue;
     attr.readable = attr.attrValue ? attrValueText(attr.attrType, attr.attrCode, *attr.attrValue) : attr.codeName;
     if (attr.valueType != A::ValueNone && !attr.attrValue) {
         // Not a type of value the records use; its bytes count as extra.
