@@ -14,6 +14,7 @@
 #include "export/output_sink.h"
 #include "export/style_records.h"
 #include "model/stylesheet.h"
+#include "platform/global_lock.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
@@ -25,7 +26,8 @@ public:
                 std::uint32_t* bytesWritten);
     CssExporter(const CssExporter&) = delete;
     CssExporter& operator=(const CssExporter&) = delete;
-    // Unlocks the host block; the sink frees an output block not handed over.
+    // Unlocks the host block; then the sink frees an output block not
+    // handed over.
     ~CssExporter();
 
     // The whole export; completes or raises a FilterError.
@@ -37,18 +39,20 @@ private:
     void convertRecords();
     ConstBytes hostBytes() const;
 
-    // Members are destroyed in reverse order: the output block goes first,
-    // then the record copy, then the style sheet.
+    // Members are destroyed in reverse order: the host block's lock goes
+    // first, then the output block, the record copy and the style sheet.
     Stylesheet styleSheet_;
     HGLOBAL hostBlock_;
     HGLOBAL* outBlock_;
     const void* hostRecord_;
     std::uint32_t* bytesWritten_;
     HostHeader header_;
-    const void* hostData_ = nullptr;
     std::size_t hostSize_ = 0;
     StyleRecords records_;
     OutputSink sink_;
+    // The host block, locked from openHost until destruction, and unlocked
+    // first.
+    GlobalLockGuard hostLock_{nullptr};
 };
 
 }  // namespace cssfilter

@@ -8,15 +8,13 @@
 // on any failure outBlock is not written and destruction frees the block.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "import/converted_names.h"
+#include "import/converted_styles.h"
 #include "import/output_block.h"
 #include "import/record_builder.h"
 #include "import/staging_buffer.h"
@@ -45,12 +43,7 @@ private:
 
     // Rule-to-style conversion (rule_to_style.cpp).
     void convertSelector(const Selector& selector);
-    bool isDuplicateName() const;
-    void beginRecord();
-    void useDeclarationsOfName();
     void convertAttributes();
-    bool reuseRecordOfSameRule(std::uint32_t rule);
-    void keepRecordOfSameRule(std::uint32_t rule);
 
     // Kept as passed; not used.
     std::uint32_t a1_, a2_;
@@ -58,8 +51,8 @@ private:
     HGLOBAL* outBlock_;
     std::uint32_t a5_, a6_;
 
-    // Members go in reverse order: the output block first (unless handed
-    // over), then the buffers, then the style sheet.
+    // Members go in reverse order: what the conversion noted, the output
+    // block (unless handed over), then the buffers, then the style sheet.
     std::unique_ptr<Stylesheet> styleSheet_;
     std::unique_ptr<char[]> narrowText_;
     OutputBlock block_;
@@ -70,23 +63,12 @@ private:
     // The selector's text, which lives as long as the style sheet.
     std::string_view styleName_;
     WideUnits styleNameW_;
-    // Whether styleNameW_ is the ASCII text styleName_ widened.
-    bool nameIsOwnText_ = false;
     std::vector<std::uint8_t> styleNameBytes_;
     // The merged declarations of the current name, refilled for each name:
     // a name is converted once, so no set needs to outlive its record.
     DeclarationSet styleDecls_{std::string_view()};
-    // Every name that has a record, so a duplicate is found without walking
-    // the records written so far.
-    ConvertedNames convertedNames_;
-    // The records of names that only one rule carries, for rules with
-    // several selectors: what follows the name in the record of one such
-    // name is what follows it in the records of the others.
-    struct RecordOfRule {
-        std::array<std::uint8_t, StyleRecord::kFixedBytes> fixed;
-        std::vector<std::uint8_t> attributes;
-    };
-    std::unordered_map<std::uint32_t, RecordOfRule> recordsOfSharedRules_;
+    // The names converted so far and what shared rules gave.
+    ConvertedStyles converted_;
 };
 
 }  // namespace cssfilter

@@ -11,10 +11,10 @@
 #include <memory>
 #include <new>
 #include <span>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "base/invariant.h"
 #include "model/object_pool.h"
 
 namespace cssfilter {
@@ -29,7 +29,7 @@ public:
     template <typename Allocator>
     explicit FixedList(std::vector<Element, Allocator>&& from) {
         if (from.empty()) return;
-        if (from.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("list too long");
+        requireInvariant(from.size() <= std::numeric_limits<std::uint32_t>::max(), "a list holds fewer than 2^32");
         items_ = static_cast<Element*>(object_pool::allocate(from.size() * sizeof(Element)));
         for (Element& element : from) new (items_ + size_++) Element(std::move(element));
         from.clear();

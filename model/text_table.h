@@ -10,10 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/invariant.h"
 
 namespace cssfilter {
 
@@ -112,7 +113,7 @@ private:
     // Doubles the slots (at least 16); at most three quarters are in use.
     void grow() {
         constexpr std::size_t kMostSlots = std::size_t{1} << 31;
-        if (slots_.size() >= kMostSlots) throw std::length_error("text table full");
+        requireInvariant(slots_.size() < kMostSlots, "a text table stays below 2^31 slots");
         std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
         lastFound_ = kNoSlot;
