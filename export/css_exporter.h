@@ -13,6 +13,7 @@
 #include "export/host_block_reader.h"
 #include "export/output_sink.h"
 #include "export/style_records.h"
+#include "model/css_factory.h"
 #include "model/stylesheet.h"
 #include "platform/global_lock.h"
 #include "platform/win32.h"
@@ -21,7 +22,7 @@ namespace cssfilter {
 
 class CssExporter {
 public:
-    // Stores the arguments; cannot fail.
+    // Stores the arguments and makes the conversion's factory.
     CssExporter(HGLOBAL hostBlock, HANDLE outFile, HGLOBAL* outBlock, const void* hostRecord,
                 std::uint32_t* bytesWritten);
     CssExporter(const CssExporter&) = delete;
@@ -40,7 +41,10 @@ private:
     ConstBytes hostBytes() const;
 
     // Members are destroyed in reverse order: the host block's lock goes
-    // first, then the output block, the record copy and the style sheet.
+    // first, then the output block, the record copy and the style sheet,
+    // and last the conversion's factory, under which the style sheet's
+    // objects live.
+    CssFactory factory_;
     Stylesheet styleSheet_;
     HGLOBAL hostBlock_;
     HGLOBAL* outBlock_;

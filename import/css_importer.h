@@ -19,6 +19,7 @@
 #include "import/record_builder.h"
 #include "import/staging_buffer.h"
 #include "import/wide_text.h"
+#include "model/css_factory.h"
 #include "model/stylesheet.h"
 #include "platform/win32.h"
 
@@ -26,7 +27,7 @@ namespace cssfilter {
 
 class CssImporter {
 public:
-    // Stores the arguments; cannot fail.
+    // Stores the arguments and makes the conversion's factory.
     CssImporter(std::uint32_t a1, std::uint32_t a2, const char* text, HGLOBAL* outBlock, std::uint32_t a5,
                 std::uint32_t a6);
     CssImporter(const CssImporter&) = delete;
@@ -45,6 +46,9 @@ private:
     void convertSelector(const Selector& selector);
     void convertAttributes();
 
+    // The conversion's own factory and arena, made first and dropped last:
+    // every model object of the import lives and dies under it.
+    CssFactory factory_;
     // Kept as passed; not used.
     std::uint32_t a1_, a2_;
     const char* text_;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 
 namespace cssfilter {
 
@@ -58,9 +58,9 @@ public:
 
     // Entries in ascending property order.
     using Entry = std::pair<std::int16_t, std::string_view>;
-    // The entries' buffer comes from the object pool: most sets hold one or
-    // two, which the pool hands out without an allocator header.
-    using EntryList = std::vector<Entry, object_pool::ListAllocator<Entry>>;
+    // The entries' buffer comes from the conversion's arena: most sets hold one or
+    // two, which the arena hands out without an allocator header.
+    using EntryList = std::vector<Entry, model_memory::ListAllocator<Entry>>;
     const EntryList& entries() const { return entries_; }
 
 private:

@@ -1,6 +1,6 @@
 // The list a rule keeps of its selectors or declarations: made once from the
 // reader's growable list and never changed, so it holds an exact array from
-// the object pool and a 32-bit count (16 bytes, where a vector takes 24 and
+// the conversion's arena and a 32-bit count (16 bytes, where a vector takes 24 and
 // keeps the slack of its growth). A style sheet holds one rule per block, so
 // this is most of what a rule weighs.
 #pragma once
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/invariant.h"
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 
 namespace cssfilter {
 
@@ -30,7 +30,7 @@ public:
     explicit FixedList(std::vector<Element, Allocator>&& from) {
         if (from.empty()) return;
         requireInvariant(from.size() <= std::numeric_limits<std::uint32_t>::max(), "a list holds fewer than 2^32");
-        items_ = static_cast<Element*>(object_pool::allocate(from.size() * sizeof(Element)));
+        items_ = static_cast<Element*>(model_memory::allocate(from.size() * sizeof(Element)));
         for (Element& element : from) new (items_ + size_++) Element(std::move(element));
         from.clear();
     }
@@ -40,7 +40,7 @@ public:
     ~FixedList() {
         if (items_ == nullptr) return;
         for (std::uint32_t left = size_; left > 0; --left) items_[left - 1].~Element();
-        object_pool::deallocate(items_, std::size_t{size_} * sizeof(Element));
+        model_memory::deallocate(items_, std::size_t{size_} * sizeof(Element));
     }
 
     std::span<const Element> items() const { return {items_, size_}; }

@@ -8,20 +8,20 @@
 
 #include "model/declaration.h"
 #include "model/fixed_list.h"
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 #include "model/selector.h"
 
 namespace cssfilter {
 
-// The lists the reader fills keep their buffers in the object pool, beside
+// The lists the reader fills keep their buffers in the conversion's arena, beside
 // the objects; a rule takes their elements into lists of its own.
-using SelectorList = std::vector<std::unique_ptr<Selector>, object_pool::ListAllocator<std::unique_ptr<Selector>>>;
+using SelectorList = std::vector<std::unique_ptr<Selector>, model_memory::ListAllocator<std::unique_ptr<Selector>>>;
 using DeclarationList =
-    std::vector<std::unique_ptr<Declaration>, object_pool::ListAllocator<std::unique_ptr<Declaration>>>;
+    std::vector<std::unique_ptr<Declaration>, model_memory::ListAllocator<std::unique_ptr<Declaration>>>;
 
 class Rule {
 public:
-    CSSFILTER_POOLED_OBJECT
+    CSSFILTER_MODEL_OBJECT
     Rule() = default;
     // Takes every element of both lists, which are left empty (with their
     // buffers, so a reader may fill them again).

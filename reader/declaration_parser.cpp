@@ -179,7 +179,7 @@ std::unique_ptr<DeclarationList> parseDeclarationBlock(std::string_view block, R
                                                        const TokenOrigins* origins) {
     std::optional<DeclarationList> declarations = readDeclarationBlock(block, observer, origins);
     if (!declarations) return nullptr;
-    auto list = CssFactory::instance().createDeclarationList();
+    auto list = CssFactory::current().createDeclarationList();
     *list = std::move(*declarations);
     return list;
 }

@@ -68,7 +68,7 @@ private:
             dropSelectors();
             return;
         }
-        sheet_.addRule(CssFactory::instance().createRule(std::move(selectors_), std::move(declarations_)));
+        sheet_.addRule(CssFactory::current().createRule(std::move(selectors_), std::move(declarations_)));
         hasSelectors_ = false;
     }
 

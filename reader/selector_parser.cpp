@@ -146,7 +146,7 @@ std::optional<SelectorList> readSelectorList(std::string_view prelude) {
 bool readSelectorListInto(std::string_view prelude, std::string& scratch, SelectorList& list) {
     list.clear();
     if (prelude.empty()) return false;
-    const CssFactory& factory = CssFactory::instance();
+    const CssFactory& factory = CssFactory::current();
     std::size_t comma = std::min(prelude.find(','), prelude.size());
     std::size_t start = 0;
     while (start <= prelude.size()) {
@@ -168,7 +168,7 @@ bool readSelectorListInto(std::string_view prelude, std::string& scratch, Select
 std::unique_ptr<SelectorList> parseSelectorList(std::string_view prelude) {
     std::optional<SelectorList> selectors = readSelectorList(prelude);
     if (!selectors) return nullptr;
-    auto list = CssFactory::instance().createSelectorList();
+    auto list = CssFactory::current().createSelectorList();
     *list = std::move(*selectors);
     return list;
 }
@@ -223,7 +223,7 @@ void normalizeSelectorText(std::string& text) {
 }
 
 std::unique_ptr<Selector> parseSelector(const std::string& text) {
-    return CssFactory::instance().createSelectorOfText(text);
+    return CssFactory::current().createSelectorOfText(text);
 }
 
 }  // namespace cssfilter

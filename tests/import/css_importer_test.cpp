@@ -1,4 +1,4 @@
-// The import driver: checks of the output pointer and the text, narrow and
+// The import driver (css_importer): checks of the output pointer and the text, narrow and
 // UTF-16 texts in both byte orders, the caller's bytes left alone, rejected
 // and empty style sheets, and the block handed over.
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "hostdata/style_record.h"
 #include "import_runner.h"
@@ -356,6 +358,33 @@ TEST_F(ImportDriverTest, NameAndFixedPartOfTheSimplestRecord) {
     put32(248, 0x80);          // charMask
     put32(252, 0x101000);      // paraMask
     EXPECT_EQ(Bytes(record.bytes.begin(), record.bytes.begin() + 274), fixed);
+}
+
+// Every import owns its state (its factory and arena, style sheet, buffers):
+// imports on several threads at once give each the block that one import
+// alone gives.
+TEST_F(ImportDriverTest, ImportsOnSeveralThreadsAtOnceGiveTheSameBlocks) {
+    std::string css;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        css += "p.c" + n + ", h" + n + " { color: red; margin: " + n + "pt 2pt; font: bold 12pt Arial }\n";
+        css += ".c" + n + " { border: 1pt solid blue; text-align: center }\n";
+    }
+    const ImportResult alone = importCss(css);
+    ASSERT_EQ(alone.code, 0);
+    constexpr int kThreads = 8;
+    std::vector<int> differing(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&css, &alone, &differing, t] {
+            for (int round = 0; round < 20; ++round) {
+                const ImportResult result = importCss(css);
+                if (result.code != alone.code || result.block != alone.block) ++differing[t];
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(differing[t], 0) << "thread " << t;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using namespace cssfilter;
 
-const CssFactory& factory() { return CssFactory::instance(); }
+const CssFactory& factory() { return CssFactory::current(); }
 
 std::unique_ptr<Rule> makeRule(std::vector<std::string> selectors,
                                std::vector<std::pair<std::int16_t, std::string>> declarations) {

@@ -9,7 +9,7 @@
 
 #include "model/css_factory.h"
 #include "model/fixed_list.h"
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 #include "model/rule.h"
 
 namespace cssfilter {
@@ -43,11 +43,10 @@ TEST(FixedList, TakesElementsInOrderAndDestroysThemLastToFirst) {
     }
 }
 
-// The rule's own lists, through the factory: the same texts in the same
-// order, and every pooled object and list buffer given back with the rule.
+// The rule's own lists, through a conversion's factory: the same texts in
+// the same order, and every object and list buffer given back with the rule.
 TEST(FixedList, ARuleKeepsItsListsAndGivesEverythingBack) {
-    const CssFactory& factory = CssFactory::instance();
-    const std::size_t liveBefore = object_pool::liveObjects();
+    const CssFactory factory;
     {
         SelectorList selectors;
         DeclarationList declarations;
@@ -65,7 +64,7 @@ TEST(FixedList, ARuleKeepsItsListsAndGivesEverythingBack) {
         EXPECT_TRUE(empty->selectors().empty());
         EXPECT_TRUE(empty->declarations().empty());
     }
-    EXPECT_EQ(object_pool::liveObjects(), liveBefore);
+    EXPECT_EQ(factory.arena()->liveObjects(), 0u);
 }
 
 }  // namespace
