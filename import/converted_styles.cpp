@@ -8,9 +8,7 @@ namespace cssfilter {
 
 bool ConvertedStyles::claimName(ConstBytes nameUnits) {
     const std::string_view key(reinterpret_cast<const char*>(nameUnits.data()), nameUnits.size());
-    if (names_.find(key) != nullptr) return false;
-    names_.tryEmplace(nameCopies_.emplace_back(key), true);
-    return true;
+    return names_.tryEmplace(key, true, [this](std::string_view units) { return nameCopies_.keepText(units); }).second;
 }
 
 std::optional<std::uint32_t> ConvertedStyles::onlySharedRuleOf(const Stylesheet& sheet,

@@ -11,16 +11,15 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "base/little_endian.h"
 #include "hostdata/style_record.h"
+#include "model/model_arena.h"
 #include "model/stylesheet.h"
 #include "model/text_table.h"
 
@@ -66,7 +65,7 @@ private:
 
     // Keys view the copies in `nameCopies_`, which never move.
     TextTable<bool> names_;
-    std::deque<std::string> nameCopies_;
+    ModelArena nameCopies_;
     // By rule index; the map's nodes keep their addresses.
     std::unordered_map<std::uint32_t, SharedRule> sharedRules_;
 };

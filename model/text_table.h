@@ -51,13 +51,19 @@ public:
     // The entry for `key`, made from `value` if there was none; and whether
     // it is new. The pointer stays valid until the next insertion.
     std::pair<Value*, bool> tryEmplace(std::string_view key, Value value) {
+        return tryEmplace(key, std::move(value), [](std::string_view text) { return text; });
+    }
+    // The same, keyed by `keep(key)` when the entry is new: a table that owns
+    // copies of its keys makes the copy only for a key it adds.
+    template <typename Keep>
+    std::pair<Value*, bool> tryEmplace(std::string_view key, Value value, Keep keep) {
         if (4 * (count_ + 1) > 3 * slots_.size()) grow();
         const std::uint32_t hash = hashOf(key);
         std::size_t at = hash & mask();
         for (; slots_[at].hash != kEmpty; at = (at + 1) & mask()) {
             if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
         }
-        slots_[at] = Slot{hash, std::move(value), key};
+        slots_[at] = Slot{hash, std::move(value), keep(key)};
         ++count_;
         return {&slots_[at].value, true};
     }
