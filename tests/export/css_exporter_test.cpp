@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "export_runner.h"
+#include "support/concurrent_runs.h"
 
 namespace cssfilter::test_support {
 namespace {
@@ -32,19 +32,11 @@ TEST(ExportDriver, ExportsOnSeveralThreadsAtOnceGiveTheSameText) {
     const MemoryExport alone = exportToMemory(host);
     ASSERT_EQ(alone.code, 0);
     ASSERT_FALSE(alone.text.empty());
-    constexpr int kThreads = 8;
-    std::vector<int> differing(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&host, &alone, &differing, t] {
-            for (int round = 0; round < 20; ++round) {
-                const MemoryExport result = exportToMemory(host);
-                if (result.code != alone.code || result.text != alone.text) ++differing[t];
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(differing[t], 0) << "thread " << t;
+    const auto sameAsAlone = [&host, &alone] {
+        const MemoryExport result = exportToMemory(host);
+        return result.code == alone.code && result.text == alone.text;
+    };
+    EXPECT_EQ(failuresOnThreads(8, 20, sameAsAlone), std::vector<int>(8, 0));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hostdata/style_record.h"
 #include "import_runner.h"
+#include "support/concurrent_runs.h"
 
 namespace cssfilter::test_support {
 namespace {
@@ -372,19 +372,11 @@ TEST_F(ImportDriverTest, ImportsOnSeveralThreadsAtOnceGiveTheSameBlocks) {
     }
     const ImportResult alone = importCss(css);
     ASSERT_EQ(alone.code, 0);
-    constexpr int kThreads = 8;
-    std::vector<int> differing(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&css, &alone, &differing, t] {
-            for (int round = 0; round < 20; ++round) {
-                const ImportResult result = importCss(css);
-                if (result.code != alone.code || result.block != alone.block) ++differing[t];
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(differing[t], 0) << "thread " << t;
+    const auto sameAsAlone = [&css, &alone] {
+        const ImportResult result = importCss(css);
+        return result.code == alone.code && result.block == alone.block;
+    };
+    EXPECT_EQ(failuresOnThreads(8, 20, sameAsAlone), std::vector<int>(8, 0));
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "model/css_factory.h"
 #include "model/model_arena.h"
 #include "model/stylesheet.h"
 #include "reader/parse_style_sheet.h"
+#include "support/concurrent_runs.h"
 
 namespace cssfilter {
 namespace {
@@ -125,16 +125,8 @@ TEST(ModelArena, ThreadsReadUnderFactoriesOfTheirOwn) {
         return seen;
     };
     const std::string expected = readOnce();
-    constexpr int kThreads = 8;
-    std::vector<int> differing(kThreads, 0);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&differing, &readOnce, &expected, t] {
-            for (int round = 0; round < 200; ++round) differing[t] += readOnce() != expected ? 1 : 0;
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(differing[t], 0) << "thread " << t;
+    const auto sameAsAlone = [&readOnce, &expected] { return readOnce() == expected; };
+    EXPECT_EQ(test_support::failuresOnThreads(8, 200, sameAsAlone), std::vector<int>(8, 0));
 }
 
 }  // namespace
