@@ -6,6 +6,8 @@
 
 namespace cssfilter {
 
+bool ConvertedStyles::meetText(std::string_view selectorText) { return texts_.tryEmplace(selectorText, true).second; }
+
 bool ConvertedStyles::claimName(ConstBytes nameUnits) {
     const std::string_view key(reinterpret_cast<const char*>(nameUnits.data()), nameUnits.size());
     return names_.tryEmplace(key, true, [this](std::string_view units) { return nameCopies_.keepText(units); }).second;

@@ -34,6 +34,10 @@ struct SharedRuleRecord {
 
 class ConvertedStyles {
 public:
+    // Notes a selector text, which must outlive this object; false when it
+    // was met before. A text converts to the same units every time, so
+    // whether it gets a record was decided when it was first met.
+    bool meetText(std::string_view selectorText);
     // Notes that a name with these units (the little-endian bytes the record
     // holds) gets a record; false, noting nothing, when one has already.
     bool claimName(ConstBytes nameUnits);
@@ -63,6 +67,8 @@ private:
     };
     SharedRule& sharedRule(std::uint32_t rule) { return sharedRules_[rule]; }
 
+    // Keys view the style sheet's selector texts.
+    TextTable<bool> texts_;
     // Keys view the copies in `nameCopies_`, which never move.
     TextTable<bool> names_;
     ModelArena nameCopies_;

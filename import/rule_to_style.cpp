@@ -31,6 +31,7 @@ bool anyBoxPropertyGiven(const RecordBuilder& record) {
 // be worse than none.
 void CssImporter::convertSelector(const Selector& selector) {
     styleName_ = selector.text();
+    if (!converted_.meetText(styleName_)) return;
     toWide(styleName_, styleNameW_);
     if (2 * styleNameW_.size() > std::numeric_limits<std::uint16_t>::max()) return;
     const ConstBytes nameUnits = littleEndianView(styleNameW_, styleNameBytes_);

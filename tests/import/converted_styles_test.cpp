@@ -49,6 +49,16 @@ TEST(ImportConvertedStyles, NamesAreClaimedOnceByTheirUnits) {
     EXPECT_FALSE(converted.claimName(littleEndianView(toWide(std::string_view("a\0b", 3)), scratch)));
 }
 
+TEST(ImportConvertedStyles, ATextIsMetOnce) {
+    ConvertedStyles converted;
+    const std::string p = "p";
+    EXPECT_TRUE(converted.meetText(p));
+    EXPECT_TRUE(converted.meetText("P"));
+    EXPECT_FALSE(converted.meetText(p));
+    EXPECT_FALSE(converted.meetText(std::string_view("p")));
+    EXPECT_TRUE(converted.meetText(std::string_view("p\0", 2)));
+}
+
 TEST(ImportConvertedStyles, ManyAndLongNamesAreKept) {
     std::vector<std::vector<std::uint8_t>> names;
     for (int i = 0; i < 20000; ++i) names.push_back(littleEndianBytes(toWide(".style-" + std::to_string(i))));
