@@ -29,13 +29,13 @@ void DeclarationSet::setKept(std::int16_t property, std::string_view value) {
     }
 }
 
-std::string_view DeclarationSet::storedValueOf(std::int16_t property) const {
+std::string_view DeclarationSet::searchedValueOf(std::int16_t property) const {
     auto it = findEntry(entries_, property);
     if (it != entries_.end() && it->first == property) return it->second;
     return {};
 }
 
-bool DeclarationSet::stores(std::int16_t property) const {
+bool DeclarationSet::searchedContains(std::int16_t property) const {
     auto it = findEntry(entries_, property);
     return it != entries_.end() && it->first == property;
 }
