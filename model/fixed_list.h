@@ -1,8 +1,8 @@
 // The list a rule keeps of its selectors or declarations: made once from the
 // reader's growable list and never changed, so it holds an exact array from
-// the conversion's arena and a 32-bit count (16 bytes, where a vector takes 24 and
-// keeps the slack of its growth). A style sheet holds one rule per block, so
-// this is most of what a rule weighs.
+// the conversion's arena and a 32-bit count (16 bytes, where a vector takes
+// 24 and keeps the slack of its growth). A style sheet holds one rule per
+// block, so this is most of what a rule weighs.
 #pragma once
 
 #include <cstddef>

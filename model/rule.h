@@ -13,8 +13,8 @@
 
 namespace cssfilter {
 
-// The lists the reader fills keep their buffers in the conversion's arena, beside
-// the objects; a rule takes their elements into lists of its own.
+// The lists the reader fills keep their buffers in the conversion's arena,
+// beside the objects; a rule takes their elements into lists of its own.
 using SelectorList = std::vector<std::unique_ptr<Selector>, model_memory::ListAllocator<std::unique_ptr<Selector>>>;
 using DeclarationList =
     std::vector<std::unique_ptr<Declaration>, model_memory::ListAllocator<std::unique_ptr<Declaration>>>;

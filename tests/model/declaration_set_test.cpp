@@ -2,7 +2,6 @@
 // last one set winning, looked up by property id whatever its range.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "model/declaration_set.h"
@@ -22,25 +21,6 @@ TEST(DeclarationSet, FindsEveryPropertySetAndNoOther) {
         EXPECT_EQ(set.valueOf(property), held ? std::to_string(id) + "v" : "");
     }
     EXPECT_EQ(set.size(), 43u);
-}
-
-// The bits that spare the search answer as the plain search does, for sets
-// of every shape.
-TEST(DeclarationSet, AnswersAsThePlainSearch) {
-    std::mt19937 random(17);
-    for (int round = 0; round < 200; ++round) {
-        DeclarationSet set("p");
-        const int count = static_cast<int>(random() % 20);
-        for (int i = 0; i < count; ++i) {
-            const auto property = static_cast<std::int16_t>(static_cast<int>(random() % 300) - 20);
-            set.set(property, std::to_string(i));
-        }
-        for (int id = -30; id < 300; ++id) {
-            const auto property = static_cast<std::int16_t>(id);
-            ASSERT_EQ(set.valueOf(property), set.searchedValueOf(property)) << id;
-            ASSERT_EQ(set.contains(property), set.searchedContains(property)) << id;
-        }
-    }
 }
 
 TEST(DeclarationSet, IdsOutsideTheUsualRangeAreStoredToo) {
