@@ -29,14 +29,10 @@ std::vector<StyleFields> manyStyles() {
 
 TEST(ExportDriver, ExportsOnSeveralThreadsAtOnceGiveTheSameText) {
     const Bytes host = hostBlockOf(manyStyles());
-    const MemoryExport alone = exportToMemory(host);
-    ASSERT_EQ(alone.code, 0);
-    ASSERT_FALSE(alone.text.empty());
-    const auto sameAsAlone = [&host, &alone] {
-        const MemoryExport result = exportToMemory(host);
-        return result.code == alone.code && result.text == alone.text;
-    };
-    EXPECT_EQ(failuresOnThreads(8, 20, sameAsAlone), std::vector<int>(8, 0));
+    ASSERT_EQ(exportToMemory(host).code, 0);
+    // A failed export gives no text, and this one gives some.
+    ASSERT_FALSE(exportToMemory(host).text.empty());
+    EXPECT_EQ(differencesOnThreads(8, 20, [&host] { return exportToMemory(host).text; }), std::vector<int>(8, 0));
 }
 
 }  // namespace

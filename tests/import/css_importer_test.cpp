@@ -370,13 +370,9 @@ TEST_F(ImportDriverTest, ImportsOnSeveralThreadsAtOnceGiveTheSameBlocks) {
         css += "p.c" + n + ", h" + n + " { color: red; margin: " + n + "pt 2pt; font: bold 12pt Arial }\n";
         css += ".c" + n + " { border: 1pt solid blue; text-align: center }\n";
     }
-    const ImportResult alone = importCss(css);
-    ASSERT_EQ(alone.code, 0);
-    const auto sameAsAlone = [&css, &alone] {
-        const ImportResult result = importCss(css);
-        return result.code == alone.code && result.block == alone.block;
-    };
-    EXPECT_EQ(failuresOnThreads(8, 20, sameAsAlone), std::vector<int>(8, 0));
+    // A failed import gives no block.
+    ASSERT_EQ(importCss(css).code, 0);
+    EXPECT_EQ(differencesOnThreads(8, 20, [&css] { return importCss(css).block; }), std::vector<int>(8, 0));
 }
 
 }  // namespace

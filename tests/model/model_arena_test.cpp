@@ -124,9 +124,8 @@ TEST(ModelArena, ThreadsReadUnderFactoriesOfTheirOwn) {
         }
         return seen;
     };
-    const std::string expected = readOnce();
-    const auto sameAsAlone = [&readOnce, &expected] { return readOnce() == expected; };
-    EXPECT_EQ(test_support::failuresOnThreads(8, 200, sameAsAlone), std::vector<int>(8, 0));
+    ASSERT_NE(readOnce(), "failed");
+    EXPECT_EQ(test_support::differencesOnThreads(8, 200, readOnce), std::vector<int>(8, 0));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Runs one check on several threads at once, for the tests that show that
-// conversions share no state.
+// Runs one conversion on several threads at once, for the tests that show
+// that conversions share no state.
 #pragma once
 
 #include <thread>
@@ -7,21 +7,23 @@
 
 namespace cssfilter::test_support {
 
-// Calls `check` `rounds` times on each of `threadCount` threads running at
-// once; how many of each thread's calls returned false.
-template <typename Check>
-std::vector<int> failuresOnThreads(int threadCount, int rounds, const Check& check) {
-    std::vector<int> failures(static_cast<std::size_t>(threadCount), 0);
+// Calls `run` once alone, then `rounds` times on each of `threadCount`
+// threads at once; how many of each thread's calls gave another result than
+// the one alone.
+template <typename Run>
+std::vector<int> differencesOnThreads(int threadCount, int rounds, const Run& run) {
+    const auto alone = run();
+    std::vector<int> differences(static_cast<std::size_t>(threadCount), 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&check, &failures, rounds, t] {
+        threads.emplace_back([&run, &alone, &differences, rounds, t] {
             for (int round = 0; round < rounds; ++round) {
-                if (!check()) ++failures[static_cast<std::size_t>(t)];
+                if (!(run() == alone)) ++differences[static_cast<std::size_t>(t)];
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
-    return failures;
+    return differences;
 }
 
 }  // namespace cssfilter::test_support
