@@ -2,6 +2,8 @@
 // each paragraph and character style into one CSS rule and writes the rules
 // as CSS text to a file or a new movable global-memory block.
 //
+// Everything else it uses is its own, shared with no other export: the
+// factory and its arena, the style sheet, the record copy and the sink.
 // The host block is borrowed: locked from openHost until destruction, only
 // read (the records are copied before the reduction changes them), never
 // freed. The output block belongs to the exporter until run hands it over;

@@ -2,10 +2,12 @@
 // it into a style sheet and delivers one host style record per distinct
 // selector text in a new movable global-memory block.
 //
-// Everything it makes is its own until the end of a successful run: the
-// style sheet, the narrow copy of a UTF-16 text, the staging buffer and the
-// output block. Only then is the block's handle stored through outBlock;
-// on any failure outBlock is not written and destruction frees the block.
+// Everything it makes is its own, and nothing of it is shared with another
+// import, on this thread or any other: the factory and its arena, the style
+// sheet, the narrow copy of a UTF-16 text, the staging buffer, what it notes
+// of converted names and the output block. Only at the end of a successful
+// run is the block's handle stored through outBlock; on any failure
+// outBlock is not written and destruction frees the block.
 #pragma once
 
 #include <cstdint>
