@@ -1,11 +1,12 @@
 // The style sheet's hash table by text: entries are found by exact text
 // (letter case counts, the empty text is a text), survive growth, and an
-// existing entry is never replaced.
+// existing entry is never replaced; the same answers as its plain twins.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/text_table.h"
@@ -148,12 +149,28 @@ TEST(TextTable, TextsDifferingInOneByteAnywhereAreDistinct) {
     EXPECT_EQ(added, texts.size() - 39);
 }
 
-// The word hash is a faster twin of the plain one: a table answers the same
-// with either.
-TEST(TextTable, AnswersAsWithThePlainHash) {
+// The table's plain twin: the standard hash map.
+struct StandardMap {
+    std::unordered_map<std::string_view, std::size_t> map;
+    std::pair<std::size_t*, bool> tryEmplace(std::string_view key, std::size_t value) {
+        const auto [entry, isNew] = map.try_emplace(key, value);
+        return {&entry->second, isNew};
+    }
+    std::size_t* find(std::string_view key) {
+        const auto entry = map.find(key);
+        return entry != map.end() ? &entry->second : nullptr;
+    }
+    std::size_t size() const { return map.size(); }
+};
+
+// The table and its word hash are faster twins of the standard map and the
+// plain hash: all of them answer the same.
+TEST(TextTable, AnswersAsThePlainTwins) {
     std::vector<std::string> texts = textsDifferingInOneByte();
     for (int i = 0; i < 3000; ++i) texts.push_back(".selector-" + std::to_string(i % 2000) + " > a:hover");
-    EXPECT_EQ(answersOf<TextTable<std::size_t>>(texts), (answersOf<TextTable<std::size_t, PlainTextHash>>(texts)));
+    const std::vector<std::size_t> reference = answersOf<StandardMap>(texts);
+    EXPECT_EQ(answersOf<TextTable<std::size_t>>(texts), reference);
+    EXPECT_EQ((answersOf<TextTable<std::size_t, PlainTextHash>>(texts)), reference);
 }
 
 }  // namespace
