@@ -1,9 +1,12 @@
-// The check for what cannot happen. Bad input is never an invariant: it
-// raises its FilterError where it is read. A broken invariant is a fault of
-// this library; checkInvariant throws InvariantBroken, which the exports'
-// frame turns into FilterError::General like any other unexpected
-// exception, so a fault fails one conversion instead of reading out of
-// bounds.
+// The filter's check for what cannot happen. Bad input of any kind is a
+// FilterError (filter_error.h), raised where it is found; an invariant is
+// what the code itself guarantees (an offset inside a fixed-size record, a
+// table below its largest size, a scanner step that follows a finished
+// block). A broken invariant is a fault of the filter, not of its input: it
+// throws InvariantBroken, which the conversion frame reports as
+// FilterError::General (9), like anything else unforeseen, so that a fault
+// fails one conversion instead of reading out of bounds, and which tests can
+// tell apart from an error of the input.
 #pragma once
 
 #include <stdexcept>
@@ -15,8 +18,9 @@ public:
     using std::logic_error::logic_error;
 };
 
-// `what` says in a few words what should have held.
-inline void checkInvariant(bool holds, const char* what) {
+// Throws InvariantBroken with `what` (a text that names the invariant)
+// unless `holds`.
+inline void requireInvariant(bool holds, const char* what) {
     if (!holds) throw InvariantBroken(what);
 }
 

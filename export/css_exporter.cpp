@@ -21,9 +21,7 @@ CssExporter::CssExporter(HGLOBAL hostBlock, HANDLE outFile, HGLOBAL* outBlock, c
     : hostBlock_(hostBlock), outBlock_(outBlock), hostRecord_(hostRecord), bytesWritten_(bytesWritten),
       sink_(outFile) {}
 
-CssExporter::~CssExporter() {
-    if (hostData_ != nullptr) GlobalUnlock(hostBlock_);
-}
+CssExporter::~CssExporter() = default;
 
 void CssExporter::run() {
     openHost();
@@ -36,15 +34,15 @@ void CssExporter::run() {
 }
 
 ConstBytes CssExporter::hostBytes() const {
-    return ConstBytes(static_cast<const std::uint8_t*>(hostData_), hostSize_);
+    return ConstBytes(hostLock_.bytes(hostSize_));
 }
 
 void CssExporter::openHost() {
     if (hostBlock_ == nullptr) raise(FilterError::BadInput);
     hostSize_ = GlobalSize(hostBlock_);
     if (hostSize_ <= ExportContainer::Header::kBytes) raise(FilterError::BadInput);
-    hostData_ = GlobalLock(hostBlock_);
-    if (hostData_ == nullptr) raise(FilterError::BadInput);
+    hostLock_ = GlobalLockGuard(hostBlock_);
+    if (!hostLock_.locked()) raise(FilterError::BadInput);
     header_ = readHostHeader(hostBytes());
     checkHostHeader(header_);
 

@@ -2,6 +2,8 @@
 // each paragraph and character style into one CSS rule and writes the rules
 // as CSS text to a file or a new movable global-memory block.
 //
+// Everything else it uses is its own, shared with no other export: the
+// factory and its arena, the style sheet, the record copy and the sink.
 // The host block is borrowed: locked from openHost until destruction, only
 // read (the records are copied before the reduction changes them), never
 // freed. The output block belongs to the exporter until run hands it over;
@@ -13,19 +15,22 @@
 #include "export/host_block_reader.h"
 #include "export/output_sink.h"
 #include "export/style_records.h"
+#include "model/css_factory.h"
 #include "model/stylesheet.h"
+#include "platform/global_lock.h"
 #include "platform/win32.h"
 
 namespace cssfilter {
 
 class CssExporter {
 public:
-    // Stores the arguments; cannot fail.
+    // Stores the arguments and makes the conversion's factory.
     CssExporter(HGLOBAL hostBlock, HANDLE outFile, HGLOBAL* outBlock, const void* hostRecord,
                 std::uint32_t* bytesWritten);
     CssExporter(const CssExporter&) = delete;
     CssExporter& operator=(const CssExporter&) = delete;
-    // Unlocks the host block; the sink frees an output block not handed over.
+    // Unlocks the host block; then the sink frees an output block not
+    // handed over.
     ~CssExporter();
 
     // The whole export; completes or raises a FilterError.
@@ -37,18 +42,23 @@ private:
     void convertRecords();
     ConstBytes hostBytes() const;
 
-    // Members are destroyed in reverse order: the output block goes first,
-    // then the record copy, then the style sheet.
+    // Members are destroyed in reverse order: the host block's lock goes
+    // first, then the output block, the record copy and the style sheet,
+    // and last the conversion's factory, under which the style sheet's
+    // objects live.
+    CssFactory factory_;
     Stylesheet styleSheet_;
     HGLOBAL hostBlock_;
     HGLOBAL* outBlock_;
     const void* hostRecord_;
     std::uint32_t* bytesWritten_;
     HostHeader header_;
-    const void* hostData_ = nullptr;
     std::size_t hostSize_ = 0;
     StyleRecords records_;
     OutputSink sink_;
+    // The host block, locked from openHost until destruction, and unlocked
+    // first.
+    GlobalLockGuard hostLock_{nullptr};
 };
 
 }  // namespace cssfilter

@@ -5,13 +5,12 @@
 #include <limits>
 
 #include "base/filter_error.h"
+#include "platform/global_lock.h"
 
 namespace cssfilter {
 
 OutputSink::~OutputSink() {
-    if (outMemory_ == nullptr) return;
-    if (outMemoryData_ != nullptr) GlobalUnlock(outMemory_);
-    GlobalFree(outMemory_);
+    if (outMemory_ != nullptr) GlobalFree(outMemory_);
 }
 
 void OutputSink::open() {
@@ -67,11 +66,9 @@ void OutputSink::deliverToMemory() {
     HGLOBAL grown = GlobalReAlloc(outMemory_, size, GMEM_MOVEABLE | GMEM_ZEROINIT);
     if (grown == nullptr) raise(FilterError::OutOfMemory);
     outMemory_ = grown;
-    outMemoryData_ = GlobalLock(outMemory_);
-    if (outMemoryData_ == nullptr) raise(FilterError::OutOfMemory);
-    std::memcpy(static_cast<char*>(outMemoryData_) + totalWritten_, buffer_.data(), pending_);
-    GlobalUnlock(outMemory_);
-    outMemoryData_ = nullptr;
+    const GlobalLockGuard locked(outMemory_);
+    if (!locked.locked()) raise(FilterError::OutOfMemory);
+    std::memcpy(static_cast<char*>(locked.data()) + totalWritten_, buffer_.data(), pending_);
 }
 
 HGLOBAL OutputSink::releaseBlock() {

@@ -66,7 +66,6 @@ private:
 
     HANDLE outFile_;
     HGLOBAL outMemory_ = nullptr;
-    void* outMemoryData_ = nullptr;  // set only while flush has the block locked
     std::uint32_t totalWritten_ = 0;
     std::size_t pending_ = 0;
     std::array<char, kBufferBytes> buffer_;

@@ -26,7 +26,7 @@ class Declarations {
 public:
     explicit Declarations(DeclarationList& list) : list_(list) {}
     void add(std::int16_t property, std::string_view value) {
-        list_.push_back(CssFactory::instance().createDeclaration(property, value));
+        list_.push_back(CssFactory::current().createDeclaration(property, value));
     }
     void add(std::int16_t property, const ValueText& value) { add(property, value.view()); }
 
@@ -237,7 +237,7 @@ void addCharacterDeclarations(const StyleRecordFields& record, std::uint16_t kin
 }  // namespace
 
 void convertStyle(ConstBytes record, ConstBytes recordOnward, Stylesheet& styleSheet) {
-    const CssFactory& factory = CssFactory::instance();
+    const CssFactory& factory = CssFactory::current();
     auto selectors = factory.createSelectorList();
     selectors->push_back(factory.createSimpleSelector(styleSelectorText(recordOnward)));
     const bool bodyStyle = isBodyStyle(recordOnward);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
+
+#include "base/invariant.h"
 
 namespace cssfilter {
 
 ValueText& ValueText::append(std::string_view text) {
-    if (text.size() > kCapacity - length_) throw std::length_error("value text too long");
+    requireInvariant(text.size() <= kCapacity - length_, "a value text fits its buffer");
     std::copy(text.begin(), text.end(), text_ + length_);
     length_ += text.size();
     return *this;

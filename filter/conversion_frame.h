@@ -21,7 +21,8 @@ std::uint16_t runConversion(Arguments... arguments) noexcept {
     } catch (FilterError code) {
         result = toResult(code);
     } catch (...) {
-        // Failed allocations of objects and anything else unexpected.
+        // Failed allocations of objects, a broken invariant (a fault of the
+        // filter itself, see base/invariant.h) and anything else unexpected.
         result = toResult(FilterError::General);
     }
     converter.reset();  // releases whatever the converter still owns

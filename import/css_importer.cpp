@@ -40,7 +40,7 @@ void CssImporter::acquireText() {
 void CssImporter::parseText() {
     record_.reset();
     styleSheet_ = std::make_unique<Stylesheet>();
-    record_ = std::make_unique<RecordBuilder>(*staging_, *styleSheet_);
+    record_ = std::make_unique<RecordBuilder>(*staging_, *styleSheet_, converted_);
     if (parseStyleSheet(text_, *styleSheet_) != ScanOutcome::Complete) raise(FilterError::General);
     if (styleSheet_->rules().empty()) raise(FilterError::General);
 }

@@ -42,10 +42,4 @@ std::vector<const Declaration*> decisiveDeclarationsOf(std::span<const std::uniq
     return kept;
 }
 
-const std::vector<const Declaration*>& DecisiveDeclarations::of(std::uint32_t index, const Rule& rule) {
-    const auto known = byRule_.find(index);
-    if (known != byRule_.end()) return known->second;
-    return byRule_.emplace(index, decisiveDeclarationsOf(rule.declarations())).first->second;
-}
-
 }  // namespace cssfilter

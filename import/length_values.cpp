@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "reader/value_tokens.h"
+#include "base/ascii.h"
 #include "values/number_text.h"
 
 namespace cssfilter {
@@ -42,18 +42,28 @@ constexpr std::array<UnitText, 8> kUnitTexts = {{
 
 constexpr bool isNumberCharacter(char c) { return isDigit(c) || c == '.'; }
 
-bool isSizeKeyword(std::string_view lowered) {
-    for (const SizeKeyword& keyword : kSizeKeywords) {
-        if (keyword.text == lowered) return true;
+// Whether `text` is `lower` (which is in lower case) in any letter case.
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (toLowerAscii(text[i]) != lower[i]) return false;
     }
-    return false;
+    return true;
 }
 
-// The unit whose text equals `lowered` exactly; trailing spaces or further
-// words make it no unit.
-LengthUnit unitOf(std::string_view lowered) {
+// The size keyword that `text` is in any letter case, or null.
+const SizeKeyword* sizeKeywordOf(std::string_view text) {
+    for (const SizeKeyword& keyword : kSizeKeywords) {
+        if (equalsIgnoringCase(text, keyword.text)) return &keyword;
+    }
+    return nullptr;
+}
+
+// The unit whose text equals `text` exactly, in any letter case; trailing
+// spaces or further words make it no unit.
+LengthUnit unitOf(std::string_view text) {
     for (const UnitText& unit : kUnitTexts) {
-        if (unit.text == lowered) return unit.unit;
+        if (equalsIgnoringCase(text, unit.text)) return unit.unit;
     }
     return LengthUnit::None;
 }
@@ -64,9 +74,9 @@ LengthValue parseLength(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && !isNumberCharacter(text[start])) ++start;
     if (start == text.size()) {
-        std::string lowered = lowerCopy(text);
-        if (!isSizeKeyword(lowered)) return {};
-        return {0, LengthUnit::SizeKeyword, std::move(lowered)};
+        const SizeKeyword* keyword = sizeKeywordOf(text);
+        if (keyword == nullptr) return {};
+        return {0, LengthUnit::SizeKeyword, keyword->text};
     }
 
     std::size_t end = start;
@@ -78,7 +88,7 @@ LengthValue parseLength(std::string_view text) {
 
     LengthValue length;
     length.number = readLeadingDouble(text.substr(start, end - start));
-    length.unit = unitOf(lowerCopy(text.substr(end)));
+    length.unit = unitOf(text.substr(end));
     return length;
 }
 
@@ -100,11 +110,8 @@ std::int32_t toTwips(double number, LengthUnit unit) {
 }
 
 std::int16_t fontSizeStep(std::string_view keyword) {
-    const std::string lowered = lowerCopy(keyword);
-    for (const SizeKeyword& size : kSizeKeywords) {
-        if (size.text == lowered) return size.step;
-    }
-    return 0;
+    const SizeKeyword* size = sizeKeywordOf(keyword);
+    return size != nullptr ? size->step : std::int16_t{0};
 }
 
 std::int32_t keywordFontSize(std::int16_t step) { return truncateToInt32(-220 * std::pow(1.2, step)); }

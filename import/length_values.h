@@ -2,13 +2,12 @@
 // a number and a unit, absolute lengths converted into twips (1/1440 inch),
 // and the seven absolute font-size keywords ranked by step.
 //
-// Numbers come from the value text as atof reads them and may be as large as
+// Nothing here allocates. Numbers come from the value text as atof reads them and may be as large as
 // a double allows; every conversion into an integer truncates toward zero and
 // saturates at the 32-bit range, so no input overflows.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace cssfilter {
@@ -29,7 +28,9 @@ enum class LengthUnit : std::uint8_t {
 struct LengthValue {
     double number = 0;
     LengthUnit unit = LengthUnit::None;
-    std::string keyword;  // the lower-cased size keyword, for LengthUnit::SizeKeyword
+    // The size keyword in lower case, for LengthUnit::SizeKeyword: a view of
+    // a constant table, so that reading a length allocates nothing.
+    std::string_view keyword;
 };
 
 // pt, px, cm, mm, pc or in: the units that toTwips converts.

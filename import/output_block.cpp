@@ -5,30 +5,20 @@
 #include <limits>
 
 #include "base/filter_error.h"
+#include "platform/global_lock.h"
 
 namespace cssfilter {
 namespace {
 
 constexpr UINT kMovableZeroed = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
-// The block's bytes for as long as this object lives; a failed lock raises 3.
-class LockedBlock {
-public:
-    LockedBlock(HGLOBAL block, std::size_t size) : block_(block), size_(size) {
-        data_ = static_cast<std::uint8_t*>(GlobalLock(block));
-        if (data_ == nullptr) raise(FilterError::OutOfMemory);
-    }
-    LockedBlock(const LockedBlock&) = delete;
-    LockedBlock& operator=(const LockedBlock&) = delete;
-    ~LockedBlock() { GlobalUnlock(block_); }
-
-    MutableBytes bytes() const { return MutableBytes(data_, size_); }
-
-private:
-    HGLOBAL block_;
-    std::size_t size_;
-    std::uint8_t* data_;
-};
+// The block's first `size` bytes, locked for as long as the guard lives; a
+// failed lock raises 3.
+GlobalLockGuard lockedBytes(HGLOBAL block) {
+    GlobalLockGuard locked(block);
+    if (!locked.locked()) raise(FilterError::OutOfMemory);
+    return locked;
+}
 
 }  // namespace
 
@@ -53,8 +43,8 @@ void OutputBlock::appendRecords(ConstBytes bytes) {
         resize(std::max(needed, doubled));
     }
 
-    const LockedBlock locked(block_, blockSize_);
-    std::memcpy(locked.bytes().data() + blockUsed_, bytes.data(), bytes.size());
+    const GlobalLockGuard locked = lockedBytes(block_);
+    std::memcpy(locked.bytes(blockSize_).data() + blockUsed_, bytes.data(), bytes.size());
     blockUsed_ = needed;
 }
 
@@ -66,10 +56,11 @@ void OutputBlock::finish(std::uint32_t recordCount) {
     } else if (blockSize_ != blockUsed_) {
         resize(blockUsed_);
     }
-    const LockedBlock locked(block_, blockUsed_);
-    writeU32(locked.bytes(), ImporterBlock::kTotalBytes, blockUsed_);
-    writeU32(locked.bytes(), ImporterBlock::kHeaderSize, static_cast<std::uint32_t>(ImporterBlock::kHeaderBytes));
-    writeU32(locked.bytes(), ImporterBlock::kRecordCount, recordCount);
+    const GlobalLockGuard locked = lockedBytes(block_);
+    const MutableBytes header = locked.bytes(blockUsed_);
+    writeU32(header, ImporterBlock::kTotalBytes, blockUsed_);
+    writeU32(header, ImporterBlock::kHeaderSize, static_cast<std::uint32_t>(ImporterBlock::kHeaderBytes));
+    writeU32(header, ImporterBlock::kRecordCount, recordCount);
 }
 
 // A failed reallocation leaves the old block, which is still ours.

@@ -131,7 +131,7 @@ const std::vector<const Declaration*>& RecordBuilder::collectDeclarations() cons
     result.clear();
     styleSheet_.forEachRuleMatching(styleName_, [this, &result](std::uint32_t index, const Rule& rule) {
         if (rule.selectors().size() > 1) {
-            const std::vector<const Declaration*>& decisive = decisive_.of(index, rule);
+            const std::vector<const Declaration*>& decisive = converted_.decisiveDeclarationsOf(index, rule);
             result.insert(result.end(), decisive.begin(), decisive.end());
         } else {
             for (const auto& declaration : rule.declarations()) result.push_back(declaration.get());

@@ -19,7 +19,7 @@
 #include "hostdata/attribute_record.h"
 #include "hostdata/frame_record.h"
 #include "hostdata/style_record.h"
-#include "import/decisive_declarations.h"
+#include "import/converted_styles.h"
 #include "import/staging_buffer.h"
 #include "model/stylesheet.h"
 
@@ -27,7 +27,8 @@ namespace cssfilter {
 
 class RecordBuilder {
 public:
-    RecordBuilder(StagingBuffer& staging, Stylesheet& styleSheet) : staging_(staging), styleSheet_(styleSheet) {}
+    RecordBuilder(StagingBuffer& staging, const Stylesheet& styleSheet, ConvertedStyles& converted)
+        : staging_(staging), styleSheet_(styleSheet), converted_(converted) {}
     RecordBuilder(const RecordBuilder&) = delete;
     RecordBuilder& operator=(const RecordBuilder&) = delete;
 
@@ -78,7 +79,7 @@ public:
     std::int16_t propertyKeyword(std::int16_t property) const;
     // The declarations of the rules with the style's name, in source order,
     // duplicates kept; of a rule with several selectors only those that can
-    // still decide the record (see DecisiveDeclarations). The list is the
+    // still decide the record (see decisive_declarations.h). The list is the
     // builder's own, gathered once per record.
     const std::vector<const Declaration*>& collectDeclarations() const;
 
@@ -87,7 +88,8 @@ public:
 
 private:
     StagingBuffer& staging_;
-    Stylesheet& styleSheet_;
+    const Stylesheet& styleSheet_;
+    ConvertedStyles& converted_;
     void appendAttribute(const AttributeFields& attribute);
     void bytesFromFields() const;
     void fieldsFromBytes() const;
@@ -105,7 +107,6 @@ private:
     std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;
     bool hasFrame_ = false;
-    mutable DecisiveDeclarations decisive_;
     mutable std::vector<const Declaration*> collected_;
     mutable bool collectedForThisRecord_ = false;
 };

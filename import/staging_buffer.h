@@ -9,7 +9,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "base/little_endian.h"
 #include "import/output_block.h"
@@ -37,15 +37,15 @@ public:
     // The bytes of the current record so far.
     MutableBytes currentRecord();
 
-    std::size_t capacity() const { return stagingCapacity_; }
+    std::size_t capacity() const { return staging_.size(); }
     std::size_t used() const { return stagingUsed_; }
 
 private:
     void makeRoom(std::size_t n);
 
     OutputBlock& block_;
-    std::unique_ptr<std::uint8_t[]> staging_;
-    std::size_t stagingCapacity_;
+    // All of it is room: its size is the capacity.
+    std::vector<std::uint8_t> staging_;
     std::size_t stagingUsed_ = 0;
     std::size_t recordStart_ = 0;  // offset of the current record
     std::size_t recordBytes_ = 0;  // bytes of the current record already here

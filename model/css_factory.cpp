@@ -22,9 +22,25 @@ void stripQuotes(std::string& text) {
     text = std::string(stripped);
 }
 
-CssFactory& CssFactory::instance() {
-    static CssFactory factory;
-    return factory;
+namespace {
+
+thread_local const CssFactory* currentFactory = nullptr;
+
+}  // namespace
+
+CssFactory::CssFactory() : arena_(std::make_unique<ModelArena>()), outer_(currentFactory) {
+    inUse_.emplace(*arena_);
+    currentFactory = this;
+}
+
+CssFactory::~CssFactory() {
+    if (arena_ != nullptr) currentFactory = outer_;
+}
+
+const CssFactory& CssFactory::current() {
+    // Immutable: it holds nothing, and its objects come from the heap.
+    static const CssFactory ordinary{OrdinaryAllocator{}};
+    return currentFactory != nullptr ? *currentFactory : ordinary;
 }
 
 std::unique_ptr<DeclarationList> CssFactory::createDeclarationList() const {

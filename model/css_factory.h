@@ -1,19 +1,37 @@
-// The one factory through which the reader and the exporter create model
-// objects. It has no state; `instance` hands out the process's instance.
+// The factory through which the reader and the exporter create model
+// objects, one per conversion. A conversion makes its factory first and
+// drops it last: while it lives, it is the current factory of its thread,
+// and the model objects made on that thread come from its own arena (see
+// model_arena.h). Outside any conversion the current factory is one whose
+// objects come from the ordinary allocator. Threads share nothing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/model_arena.h"
 #include "model/rule.h"
 
 namespace cssfilter {
 
 class CssFactory {
 public:
-    static CssFactory& instance();
+    // A factory with an arena of its own, current on this thread until it
+    // is destroyed (then the one current before is again): factories of one
+    // thread nest. Every object it made must be gone by then.
+    CssFactory();
+    CssFactory(const CssFactory&) = delete;
+    CssFactory& operator=(const CssFactory&) = delete;
+    ~CssFactory();
+
+    // The factory of the conversion running on this thread; outside any,
+    // the one of the ordinary allocator.
+    static const CssFactory& current();
+    // The arena of this factory; null for the ordinary allocator's.
+    const ModelArena* arena() const { return arena_.get(); }
 
     std::unique_ptr<DeclarationList> createDeclarationList() const;
     std::unique_ptr<SelectorList> createSelectorList() const;
@@ -42,7 +60,12 @@ public:
     std::unique_ptr<Rule> createRule(SelectorList&& selectors, DeclarationList&& declarations) const;
 
 private:
-    CssFactory() = default;
+    struct OrdinaryAllocator {};
+    explicit CssFactory(OrdinaryAllocator) {}
+
+    std::unique_ptr<ModelArena> arena_;
+    std::optional<ModelArena::Use> inUse_;
+    const CssFactory* outer_ = nullptr;
 };
 
 // If the text starts and ends with a double or single quote (not

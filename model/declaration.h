@@ -1,22 +1,22 @@
 // Declarations of the style sheet model: a property id and a value text.
 // ColorDecl and DisplayDecl differ from Declaration only in their dynamic
 // type; the factory picks them by property id. The value is a copy kept in
-// the object pool for as long as the declaration lives.
+// the conversion's arena for as long as the declaration lives.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 
 namespace cssfilter {
 
 class Declaration {
 public:
-    CSSFILTER_POOLED_OBJECT
+    CSSFILTER_MODEL_OBJECT
     Declaration(std::int16_t propertyId, std::string_view valueText)
-        : property(propertyId), value(object_pool::keepText(valueText)) {}
-    virtual ~Declaration() { object_pool::releaseText(value); }
+        : property(propertyId), value(model_memory::keepText(valueText)) {}
+    virtual ~Declaration() { model_memory::releaseText(value); }
     Declaration(const Declaration&) = delete;
     Declaration& operator=(const Declaration&) = delete;
 
@@ -28,7 +28,7 @@ public:
     std::int16_t property;
     std::string_view value;
 };
-static_assert(sizeof(Declaration) <= object_pool::kLargestPooled, "a declaration's text lives with the pool");
+static_assert(sizeof(Declaration) <= ModelArena::kLargestPooled, "a declaration's text lives with the arena");
 
 // For background-color and color.
 class ColorDecl : public Declaration {

@@ -22,20 +22,16 @@ void DeclarationSet::setKept(std::int16_t property, std::string_view value) {
         it->second = value;
     } else {
         entries_.emplace(it, property, value);
-        if (isMarkable(property)) {
-            const auto id = static_cast<unsigned>(property);
-            present_[id / 64] |= std::uint64_t{1} << (id % 64);
-        }
     }
 }
 
-std::string_view DeclarationSet::storedValueOf(std::int16_t property) const {
+std::string_view DeclarationSet::valueOf(std::int16_t property) const {
     auto it = findEntry(entries_, property);
     if (it != entries_.end() && it->first == property) return it->second;
     return {};
 }
 
-bool DeclarationSet::stores(std::int16_t property) const {
+bool DeclarationSet::contains(std::int16_t property) const {
     auto it = findEntry(entries_, property);
     return it != entries_.end() && it->first == property;
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 
 namespace cssfilter {
 
@@ -30,17 +30,11 @@ public:
     void setKept(std::int16_t property, std::string_view value);
     // Takes every entry of `other` (a set built from the same declarations),
     // as views of its values: `other` must outlive this set.
-    void copyEntries(const DeclarationSet& other) {
-        entries_ = other.entries_;
-        present_[0] = other.present_[0];
-        present_[1] = other.present_[1];
-    }
+    void copyEntries(const DeclarationSet& other) { entries_ = other.entries_; }
     // The value stored for `property`, or an empty text. Valid while the set
     // is unchanged.
-    std::string_view valueOf(std::int16_t property) const {
-        return mayHold(property) ? storedValueOf(property) : std::string_view();
-    }
-    bool contains(std::int16_t property) const { return mayHold(property) && stores(property); }
+    std::string_view valueOf(std::int16_t property) const;
+    bool contains(std::int16_t property) const;
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     // Room for this many properties without growing.
@@ -52,15 +46,13 @@ public:
         name_ = name;
         entries_.clear();
         copies_.clear();
-        present_[0] = 0;
-        present_[1] = 0;
     }
 
     // Entries in ascending property order.
     using Entry = std::pair<std::int16_t, std::string_view>;
-    // The entries' buffer comes from the object pool: most sets hold one or
-    // two, which the pool hands out without an allocator header.
-    using EntryList = std::vector<Entry, object_pool::ListAllocator<Entry>>;
+    // The entries' buffer comes from the conversion's arena: most sets hold
+    // one or two, which the arena hands out without an allocator header.
+    using EntryList = std::vector<Entry, model_memory::ListAllocator<Entry>>;
     const EntryList& entries() const { return entries_; }
 
 private:
@@ -70,21 +62,6 @@ private:
     EntryList entries_;
     // The copies made by `set`; a list, so that they never move.
     std::forward_list<std::string> copies_;
-    // One bit per property id below 128 (every id the reader gives), set
-    // when the set holds it: most questions are about properties a style
-    // does not have, and are answered without a search.
-    std::uint64_t present_[2] = {0, 0};
-
-    static bool isMarkable(std::int16_t property) { return property >= 0 && property < 128; }
-    bool marked(std::int16_t property) const {
-        const auto id = static_cast<unsigned>(property);
-        return ((present_[id / 64] >> (id % 64)) & 1U) != 0;
-    }
-    // The searches behind valueOf and contains.
-    std::string_view storedValueOf(std::int16_t property) const;
-    bool stores(std::int16_t property) const;
-    // False when `property` is certainly absent.
-    bool mayHold(std::int16_t property) const { return !isMarkable(property) || marked(property); }
 };
 
 }  // namespace cssfilter

@@ -2,19 +2,19 @@
 // text, classified once by the characters "*", "." and "#". Combinators,
 // attribute selectors and pseudo-classes stay inside the text. What matters
 // downstream is the exact text, compared byte for byte. The text is a copy
-// kept in the object pool for as long as the selector lives.
+// kept in the conversion's arena for as long as the selector lives.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "model/object_pool.h"
+#include "model/model_arena.h"
 
 namespace cssfilter {
 
 class Selector {
 public:
-    CSSFILTER_POOLED_OBJECT
+    CSSFILTER_MODEL_OBJECT
     virtual ~Selector() = default;
     // The selector's full text, valid as long as the selector.
     virtual std::string_view text() const = 0;
@@ -34,8 +34,8 @@ protected:
 class SimpleSelector : public Selector {
 public:
     explicit SimpleSelector(std::string_view name)
-        : text_(object_pool::keepText(name)), elementLength_(text_.size()) {}
-    ~SimpleSelector() override { object_pool::releaseText(text_); }
+        : text_(model_memory::keepText(name)), elementLength_(text_.size()) {}
+    ~SimpleSelector() override { model_memory::releaseText(text_); }
     SimpleSelector(const SimpleSelector&) = delete;
     SimpleSelector& operator=(const SimpleSelector&) = delete;
     std::string_view text() const override { return text_; }
@@ -48,14 +48,14 @@ protected:
     // `fullText` is an element part of `elementLength` bytes, one separator
     // character and the rest.
     SimpleSelector(std::string_view fullText, std::size_t elementLength)
-        : text_(object_pool::keepText(fullText)), elementLength_(elementLength) {}
+        : text_(model_memory::keepText(fullText)), elementLength_(elementLength) {}
     std::string_view afterSeparator() const { return std::string_view(text_).substr(elementLength_ + 1); }
 
 private:
     std::string_view text_;
     std::size_t elementLength_;
 };
-static_assert(sizeof(SimpleSelector) <= object_pool::kLargestPooled, "a selector's text lives with the pool");
+static_assert(sizeof(SimpleSelector) <= ModelArena::kLargestPooled, "a selector's text lives with the arena");
 
 // element, separator, rest: the full text of a dot or hash selector.
 inline std::string joinSelectorText(std::string_view element, char separator, std::string_view rest) {

@@ -15,7 +15,7 @@ bool DeclarationEmitter::emitDeclaration(std::int16_t property, std::string_view
         }
         return false;
     }
-    list_.push_back(CssFactory::instance().createDeclaration(property, trimmed));
+    list_.push_back(CssFactory::current().createDeclaration(property, trimmed));
     return true;
 }
 

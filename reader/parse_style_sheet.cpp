@@ -63,7 +63,7 @@ private:
         if (!declarations) {
             report(DropReason::EmptyBlock, pending_.offset, pending_.text);
         } else {
-            sheet_.addRule(CssFactory::instance().createRule(std::move(*selectors_), std::move(*declarations)));
+            sheet_.addRule(CssFactory::current().createRule(std::move(*selectors_), std::move(*declarations)));
         }
         selectors_.reset();
     }

@@ -126,7 +126,7 @@ void Scanner::scanStep() {
                 break;
             case ScanState::BlockDone:
                 // The driver resets the state after every block.
-                checkInvariant(false, "a scan step begins after a finished block");
+                requireInvariant(false, "a scan step begins after a finished block");
                 break;
         }
     }

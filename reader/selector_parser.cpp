@@ -26,7 +26,7 @@ constexpr bool isCombinator(char c) { return c == '>' || c == '+'; }
 // its buffer is made once per prelude.
 std::optional<SelectorList> parseSelectorList(std::string_view prelude) {
     if (prelude.empty()) return std::nullopt;
-    const CssFactory& factory = CssFactory::instance();
+    const CssFactory& factory = CssFactory::current();
     SelectorList list;
     std::string piece;
     std::size_t start = 0;
@@ -93,7 +93,7 @@ void normalizeSelectorText(std::string& text) {
 }
 
 std::unique_ptr<Selector> parseSelector(const std::string& text) {
-    return CssFactory::instance().createSelectorOfText(text);
+    return CssFactory::current().createSelectorOfText(text);
 }
 
 }  // namespace cssfilter

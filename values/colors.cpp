@@ -123,7 +123,7 @@ std::optional<ParsedColor> parseColor(std::string_view text) {
 
     const std::string lower = lowerCopy(text);
     if (const std::string_view named = lookupNamedColor(lower); !named.empty()) {
-        checkInvariant(named.size() == 7 && named[0] == '#', "every colour name stands for a #rrggbb text");
+        requireInvariant(named.size() == 7 && named[0] == '#', "every colour name stands for a #rrggbb text");
         return parseHash(named);
     }
     return parseRgbFunction(lower);

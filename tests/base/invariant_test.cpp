@@ -9,11 +9,11 @@
 namespace cssfilter {
 namespace {
 
-TEST(Invariant, HoldsSilently) { EXPECT_NO_THROW(checkInvariant(true, "never shown")); }
+TEST(Invariant, HoldsSilently) { EXPECT_NO_THROW(requireInvariant(true, "never shown")); }
 
 TEST(Invariant, BrokenThrowsWithWhatShouldHaveHeld) {
     try {
-        checkInvariant(false, "the list is sorted");
+        requireInvariant(false, "the list is sorted");
         FAIL() << "no exception";
     } catch (const InvariantBroken& broken) {
         EXPECT_EQ(std::string(broken.what()), "the list is sorted");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/invariant.h"
 #include "export/value_text.h"
 
 namespace cssfilter {
@@ -57,7 +58,7 @@ TEST(ValueText, AppendsPieces) {
 TEST(ValueText, RefusesToOverflow) {
     ValueText text;
     text.append(std::string(ValueText::kCapacity, 'x'));
-    EXPECT_THROW(text.append("y"), std::length_error);
+    EXPECT_THROW(text.append("y"), InvariantBroken);
 }
 
 }  // namespace

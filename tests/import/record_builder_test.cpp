@@ -25,7 +25,8 @@ protected:
     OutputBlock block_;
     StagingBuffer staging_{block_};
     Stylesheet styleSheet_;
-    RecordBuilder record_{staging_, styleSheet_};
+    ConvertedStyles converted_;
+    RecordBuilder record_{staging_, styleSheet_, converted_};
 
     StyleRecordFields finishedFields() {
         record_.finish();

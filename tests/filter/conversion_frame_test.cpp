@@ -1,10 +1,11 @@
-// The frame turns a raised code into the result, anything else into 9, and
-// always destroys the converter.
+// The frame turns a raised code into the result, a broken invariant and
+// anything else into 9, and always destroys the converter.
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
 
+#include "base/invariant.h"
 #include "filter/conversion_frame.h"
 
 namespace {
@@ -13,7 +14,7 @@ using cssfilter::FilterError;
 
 int destroyed = 0;
 
-enum class Outcome { Complete, RaiseCode, ThrowBadAlloc, ThrowOther };
+enum class Outcome { Complete, RaiseCode, BreakInvariant, ThrowBadAlloc, ThrowOther };
 
 class FakeConverter {
 public:
@@ -23,6 +24,7 @@ public:
         switch (outcome_) {
             case Outcome::Complete: return;
             case Outcome::RaiseCode: cssfilter::raise(code_);
+            case Outcome::BreakInvariant: cssfilter::requireInvariant(false, "broken"); return;
             case Outcome::ThrowBadAlloc: throw std::bad_alloc();
             case Outcome::ThrowOther: throw std::runtime_error("unexpected");
         }
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ConversionFrame,
                                          FrameCase{Outcome::RaiseCode, FilterError::OutputFailed, 5},
                                          FrameCase{Outcome::RaiseCode, FilterError::VersionTooNew, 10},
                                          FrameCase{Outcome::RaiseCode, FilterError::StyleNameNotSelector, 11},
+                                         FrameCase{Outcome::BreakInvariant, FilterError::None, 9},
                                          FrameCase{Outcome::ThrowBadAlloc, FilterError::None, 9},
                                          FrameCase{Outcome::ThrowOther, FilterError::None, 9}));
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace cssfilter;
 
-const CssFactory& factory() { return CssFactory::instance(); }
+const CssFactory& factory() { return CssFactory::current(); }
 
 std::unique_ptr<Rule> makeRule(std::vector<std::string> selectors,
                                std::vector<std::pair<std::int16_t, std::string>> declarations) {
@@ -117,12 +117,11 @@ TEST(Stylesheet, LaterValuesWinAndAllRulesStay) {
     sheet.addRule(nullptr);
     EXPECT_EQ(sheet.rules().size(), 2u);
 
-    const auto& set = sheet.declarationsFor("p");
+    const DeclarationSet set = sheet.declarationsFor("p");
     EXPECT_EQ(set.size(), 2u);
     EXPECT_EQ(set.valueOf(Property::Color), "blue");
     EXPECT_EQ(set.valueOf(Property::MarginLeft), "10px");
     EXPECT_EQ(set.valueOf(Property::Width), "");
-    EXPECT_EQ(&sheet.declarationsFor("p"), &set) << "cached";
 
     auto collected = sheet.collectDeclarations("p");
     ASSERT_EQ(collected.size(), 3u);
@@ -151,11 +150,10 @@ TEST(Stylesheet, EmptyRulesStayAndContributeNothing) {
     EXPECT_TRUE(sheet.declarationsFor("p").empty());
 }
 
-// A set filled in place holds what the cached set of the same text holds,
-// whether the text was merged first or cached first, and the text counts as
-// asked for either way; one set reused from text to text keeps nothing of
-// the text before.
-TEST(Stylesheet, MergingIntoAReusedSetMatchesTheCachedSet) {
+// A set filled in place holds what a new set of the same text holds, asked
+// for before or after; one set reused from text to text keeps nothing of the
+// text before.
+TEST(Stylesheet, MergingIntoAReusedSetMatchesANewSet) {
     using Entries = std::map<std::int16_t, std::string>;
     const auto makeSheet = [] {
         auto sheet = std::make_unique<Stylesheet>();
@@ -183,15 +181,15 @@ TEST(Stylesheet, MergingIntoAReusedSetMatchesTheCachedSet) {
         {"nobody", {}},
         {"P", {}},
     };
-    for (const bool cachedFirst : {false, true}) {
+    for (const bool newSetFirst : {false, true}) {
         const auto sheet = makeSheet();
         DeclarationSet reused("");
         for (const auto& [text, expected] : cases) {
-            SCOPED_TRACE(std::string(text) + (cachedFirst ? ", cached first" : ", merged first"));
-            if (cachedFirst) (void)sheet->declarationsFor(text);
-            EXPECT_FALSE(!cachedFirst && sheet->hasDeclarationsFor(text));
+            SCOPED_TRACE(std::string(text) + (newSetFirst ? ", new set first" : ", merged first"));
+            if (newSetFirst) {
+                EXPECT_EQ(entriesOf(sheet->declarationsFor(text)), expected);
+            }
             sheet->mergeDeclarationsInto(text, reused);
-            EXPECT_TRUE(sheet->hasDeclarationsFor(text));
             EXPECT_EQ(reused.name(), text);
             EXPECT_EQ(entriesOf(reused), expected);
             for (const auto& [property, value] : expected) EXPECT_EQ(reused.valueOf(property), value);

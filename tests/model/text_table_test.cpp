@@ -1,11 +1,12 @@
 // The style sheet's hash table by text: entries are found by exact text
 // (letter case counts, the empty text is a text), survive growth, and an
-// existing entry is never replaced.
+// existing entry is never replaced; the same answers as its plain twins.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/text_table.h"
@@ -61,7 +62,7 @@ TEST(TextTable, EveryEntrySurvivesGrowth) {
 
 // A text asked about again is found again, also after other texts were
 // asked about or added (which may move every slot), and a text that only
-// looks like the last one found (same length, same place in memory) is not
+// looks like one found before (same length, same place in memory) is not
 // taken for it.
 TEST(TextTable, RepeatedQuestionsGiveTheSameAnswers) {
     TextTable<int> table;
@@ -96,10 +97,10 @@ TEST(TextTable, RepeatedQuestionsGiveTheSameAnswers) {
         << "a longer view over the same bytes";
 }
 
-// The hash reads texts in words of eight bytes and a shorter rest: texts
-// that differ in one byte anywhere, texts padded with zero bytes and texts
-// that are prefixes of each other are all told apart.
-TEST(TextTable, TextsDifferingInOneByteAnywhereAreDistinct) {
+// Texts that differ in one byte anywhere, texts padded with zero bytes and
+// texts that are prefixes of each other: the word hash reads words of eight
+// bytes and a shorter rest, so these are where it could go wrong.
+std::vector<std::string> textsDifferingInOneByte() {
     std::vector<std::string> texts;
     for (std::size_t length = 1; length <= 40; ++length) {
         const std::string base(length, 'a');
@@ -115,21 +116,61 @@ TEST(TextTable, TextsDifferingInOneByteAnywhereAreDistinct) {
         }
     }
     texts.push_back("");
-    TextTable<std::size_t> table;
-    std::size_t added = 0;
+    return texts;
+}
+
+// Which texts a table took as new, in order, and what it finds for each.
+template <typename Table>
+std::vector<std::size_t> answersOf(const std::vector<std::string>& texts) {
+    Table table;
+    std::vector<std::size_t> answers;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (table.tryEmplace(texts[i], i).second) ++added;
+        if (table.tryEmplace(texts[i], i).second) answers.push_back(i);
     }
-    EXPECT_EQ(table.size(), added);
+    EXPECT_EQ(table.size(), answers.size());
+    for (const std::string& text : texts) {
+        const std::size_t* value = table.find(text);
+        answers.push_back(value != nullptr ? *value : texts.size());
+    }
+    return answers;
+}
+
+TEST(TextTable, TextsDifferingInOneByteAnywhereAreDistinct) {
+    const std::vector<std::string> texts = textsDifferingInOneByte();
+    const std::vector<std::size_t> answers = answersOf<TextTable<std::size_t>>(texts);
+    const std::size_t added = answers.size() - texts.size();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::size_t* value = table.find(texts[i]);
-        ASSERT_NE(value, nullptr) << i;
-        EXPECT_EQ(texts[*value], texts[i]);
+        ASSERT_LT(answers[added + i], texts.size()) << i;
+        EXPECT_EQ(texts[answers[added + i]], texts[i]);
     }
     // A last byte changed to zero gives the shorter base padded with one
     // zero, which is in the list already: those are the only repeats.
     EXPECT_EQ(added, std::set<std::string>(texts.begin(), texts.end()).size());
     EXPECT_EQ(added, texts.size() - 39);
+}
+
+// The table's plain twin: the standard hash map.
+struct StandardMap {
+    std::unordered_map<std::string_view, std::size_t> map;
+    std::pair<std::size_t*, bool> tryEmplace(std::string_view key, std::size_t value) {
+        const auto [entry, isNew] = map.try_emplace(key, value);
+        return {&entry->second, isNew};
+    }
+    std::size_t* find(std::string_view key) {
+        const auto entry = map.find(key);
+        return entry != map.end() ? &entry->second : nullptr;
+    }
+    std::size_t size() const { return map.size(); }
+};
+
+// The table and its word hash are faster twins of the standard map and the
+// plain hash: all of them answer the same.
+TEST(TextTable, AnswersAsThePlainTwins) {
+    std::vector<std::string> texts = textsDifferingInOneByte();
+    for (int i = 0; i < 3000; ++i) texts.push_back(".selector-" + std::to_string(i % 2000) + " > a:hover");
+    const std::vector<std::size_t> reference = answersOf<StandardMap>(texts);
+    EXPECT_EQ(answersOf<TextTable<std::size_t>>(texts), reference);
+    EXPECT_EQ((answersOf<TextTable<std::size_t, PlainTextHash>>(texts)), reference);
 }
 
 }  // namespace

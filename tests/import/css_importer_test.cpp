@@ -1,4 +1,4 @@
-// The import driver: checks of the output pointer and the text, narrow and
+// The import driver (css_importer): checks of the output pointer and the text, narrow and
 // UTF-16 texts in both byte orders, the caller's bytes left alone, rejected
 // and empty style sheets, and the block handed over.
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "hostdata/style_record.h"
 #include "import_runner.h"
+#include "support/concurrent_runs.h"
 
 namespace cssfilter::test_support {
 namespace {
@@ -356,6 +358,21 @@ TEST_F(ImportDriverTest, NameAndFixedPartOfTheSimplestRecord) {
     put32(248, 0x80);          // charMask
     put32(252, 0x101000);      // paraMask
     EXPECT_EQ(Bytes(record.bytes.begin(), record.bytes.begin() + 274), fixed);
+}
+
+// Every import owns its state (its factory and arena, style sheet, buffers):
+// imports on several threads at once give each the block that one import
+// alone gives.
+TEST_F(ImportDriverTest, ImportsOnSeveralThreadsAtOnceGiveTheSameBlocks) {
+    std::string css;
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(i);
+        css += "p.c" + n + ", h" + n + " { color: red; margin: " + n + "pt 2pt; font: bold 12pt Arial }\n";
+        css += ".c" + n + " { border: 1pt solid blue; text-align: center }\n";
+    }
+    // A failed import gives no block.
+    ASSERT_EQ(importCss(css).code, 0);
+    EXPECT_EQ(differencesOnThreads(8, 20, [&css] { return importCss(css).block; }), std::vector<int>(8, 0));
 }
 
 }  // namespace

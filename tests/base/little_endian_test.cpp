@@ -1,11 +1,9 @@
-// Little-endian helpers.
+// Little-endian helpers: unaligned reads and writes, and spans that refuse
+// what runs past their end.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <clocale>
-#include <cmath>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "base/little_endian.h"
