@@ -70,15 +70,16 @@ bool convertWithAFreshCopy(const test_support::Bytes& hostBlock) {
 
 std::size_t heapBytesInUse() { return ::mallinfo2().uordblks; }
 
-// Disabled while the object pool of model/ outlives the library (a block of
-// it per load).
-TEST(LibraryLoad, DISABLED_UnloadingGivesBackWhatLoadingAndConvertingTook) {
+// The loader's own bookkeeping grows over the first few loads of a library
+// with thread-local data (its module slots), and then no more: the cycles
+// are counted from there.
+TEST(LibraryLoad, UnloadingGivesBackWhatLoadingAndConvertingTook) {
     test_support::StyleFields style;
     style.name = u"p";
     const test_support::Bytes hostBlock = test_support::hostBlockOf({style});
-    ASSERT_TRUE(convertWithAFreshCopy(hostBlock)) << ::dlerror();  // the loader's own first-time costs
+    for (int cycle = 0; cycle < 100; ++cycle) ASSERT_TRUE(convertWithAFreshCopy(hostBlock)) << ::dlerror();
     const std::size_t before = heapBytesInUse();
-    for (int cycle = 0; cycle < 20; ++cycle) ASSERT_TRUE(convertWithAFreshCopy(hostBlock)) << cycle;
+    for (int cycle = 0; cycle < 100; ++cycle) ASSERT_TRUE(convertWithAFreshCopy(hostBlock)) << cycle;
     EXPECT_EQ(heapBytesInUse(), before);
 }
 

@@ -133,7 +133,7 @@ std::vector<std::string> convertAll(const std::vector<Expected>& expected, int t
 }
 
 // Enabled once every conversion owns all of its state.
-TEST(ConcurrentConversions, DISABLED_SixteenThreadsGetWhatOneThreadGets) {
+TEST(ConcurrentConversions, SixteenThreadsGetWhatOneThreadGets) {
     const std::vector<Expected> expected = expectedResults();
     if (expected.empty()) GTEST_SKIP() << "no corpus file on this machine under " << cssfilter_test::corpusDir();
 
