@@ -1,9 +1,11 @@
 #include "import/input_text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "base/filter_error.h"
@@ -102,18 +104,62 @@ bool startsWithUtf8Mark(const char* text) {
     return true;
 }
 
-// The text behind the mark, its zero byte included, into UTF-16 and from
-// there into the code page. The mark alone is an empty text. UTF-8 never
-// gives more UTF-16 units than it has bytes.
+// UTF-8 is converted a piece at a time, so that a large text needs no
+// UTF-16 copy of itself. ASCII is the same in UTF-8, UTF-16 and the code
+// page, so runs of it are copied as they are; only the runs of other bytes
+// go through UTF-16. A run ends in front of a byte that begins a sequence (an
+// ASCII byte, or a lead byte when a long run is cut), so no sequence is
+// split, and a run gives at most as many UTF-16 units as it has bytes.
+constexpr std::size_t kUtf8PieceBytes = 16 * 1024;
+
+constexpr bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+constexpr bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Where a run of bytes of 0x80 and above that starts at `start` ends: at the
+// next ASCII byte, or after at most kUtf8PieceBytes, moved back to the nearest
+// byte that is no continuation byte. A sequence has at most three of them,
+// so a longer run of them holds stray ones, each read alone: a cut there
+// splits nothing either.
+std::size_t nonAsciiRunEnd(std::string_view text, std::size_t start) {
+    const std::size_t limit = std::min(text.size(), start + kUtf8PieceBytes);
+    std::size_t end = start;
+    while (end < limit && !isAscii(text[end])) ++end;
+    if (end < limit || end == text.size() || isAscii(text[end])) return end;
+    for (std::size_t back = 0; back < 4; ++back) {
+        if (!isContinuationByte(text[end - back])) return end - back;
+    }
+    return end;
+}
+
+// The text behind the mark into UTF-16 and from there into the code page,
+// one byte per unit as a UTF-16 text is. The mark alone is an empty text.
 const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
-    const char* const body = text + sizeof kUtf8ByteOrderMark - 1;
-    const std::size_t bytes = std::strlen(body) + 1;
-    if (bytes >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
-    std::vector<WCHAR> units(bytes);
-    const int count = static_cast<int>(bytes);
-    const int written = MultiByteToWideChar(CP_UTF8, 0, body, count, units.data(), count);
-    if (written <= 0) raise(FilterError::BadInput);
-    return toAnsiCodePage(units.data(), static_cast<std::size_t>(written), narrowText);
+    const std::string_view body(text + sizeof kUtf8ByteOrderMark - 1);
+    narrowText.reset(new char[body.size() + 1]);
+    char* const narrow = narrowText.get();
+    std::unique_ptr<WCHAR[]> units;
+    std::size_t written = 0;
+    for (std::size_t start = 0; start < body.size();) {
+        std::size_t end = start;
+        while (end < body.size() && isAscii(body[end])) ++end;
+        std::copy(body.data() + start, body.data() + end, narrow + written);
+        written += end - start;
+        start = end;
+        if (start == body.size()) break;
+
+        end = nonAsciiRunEnd(body, start);
+        if (!units) units = std::make_unique_for_overwrite<WCHAR[]>(kUtf8PieceBytes);
+        const int bytes = static_cast<int>(end - start);
+        const int count = MultiByteToWideChar(CP_UTF8, 0, body.data() + start, bytes, units.get(), bytes);
+        if (count <= 0) raise(FilterError::BadInput);
+        const int converted = WideCharToMultiByte(CP_ACP, 0, units.get(), count, narrow + written, count, nullptr,
+                                                  nullptr);
+        if (converted == 0) raise(FilterError::BadInput);
+        written += static_cast<std::size_t>(converted);
+        start = end;
+    }
+    narrow[written] = 0;
+    return narrow;
 }
 
 }  // namespace
