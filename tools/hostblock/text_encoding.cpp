@@ -1,17 +1,11 @@
 #include "tools/hostblock/text_encoding.h"
 
-#include <array>
 #include <cstdio>
+
+#include "platform/win32.h"
 
 namespace cssfilter::hostblock {
 namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; the five undefined ones keep their value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -60,16 +54,15 @@ std::string utf16ToUtf8(ConstBytes bytes, std::size_t offset, std::size_t units,
     return out;
 }
 
+// Through the platform's own conversion, so that the code page has one
+// table: Windows-1252 on the filter's Linux build.
 std::string ansiToUtf8(std::string_view ansi) {
     std::string out;
-    for (char ch : ansi) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte == 0) break;
-        if (byte >= 0x80 && byte < 0xA0) {
-            appendUtf8(out, kHighControls[byte - 0x80u]);
-        } else {
-            appendUtf8(out, byte);
-        }
+    for (const char ch : ansi) {
+        if (ch == 0) break;
+        WCHAR unit = 0;
+        MultiByteToWideChar(CP_ACP, 0, &ch, 1, &unit, 1);
+        appendUtf8(out, unit);
     }
     return out;
 }
