@@ -9,12 +9,20 @@
 #include "tools/hostblock/decode_error.h"
 #include "tools/hostblock/decoded_block.h"
 #include "tools/hostblock/host_data_kind.h"
+#include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter_cli_test {
 namespace {
 
 using namespace cssfilter::hostblock;
 using cssfilter::ConstBytes;
+
+// Face names are in the ANSI code page: Windows-1252, whose bytes 0x80 to
+// 0x9F are letters and signs, but for five that stand for themselves.
+TEST(TextEncoding, AnsiFaceNamesAsUtf8) {
+    EXPECT_EQ(hostblock::ansiToUtf8("Caf\xE9 \x80\x9F\x81"), "Caf\u00E9 \u20AC\u0178\u0081");
+    EXPECT_EQ(hostblock::ansiToUtf8(std::string_view("ab\0cd", 5)), "ab");
+}
 
 TEST(HostDataKind, TwelveAtByteFourMarksAnImporterBlock) {
     EXPECT_EQ(classifyHostData(importerBlockOf({})), HostDataKind::ImporterBlock);
