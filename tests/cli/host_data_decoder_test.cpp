@@ -20,8 +20,8 @@ using cssfilter::ConstBytes;
 // Face names are in the ANSI code page: Windows-1252, whose bytes 0x80 to
 // 0x9F are letters and signs, but for five that stand for themselves.
 TEST(TextEncoding, AnsiFaceNamesAsUtf8) {
-    EXPECT_EQ(hostblock::ansiToUtf8("Caf\xE9 \x80\x9F\x81"), "Caf\u00E9 \u20AC\u0178\u0081");
-    EXPECT_EQ(hostblock::ansiToUtf8(std::string_view("ab\0cd", 5)), "ab");
+    EXPECT_EQ(cssfilter::hostblock::ansiToUtf8("Caf\xE9 \x80\x9F\x81"), "Caf\u00E9 \u20AC\u0178\u0081");
+    EXPECT_EQ(cssfilter::hostblock::ansiToUtf8(std::string_view("ab\0cd", 5)), "ab");
 }
 
 TEST(HostDataKind, TwelveAtByteFourMarksAnImporterBlock) {
