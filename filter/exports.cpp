@@ -3,8 +3,8 @@
 // information record into the caller's memory after checking it.
 //
 // The values a conversion hands back through the host's pointers (the
-// output block's handle, the byte count) are stored here, byte by byte: a
-// host lays out its own memory and need not align them.
+// output block's handle, the byte count) are copied here into the host's
+// memory with memcpy: a host lays out its own memory and need not align them.
 #include <algorithm>
 #include <cstring>
 

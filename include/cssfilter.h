@@ -2,10 +2,12 @@
  * cssfilter: moves paragraph and character styles between a word processor's
  * binary style records and CSS text.
  *
- * The filter exports three functions. A host calls them one at a time:
+ * The filter exports three functions:
  *   GetFilterInfo  tells which versions of host style data the filter reads;
  *   WF_Import      CSS text -> a new movable memory block of style records;
  *   WF_Export      host style data -> CSS text, to a file or a memory block.
+ * Each conversion owns its state: calls on different data may run from any
+ * number of threads at once.
  *
  * On Windows the filter is a 32-bit DLL and the memory and file handles are
  * the system's own. On Linux the same functions come from libcssfilter.so,
@@ -77,8 +79,9 @@ enum {
 
 CSSFILTER_API void CSSFILTER_CALL GetFilterInfo(FilterInfo* info);
 
-/* cssText: zero-terminated narrow text in the ANSI code page, or
- * zero-terminated UTF-16 beginning with a byte-order mark. On success the new
+/* cssText: zero-terminated narrow text in the ANSI code page, zero-terminated
+ * UTF-16 beginning with a byte-order mark, or zero-terminated UTF-8 beginning
+ * with its byte-order mark (EF BB BF). On success the new
  * block's handle is stored through outBlock and belongs to the caller. The
  * four uint32_t arguments are accepted and not used. */
 CSSFILTER_API uint16_t CSSFILTER_CALL WF_Import(uint32_t a1, uint32_t a2, const char* cssText,
@@ -92,7 +95,8 @@ CSSFILTER_API uint16_t CSSFILTER_CALL WF_Export(HGLOBAL hostBlock, HANDLE outFil
 
 #ifndef _WIN32
 /* Movable global memory, with the contracts of the Windows functions of the
- * same names. A handle is not an address: lock it to reach the bytes. */
+ * same names, safe from any thread. A handle is not an address: lock it to
+ * reach the bytes. */
 CSSFILTER_API HGLOBAL GlobalAlloc(uint32_t flags, size_t bytes);
 CSSFILTER_API HGLOBAL GlobalReAlloc(HGLOBAL block, size_t bytes, uint32_t flags);
 CSSFILTER_API void* GlobalLock(HGLOBAL block);
