@@ -8,13 +8,18 @@
 namespace cssfilter::cli {
 namespace {
 
+// The text behind `mark`, in one copy with room for the import's zeros.
+Bytes markedCopy(std::string_view mark, ConstBytes text) {
+    Bytes marked;
+    marked.reserve(mark.size() + text.size() + kImportSpareBytes);
+    marked.insert(marked.end(), mark.begin(), mark.end());
+    marked.insert(marked.end(), text.begin(), text.end());
+    return marked;
+}
+
 Bytes withMark(std::string_view mark, Bytes bytes) {
     if (mark.empty()) return bytes;
-    Bytes marked;
-    marked.reserve(mark.size() + bytes.size() + kImportSpareBytes);
-    marked.insert(marked.end(), mark.begin(), mark.end());
-    marked.insert(marked.end(), bytes.begin(), bytes.end());
-    return marked;
+    return markedCopy(mark, bytes);
 }
 
 // What made an import fail, as far as the text shows; empty when it shows
@@ -54,7 +59,7 @@ ImportedBlock importCssInput(const std::string& path, CssEncoding encoding) {
             if (reading.mark.empty()) {
                 return namingImportCause(text, [&] { return importTerminatedCss(mapped.data(), mapped.size()); });
             }
-            return importCssInput(CssInput{withMark(reading.mark, Bytes(text.begin(), text.end())), reading.form});
+            return importCssInput(CssInput{markedCopy(reading.mark, text), reading.form});
         }
     }
     return importCssInput(readCssInput(path, encoding));
