@@ -1,12 +1,11 @@
 #include "export/css_exporter.h"
 
 #include "export/css_writer.h"
+#include "export/exported_styles.h"
 #include "export/parent_reduction.h"
 #include "export/style_converter.h"
-#include "export/style_name.h"
 #include "base/filter_error.h"
 #include "hostdata/export_container.h"
-#include "hostdata/style_record.h"
 
 namespace cssfilter {
 namespace {
@@ -63,20 +62,9 @@ void CssExporter::exportStyles() {
     writeStyleSheet(styleSheet_, sink_);
 }
 
-// Records without a name, of neither kind, and the first one named
-// "[NORMAL]" are not exported, but stay in the copy as possible parents.
+// The records that are not exported stay in the copy as possible parents.
 void CssExporter::convertRecords() {
-    bool normalStyleMet = false;
-    for (std::size_t index = 0; index < records_.count(); ++index) {
-        const ConstBytes record = records_.record(index);
-        const std::uint16_t nameBytes = readU16(record, StyleRecord::kNameBytes);
-        if (nameBytes <= 2) continue;
-        const std::uint16_t kind = readU16(record, StyleRecord::kKind);
-        if (kind != StyleRecord::KindParagraph && kind != StyleRecord::KindCharacter) continue;
-        if (!normalStyleMet && nameBytes >= 9 && isNamedNormal(records_.fromRecord(index))) {
-            normalStyleMet = true;
-            continue;
-        }
+    for (const std::size_t index : exportedRecordIndexes(records_)) {
         reduceToParent(records_, index);
         convertStyle(records_.record(index), records_.fromRecord(index), styleSheet_);
     }

@@ -1,7 +1,5 @@
 #include "import/converted_styles.h"
 
-#include <algorithm>
-
 #include "import/decisive_declarations.h"
 
 namespace cssfilter {
@@ -26,9 +24,10 @@ const SharedRuleRecord* ConvertedStyles::recordOfSharedRule(std::uint32_t rule) 
     return &*kept->second.record;
 }
 
-void ConvertedStyles::keepRecordOfSharedRule(std::uint32_t rule, ConstBytes fixed, ConstBytes attributes) {
+void ConvertedStyles::keepRecordOfSharedRule(std::uint32_t rule, const StyleRecordFields& fields,
+                                             ConstBytes attributes) {
     SharedRuleRecord& kept = sharedRule(rule).record.emplace();
-    std::copy(fixed.begin(), fixed.begin() + StyleRecord::kFixedBytes, kept.fixed.begin());
+    kept.fields = fields;
     kept.attributes.assign(attributes.begin(), attributes.end());
 }
 

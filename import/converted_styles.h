@@ -9,7 +9,6 @@
 // walks what was converted before.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,7 +27,7 @@ namespace cssfilter {
 // The record that one name of a shared rule got: what follows the name is
 // the same for every name that only this rule carries.
 struct SharedRuleRecord {
-    std::array<std::uint8_t, StyleRecord::kFixedBytes> fixed{};
+    StyleRecordFields fields;
     std::vector<std::uint8_t> attributes;
 };
 
@@ -48,7 +47,7 @@ public:
 
     // The record kept for a shared rule, or null.
     const SharedRuleRecord* recordOfSharedRule(std::uint32_t rule) const;
-    void keepRecordOfSharedRule(std::uint32_t rule, ConstBytes fixed, ConstBytes attributes);
+    void keepRecordOfSharedRule(std::uint32_t rule, const StyleRecordFields& fields, ConstBytes attributes);
 
     // Fills `set` (renamed `selectorText`, which must outlive it) with the
     // merged declarations of every rule that carries the text, the last value

@@ -5,7 +5,7 @@
 //
 // Those walks let a later declaration of a property replace an earlier one,
 // except that a border colour that is no colour and an empty padding are
-// passed over. So of each property only the last declaration counts, and,
+// passed over (passed_over.h). So of each property only the last declaration counts, and,
 // for those two kinds, also the last one that is not passed over; every
 // other declaration changes nothing. Keeping just these, in source order,
 // gives every walk the same result, and a rule that many names share is

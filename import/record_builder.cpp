@@ -1,6 +1,6 @@
 #include "import/record_builder.h"
 
-#include <algorithm>
+#include <array>
 
 #include "reader/keywords.h"
 
@@ -20,73 +20,30 @@ void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
 
     fields_ = importDefaults();
     fields_.nameBytes = static_cast<std::uint16_t>(nameUnits.size());
-    bytesAhead_ = false;
-    bytesCurrent_ = false;
 
     staging_.beginRecord();
     append(kRoomForFixedPart);
     append(nameUnits);
 }
 
-void RecordBuilder::finish() {
-    bytesFromFields();
-    std::copy(bytes_.begin(), bytes_.end(), staging_.currentRecord().begin());
-}
-
-StyleRecordFields& RecordBuilder::fields() {
-    fieldsFromBytes();
-    bytesCurrent_ = false;
-    return fields_;
-}
-
-const StyleRecordFields& RecordBuilder::fields() const {
-    fieldsFromBytes();
-    return fields_;
-}
+void RecordBuilder::finish() { writeStyleRecordFields(fields_, staging_.currentRecord()); }
 
 void RecordBuilder::takeFields(const StyleRecordFields& other) {
-    StyleRecordFields& own = fields();
-    const std::uint32_t size = own.recordSize;
-    const std::uint16_t nameBytes = own.nameBytes;
-    own = other;
-    own.recordSize = size;
-    own.nameBytes = nameBytes;
+    const std::uint32_t size = fields_.recordSize;
+    const std::uint16_t nameBytes = fields_.nameBytes;
+    fields_ = other;
+    fields_.recordSize = size;
+    fields_.nameBytes = nameBytes;
 }
 
 ConstBytes RecordBuilder::attributes() {
-    const std::size_t head = StyleRecord::kFixedBytes + fields().nameBytes;
+    const std::size_t head = StyleRecord::kFixedBytes + fields_.nameBytes;
     return ConstBytes(staging_.currentRecord()).subspan(head);
-}
-
-MutableBytes RecordBuilder::fixed() {
-    bytesFromFields();
-    bytesAhead_ = true;
-    return MutableBytes(bytes_);
-}
-
-ConstBytes RecordBuilder::fixed() const {
-    bytesFromFields();
-    return ConstBytes(bytes_);
-}
-
-void RecordBuilder::takeFields(ConstBytes fixedPart) { takeFields(readStyleRecordFields(fixedPart)); }
-
-void RecordBuilder::bytesFromFields() const {
-    if (bytesAhead_ || bytesCurrent_) return;
-    writeStyleRecordFields(fields_, bytes_);
-    bytesCurrent_ = true;
-}
-
-void RecordBuilder::fieldsFromBytes() const {
-    if (!bytesAhead_) return;
-    readStyleRecordFields(bytes_, fields_);
-    bytesAhead_ = false;
-    bytesCurrent_ = true;
 }
 
 void RecordBuilder::append(ConstBytes bytes) {
     staging_.append(bytes);
-    fields().recordSize += static_cast<std::uint32_t>(bytes.size());
+    fields_.recordSize += static_cast<std::uint32_t>(bytes.size());
 }
 
 void RecordBuilder::appendAttribute(const AttributeFields& attribute) {

@@ -9,7 +9,6 @@
 // left for them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,21 +38,15 @@ public:
     void finish();
 
     // The fields of the record being built.
-    StyleRecordFields& fields();
-    const StyleRecordFields& fields() const;
+    StyleRecordFields& fields() { return fields_; }
+    const StyleRecordFields& fields() const { return fields_; }
     // Takes every field of another record's fixed part, except this
     // record's size and name length.
     void takeFields(const StyleRecordFields& other);
-    void addCharMask(std::uint32_t bits) { fields().charMask |= bits; }
-    void addParaMask(std::uint32_t bits) { fields().paraMask |= bits; }
+    void addCharMask(std::uint32_t bits) { fields_.charMask |= bits; }
+    void addParaMask(std::uint32_t bits) { fields_.paraMask |= bits; }
     // The attribute records appended so far (after the fixed part and name).
     ConstBytes attributes();
-
-    // The fixed part as bytes, for callers that address it by offset. What
-    // is written through it is taken into the fields at their next use.
-    MutableBytes fixed();
-    ConstBytes fixed() const;
-    void takeFields(ConstBytes fixedPart);
 
     void append(ConstBytes bytes);
     // {16, type, code, 0}
@@ -91,18 +84,8 @@ private:
     const Stylesheet& styleSheet_;
     ConvertedStyles& converted_;
     void appendAttribute(const AttributeFields& attribute);
-    void bytesFromFields() const;
-    void fieldsFromBytes() const;
 
-    // Mutable only so that const readers can take back what was written
-    // through fixed().
-    mutable StyleRecordFields fields_;
-    // The byte form of the fields, made only for fixed(). bytesAhead_: the
-    // bytes were handed out to be changed and are newer than the fields;
-    // bytesCurrent_: they equal the fields.
-    mutable std::array<std::uint8_t, StyleRecord::kFixedBytes> bytes_{};
-    mutable bool bytesAhead_ = false;
-    mutable bool bytesCurrent_ = false;
+    StyleRecordFields fields_;
     // The style's name, as the caller's text: it must outlive the record.
     std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;

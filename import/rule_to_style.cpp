@@ -46,12 +46,12 @@ void CssImporter::convertSelector(const Selector& selector) {
     const std::optional<std::uint32_t> sharedRule = ConvertedStyles::onlySharedRuleOf(*styleSheet_, styleName_);
     const SharedRuleRecord* kept = sharedRule ? converted_.recordOfSharedRule(*sharedRule) : nullptr;
     if (kept != nullptr) {
-        record_->takeFields(kept->fixed);
+        record_->takeFields(kept->fields);
         if (!kept->attributes.empty()) record_->append(kept->attributes);
     } else {
         convertAttributes();
         if (sharedRule && record_->hasDeclarations()) {
-            converted_.keepRecordOfSharedRule(*sharedRule, record_->fixed(), record_->attributes());
+            converted_.keepRecordOfSharedRule(*sharedRule, record_->fields(), record_->attributes());
         }
     }
     record_->finish();
@@ -67,7 +67,7 @@ void CssImporter::convertAttributes() {
 
     const std::int16_t display = record.propertyKeyword(Property::Display);
     const DisplayRow row = display == 0 ? displayWithoutKeyword(anyBoxPropertyGiven(record)) : displayRowFor(display);
-    writeU16(record.fixed(), StyleRecord::kKind, row.kind);
+    record.fields().kind = row.kind;
     record.setHasFrame(row.frame);
     if (row.code) record.appendDisplayHead(*row.code, row.frame);
     if (!row.converted) return;
@@ -79,8 +79,8 @@ void CssImporter::convertAttributes() {
     writePageBreaks(record);
     writeExtras(record);
 
-    if (readU16(record.fixed(), StyleRecord::kListStart) == 0) {
-        writeU16(record.fixed(), StyleRecord::kListStart, 1);
+    if (record.fields().listStart == 0) {
+        record.fields().listStart = 1;
         record.addParaMask(StyleRecord::ParaMask::ListStart);
     }
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/filter_error.h"
+#include "export/exported_styles.h"
 #include "export/host_block_reader.h"
 #include "export/style_name.h"
 #include "hostdata/export_container.h"
@@ -52,19 +53,7 @@ std::vector<RefusedStyle> refusedStyles(ConstBytes container) {
     const std::optional<TableRecords> table = tableRecordsOf(container);
     if (!table) return refused;
     const StyleRecords& records = table->records;
-    // The exporter's walk (CssExporter::convertRecords): which records it
-    // converts, and so tests by name.
-    bool normalStyleMet = false;
-    for (std::size_t index = 0; index < records.count(); ++index) {
-        const ConstBytes record = records.record(index);
-        const std::uint16_t nameBytes = readU16(record, StyleRecord::kNameBytes);
-        if (nameBytes <= 2) continue;
-        const std::uint16_t kind = readU16(record, StyleRecord::kKind);
-        if (kind != StyleRecord::KindParagraph && kind != StyleRecord::KindCharacter) continue;
-        if (!normalStyleMet && nameBytes >= 9 && isNamedNormal(records.fromRecord(index))) {
-            normalStyleMet = true;
-            continue;
-        }
+    for (const std::size_t index : exportedRecordIndexes(records)) {
         try {
             if (const auto character = characterRefusedInSelector(records.fromRecord(index))) {
                 refused.push_back(RefusedStyle{index + 1, nameOf(records.fromRecord(index)), *character});

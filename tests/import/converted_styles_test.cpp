@@ -105,12 +105,13 @@ TEST(ImportConvertedStyles, OnlyASharedRuleOfATextCounts) {
 
     ConvertedStyles converted;
     EXPECT_EQ(converted.recordOfSharedRule(0), nullptr);
-    std::vector<std::uint8_t> fixed(StyleRecord::kFixedBytes, 7);
+    StyleRecordFields fields = importDefaults();
+    fields.fontSize = -240;
     const std::vector<std::uint8_t> attributes = {1, 2, 3};
-    converted.keepRecordOfSharedRule(0, fixed, attributes);
+    converted.keepRecordOfSharedRule(0, fields, attributes);
     ASSERT_NE(converted.recordOfSharedRule(0), nullptr);
     EXPECT_EQ(converted.recordOfSharedRule(0)->attributes, attributes);
-    EXPECT_EQ(converted.recordOfSharedRule(0)->fixed[StyleRecord::kFixedBytes - 1], 7);
+    EXPECT_EQ(converted.recordOfSharedRule(0)->fields, fields);
     EXPECT_EQ(converted.recordOfSharedRule(2), nullptr);
 }
 

@@ -1,6 +1,5 @@
 // The record builder: the fields are written once, over the room begin()
-// left, and what a caller writes through the byte view of the fixed part
-// is taken into the fields.
+// left.
 #include "import/record_builder.h"
 
 #include <gtest/gtest.h>
@@ -54,20 +53,6 @@ TEST_F(RecordBuilderTest, FieldsAreSerialisedAtTheEnd) {
     EXPECT_EQ(fields.charMask, Rec::CharMask::Weight);
     EXPECT_EQ(fields.recordSize, 298u);
     EXPECT_EQ(record_.attributes().size(), 20u);
-}
-
-TEST_F(RecordBuilderTest, WritesThroughTheByteViewReachTheFields) {
-    record_.begin("p", kName);
-    writeU16(record_.fixed(), Rec::kKind, Rec::KindParagraph);
-    EXPECT_EQ(record_.fields().kind, Rec::KindParagraph);
-    record_.fields().listStart = 1;
-    EXPECT_EQ(readU16(record_.fixed(), Rec::kListStart), 1);
-    writeU16(record_.fixed(), Rec::kListStart, 2);
-    record_.addParaMask(Rec::ParaMask::ListStart);
-    const StyleRecordFields fields = finishedFields();
-    EXPECT_EQ(fields.kind, Rec::KindParagraph);
-    EXPECT_EQ(fields.listStart, 2);
-    EXPECT_EQ(fields.paraMask, Rec::ParaMask::ListStart);
 }
 
 TEST_F(RecordBuilderTest, TakenFieldsKeepTheOwnSizeAndName) {

@@ -46,6 +46,8 @@ const SharedCase kSharedCases[] = {
     {"Character", "font: bold italic 12pt/14pt 'Times New Roman', serif; color: red; text-decoration: underline"},
     {"Paragraph", "text-align: center; margin: 1pt 2pt; text-indent: -2em; line-height: 150%; widows: 3"},
     {"BordersAndPadding", "border-left: 1pt solid red; border-top: thick double #00f; padding: 5pt; padding-left: 1em"},
+    {"PassedOver", "border-left: 1pt solid red; border-left-color: nonsense; border-top-color: #12345; "
+                   "border-top-color: blue; border-top-color: bad; padding-left: 3pt; padding-left: none"},
     {"Frame", "display: table-cell; vertical-align: middle; background-color: rgba(1, 2, 3, 0.5); padding: 2pt"},
     {"Placement", "position: absolute; top: 1in; left: 2pt; width: 50%; float: left; z-index: 3; opacity: .3"},
     {"Lists", "list-style: square inside; page-break-before: always; page-break-after: avoid"},
