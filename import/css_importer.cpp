@@ -16,9 +16,9 @@ void CssImporter::run() {
     acquireText();
     parseText();
 
-    // Converting adds texts and caches to the style sheet, never rules, so
-    // the rule list is walked where it is (by index, which would stay valid
-    // even if it grew) rather than copied first.
+    // Converting never adds rules to the style sheet, so the rule list is
+    // walked where it is (by index, which would stay valid even if it grew)
+    // rather than copied first.
     const auto& rules = styleSheet_->rules();
     for (std::size_t at = 0; at < rules.size(); ++at) {
         for (const auto& selector : rules[at]->selectors()) convertSelector(*selector);
