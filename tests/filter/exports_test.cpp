@@ -57,7 +57,7 @@ private:
 
 test_support::Bytes oneStyle(std::uint16_t version = 1800) {
     test_support::StyleFields style;
-    style.name = u"p";
+    style.name = std::u16string(u"p");  // not assigned from the literal: GCC 12 warns falsely (-Wrestrict)
     test_support::HostBlockSpec spec;
     spec.version = version;
     spec.records.push_back(test_support::buildStyleRecord(style));

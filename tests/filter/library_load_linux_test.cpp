@@ -75,7 +75,7 @@ std::size_t heapBytesInUse() { return ::mallinfo2().uordblks; }
 // are counted from there.
 TEST(LibraryLoad, UnloadingGivesBackWhatLoadingAndConvertingTook) {
     test_support::StyleFields style;
-    style.name = u"p";
+    style.name = std::u16string(u"p");  // not assigned from the literal: GCC 12 warns falsely (-Wrestrict)
     const test_support::Bytes hostBlock = test_support::hostBlockOf({style});
     for (int cycle = 0; cycle < 100; ++cycle) ASSERT_TRUE(convertWithAFreshCopy(hostBlock)) << ::dlerror();
     const std::size_t before = heapBytesInUse();

@@ -45,7 +45,7 @@ HANDLE memoryOutput() { return reinterpret_cast<HANDLE>(static_cast<std::intptr_
 
 test_support::Bytes oneStyle() {
     test_support::StyleFields style;
-    style.name = u"p";
+    style.name = std::u16string(u"p");  // not assigned from the literal: GCC 12 warns falsely (-Wrestrict)
     return test_support::hostBlockOf({style});
 }
 
