@@ -51,6 +51,7 @@ CssInput readCssInput(const std::string& path, CssEncoding encoding) {
 }
 
 ImportedBlock importCssInput(const std::string& path, CssEncoding encoding) {
+    std::optional<CssInput> marked;
     {
         const MappedInput mapped(path, kImportSpareBytes);
         if (mapped) {
@@ -59,10 +60,11 @@ ImportedBlock importCssInput(const std::string& path, CssEncoding encoding) {
             if (reading.mark.empty()) {
                 return namingImportCause(text, [&] { return importTerminatedCss(mapped.data(), mapped.size()); });
             }
-            return importCssInput(CssInput{markedCopy(reading.mark, text), reading.form});
+            // The copy behind its mark is imported once the file is unmapped.
+            marked = CssInput{markedCopy(reading.mark, text), reading.form};
         }
     }
-    return importCssInput(readCssInput(path, encoding));
+    return importCssInput(marked ? std::move(*marked) : readCssInput(path, encoding));
 }
 
 ImportedBlock importCssInput(CssInput input) {
