@@ -48,14 +48,7 @@ Bytes opacityRecord(std::uint32_t type, std::uint8_t value) {
     return out;
 }
 
-StyleFields strongStyle() {
-    StyleFields style;
-    style.name = u"Strong";
-    style.kind = 2;
-    style.fontWeight = 700;
-    style.charMask = 0x4;
-    return style;
-}
+StyleFields strongStyle() { return cssfilter::test_support::strongCharacterStyle(); }
 
 StyleFields framedCellStyle() {
     StyleFields style;

@@ -16,14 +16,7 @@
 namespace cssfilter::test_support {
 namespace {
 
-StyleFields strong() {
-    StyleFields style;
-    style.name = u"Strong";
-    style.kind = 2;
-    style.fontWeight = 700;
-    style.charMask = 0x4;
-    return style;
-}
+StyleFields strong() { return strongCharacterStyle(); }
 
 const std::string kStrongCss = "Strong {\r\n\tfont-weight: bold;\r\n}\r\n";
 

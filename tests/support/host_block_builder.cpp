@@ -63,6 +63,15 @@ StyleFields::StyleFields() : StyleRecordFields(importDefaults()) {
     listStart = 1;
 }
 
+StyleFields strongCharacterStyle() {
+    StyleFields style;
+    style.name = std::u16string(u"Strong");
+    style.kind = 2;
+    style.fontWeight = 700;
+    style.charMask = 0x4;
+    return style;
+}
+
 Bytes buildStyleRecord(const StyleFields& f) {
     if (f.faceName.size() > Rec::kFaceNameBytes || f.faceNameW.size() > Rec::kFaceNameUnits) {
         throw std::invalid_argument("face name longer than 32");

@@ -40,6 +40,9 @@ struct StyleFields : StyleRecordFields {
     // faceNameW: when empty, faceName widened byte by byte.
 };
 
+// A character style "Strong": bold, nothing else.
+StyleFields strongCharacterStyle();
+
 // 274 fixed bytes, the name and its zero unit, then `attributes`. Raises
 // std::invalid_argument for a face name longer than 32.
 Bytes buildStyleRecord(const StyleFields& fields);
