@@ -85,8 +85,10 @@ public:
     void take(std::size_t first, std::size_t last, std::string_view name, std::int16_t property,
               std::string_view value) {
         if (!name.empty() && !value.empty()) {
+            // Without an observer nothing is reported: the handlers then
+            // skip making the reports, and read the value all the same.
             PairReports reports(*this, first, last);
-            dispatchProperty(list_, property, name, value, &reports, 0);
+            dispatchProperty(list_, property, name, value, observer_ != nullptr ? &reports : nullptr, 0);
         } else if (!name.empty() || !value.empty()) {
             const std::string_view side = name.empty() ? trimRightView(value) : name;
             report(DroppedPiece{DropReason::IncompleteDeclaration, 0, side}, first, last);

@@ -10,12 +10,12 @@ namespace {
 
 constexpr bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
+}  // namespace
+
 // What a byte means to a run of plain text: nothing, the end of the run
 // (control characters, which are dropped, quotes, and the bytes that end or
 // mark a token), or the first byte of a comment or an HTML comment marker,
 // which ends the run only where a marker really starts.
-}  // namespace
-
 enum class RunByte : unsigned char { Plain, Stop, MarkerStart };
 
 namespace {
