@@ -40,6 +40,7 @@ typedef OVERLAPPED* LPOVERLAPPED;
 #endif
 #define CP_ACP 0u
 #define CP_UTF8 65001u
+#define MB_ERR_INVALID_CHARS 0x8u
 #define GMEM_FIXED 0x0000u
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
 

@@ -1,8 +1,11 @@
 #include "cli/host/input_encoding.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+
+#include "platform/win32.h"
 
 namespace cssfilter::cli {
 namespace {
@@ -76,46 +79,15 @@ TextForm likelierUtf16Order(ConstBytes text) {
     return counts.highByteFirst > counts.lowByteFirst ? TextForm::Utf16BigEndian : TextForm::Utf16LittleEndian;
 }
 
-// The length of the UTF-8 sequence at `at`, or 0 when none starts there:
-// no overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t utf8SequenceAt(ConstBytes text, std::size_t at) {
-    const std::uint8_t lead = text[at];
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    if (text[at + 1] < low || text[at + 1] > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (text[at + k] < 0x80 || text[at + k] > 0xBF) return 0;
-    }
-    return length;
-}
-
+// Valid UTF-8 of which some character takes more than one byte: the
+// platform's own conversion reads it without an ill-formed sequence and
+// gives fewer UTF-16 units than the text has bytes.
 bool isUtf8WithNonAscii(ConstBytes text) {
-    bool nonAscii = false;
-    for (std::size_t at = 0; at < text.size();) {
-        // Most of a style sheet is ASCII, whatever its names and comments are.
-        while (at < text.size() && text[at] < 0x80) ++at;
-        if (at == text.size()) break;
-        const std::size_t length = utf8SequenceAt(text, at);
-        if (length == 0) return false;
-        nonAscii = nonAscii || length > 1;
-        at += length;
-    }
-    return nonAscii;
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    const int bytes = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(text.data()),
+                                          bytes, nullptr, 0);
+    return units > 0 && units < bytes;
 }
 
 InputReading withMark(TextForm form) { return InputReading{markOf(form), form}; }

@@ -31,7 +31,7 @@ namespace table = cssfilter::codepage1252;
 
 constexpr UINT windows1252 = 1252;
 constexpr DWORD mbPrecomposed = 0x1;       // MB_PRECOMPOSED: no effect on this code page
-constexpr DWORD mbErrInvalidChars = 0x8;   // MB_ERR_INVALID_CHARS: every byte is valid
+constexpr DWORD mbErrInvalidChars = MB_ERR_INVALID_CHARS;  // every Windows-1252 byte is valid
 constexpr DWORD wcNoBestFitChars = 0x400;  // WC_NO_BEST_FIT_CHARS: never any best fit here
 constexpr char defaultCharacter = '?';
 

@@ -1,5 +1,8 @@
 #include "platform/linux/utf8_decoder.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace cssfilter::utf8 {
 namespace {
 
@@ -51,6 +54,14 @@ public:
         put(static_cast<char16_t>(0xD800 + (offset >> 10)));
         put(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
     }
+    // The run of ASCII bytes from `at` on, a unit each; returns where it ends.
+    std::size_t putAsciiRun(std::string_view bytes, std::size_t at) {
+        std::size_t end = at;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        if (out_ != nullptr) std::copy(bytes.data() + at, bytes.data() + end, out_ + count_);
+        count_ += end - at;
+        return end;
+    }
     std::size_t count() const { return count_; }
 
 private:
@@ -65,11 +76,9 @@ Decoded decode(std::string_view bytes, char16_t* out) {
     bool hadInvalid = false;
     std::size_t i = 0;
     while (i < bytes.size()) {
+        i = sink.putAsciiRun(bytes, i);
+        if (i == bytes.size()) break;
         const auto byte = static_cast<unsigned char>(bytes[i++]);
-        if (byte < 0x80) {
-            sink.put(byte);
-            continue;
-        }
         const Lead lead = leadOf(byte);
         char32_t codePoint = lead.bits;
         int seen = 0;

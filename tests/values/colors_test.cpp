@@ -157,7 +157,9 @@ TEST(ParseColorComponent, DigitsOrPercentagesClampedToTheChannel) {
     for (const ComponentCase& c : cases) {
         const std::optional<std::int32_t> component = parseColorComponent(c.text);
         EXPECT_EQ(component.has_value(), c.ok) << '"' << c.text << '"';
-        if (c.ok) EXPECT_EQ(*component, c.value) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(*component, c.value) << '"' << c.text << '"';
+        }
     }
 }
 
