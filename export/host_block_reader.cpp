@@ -93,6 +93,11 @@ std::size_t findStyleTable(ConstBytes block, const HostHeader& header) {
     return static_cast<std::size_t>(position);
 }
 
+std::uint64_t firstRecordOffset(ConstBytes block, std::size_t table) {
+    return Position{table} + StyleTable::kHeadStart + readU16(block, table + StyleTable::kHeadLength) +
+           readU16(block, table + StyleTable::kSecondAreaLength) + readU16(block, table + StyleTable::kThirdAreaLength);
+}
+
 StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
     const Position tableAt = table;
     if (readInside<std::uint32_t>(block, tableAt + StyleTable::kTableSize) <= StyleTable::kLargestEmptySize) {
@@ -101,9 +106,7 @@ StyleRecords copyStyleRecords(ConstBytes block, std::size_t table) {
     requireInside(block, tableAt, StyleTable::kFieldsEnd);
     const std::uint16_t count = readU16(block, table + StyleTable::kRecordCount);
     if (count == 0) return {};
-    const Position first = tableAt + StyleTable::kHeadStart + readU16(block, table + StyleTable::kHeadLength) +
-                           readU16(block, table + StyleTable::kSecondAreaLength) +
-                           readU16(block, table + StyleTable::kThirdAreaLength);
+    const Position first = firstRecordOffset(block, table);
 
     // Every record must hold its fixed part and lie inside the block; a
     // record size of 0 would otherwise keep the walk in one place. The name

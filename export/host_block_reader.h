@@ -36,6 +36,11 @@ void checkHostHeader(const HostHeader& header);
 // section whose kind is not 2 and for items that run past the block's end.
 std::size_t findStyleTable(ConstBytes block, const HostHeader& header);
 
+// Where the first record of the style table at `table` starts, in 64 bits
+// (host lengths added up cannot wrap); the table's fields must be inside the
+// block.
+std::uint64_t firstRecordOffset(ConstBytes block, std::size_t table);
+
 // A copy of the table's records with the start of each; empty when the
 // table size is 48 or less or the record count is 0. Raises 1 when a record
 // runs past the block's end or is too small for its fixed part and name.

@@ -23,17 +23,14 @@ struct TableRecords {
 // The records as the exporter finds them, or nothing when it would refuse
 // the container before it converts any style.
 std::optional<TableRecords> tableRecordsOf(ConstBytes container) {
-    namespace table = ExportContainer::StyleTable;
     try {
         const HostHeader header = readHostHeader(container);
         checkHostHeader(header);
         const std::size_t at = findStyleTable(container, header);
         StyleRecords records = copyStyleRecords(container, at);
         if (records.count() == 0) return std::nullopt;
-        const std::size_t first = at + table::kHeadStart + readU16(container, at + table::kHeadLength) +
-                                  readU16(container, at + table::kSecondAreaLength) +
-                                  readU16(container, at + table::kThirdAreaLength);
-        return TableRecords{first, std::move(records)};
+        // Every record lies inside the container, so the offset fits.
+        return TableRecords{static_cast<std::size_t>(firstRecordOffset(container, at)), std::move(records)};
     } catch (const FilterError&) {
         return std::nullopt;
     } catch (const std::out_of_range&) {
