@@ -1,0 +1,108 @@
+// The pieces of a modern style sheet as the lowering sees them: tokens,
+// component values (a token, a function with its arguments, or a block),
+// declarations and rules, each with where it starts in the source.
+//
+// Every piece keeps a view of its own source text, so that what the lowering
+// leaves alone (selectors, most values) is written back exactly as it was.
+// The views point into the text that was read: it must outlive the pieces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cssfilter::lower {
+
+// A place in the source: line and column count from 1, the column in bytes.
+struct SourcePosition {
+    std::uint32_t line = 1;
+    std::uint32_t column = 1;
+};
+
+enum class TokenKind : std::uint8_t {
+    Ident,
+    Function,      // the name and its "(" ; as a component value, see ComponentValue::Kind::Function
+    AtKeyword,
+    Hash,
+    String,
+    BadString,
+    Url,
+    BadUrl,
+    Delim,
+    Number,
+    Percentage,
+    Dimension,
+    Whitespace,
+    Cdo,
+    Cdc,
+    Colon,
+    Semicolon,
+    Comma,
+    OpenSquare,
+    CloseSquare,
+    OpenParen,
+    CloseParen,
+    OpenCurly,
+    CloseCurly,
+    EndOfFile,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::EndOfFile;
+    // Ident, Function, AtKeyword, Hash, String, Url: the value with escapes
+    // resolved. Dimension: the unit. Delim: the one code point, in UTF-8.
+    std::string value;
+    // Number, Percentage, Dimension.
+    double number = 0;
+    bool isInteger = false;
+    // Hash: "id" rather than "unrestricted".
+    bool isIdHash = false;
+    std::string_view source;  // the token's text as written
+    SourcePosition position;
+};
+
+// A token, a function with its arguments, or a simple block ([ ], ( ), { })
+// with its contents.
+struct ComponentValue {
+    enum class Kind : std::uint8_t { Token, Function, Block };
+    Kind kind = Kind::Token;
+    Token token;                          // Token: the token; Function: the Function token; Block: the opening token
+    std::vector<ComponentValue> children; // Function: the arguments; Block: the contents
+    std::string_view source;              // the whole text as written, from its first byte to its last
+    SourcePosition position;
+
+    bool isToken(TokenKind k) const { return kind == Kind::Token && token.kind == k; }
+};
+
+using ComponentValues = std::vector<ComponentValue>;
+
+struct Declaration {
+    std::string name;          // as written, escapes resolved (custom property names keep their case)
+    ComponentValues value;     // white space at both ends and the priority marker removed
+    bool important = false;
+    SourcePosition position;
+};
+
+struct Rule;
+using Rules = std::vector<Rule>;
+
+// A qualified rule (a selector and its block) or an at-rule. The block of
+// either holds declarations and nested rules in source order; `order` tells
+// how they interleave.
+struct Rule {
+    enum class Kind : std::uint8_t { Qualified, At };
+    Kind kind = Kind::Qualified;
+    std::string atName;        // At: the name without "@", escapes resolved
+    ComponentValues prelude;   // Qualified: the selector list; At: what comes before the block or ";"
+    std::string_view preludeSource;
+    bool hasBlock = false;
+    std::vector<Declaration> declarations;
+    Rules rules;
+    // For each item of the block in source order: true for the next
+    // declaration, false for the next nested rule.
+    std::vector<bool> order;
+    SourcePosition position;
+};
+
+}  // namespace cssfilter::lower

@@ -1,0 +1,44 @@
+// Lowering one declaration: custom properties substituted, units and
+// functions the filter does not read turned into ones it does, logical
+// properties made physical. A declaration lowers to none (dropped, with the
+// reason), one, or several (a logical shorthand, `inset`).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lower/lowering_options.h"
+#include "lower/syntax/component_value.h"
+
+namespace cssfilter::lower {
+
+class CustomProperties;  // lower/values/custom_properties.h
+
+struct LoweredDeclaration {
+    std::string property;  // lower case
+    std::string value;     // CSS2 text the filter reads
+    bool important = false;
+    SourcePosition position;
+};
+
+struct DroppedPiece {
+    SourcePosition position;
+    std::string what;    // the declaration as written, e.g. "width: 50vmax"
+    std::string reason;  // e.g. "vmax has no size on a printed page"
+};
+
+// What a declaration may refer to besides its own value.
+struct DeclarationContext {
+    const LoweringOptions& options;
+    const CustomProperties& customProperties;  // those in scope for the rule
+    const ComponentValues* ruleColor = nullptr; // the rule's own `color`, for currentcolor
+    double rootFontSizePt = 12;                  // resolved by the driver
+};
+
+// Appends the declarations `declaration` lowers to; appends a DroppedPiece
+// for what it drops. Custom property declarations ("--x") lower to nothing
+// and are not reported: the driver collects them first.
+void lowerDeclaration(const Declaration& declaration, const DeclarationContext& context,
+                      std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped);
+
+}  // namespace cssfilter::lower
