@@ -1,27 +1,12 @@
 // The one failure of the tools that read host data: the byte offset at which
 // the data stops making sense, what was expected there and what was found.
+// It is the records library's own (records/records_error.h).
 #pragma once
 
-#include <cstddef>
-#include <stdexcept>
-#include <string>
+#include "records/records_error.h"
 
 namespace cssfilter::hostblock {
 
-class DecodeError : public std::runtime_error {
-public:
-    DecodeError(std::size_t offset, std::string expected, std::string found)
-        : std::runtime_error("byte " + std::to_string(offset) + ": expected " + expected + ", found " + found),
-          offset_(offset), expected_(std::move(expected)), found_(std::move(found)) {}
-
-    std::size_t offset() const { return offset_; }
-    const std::string& expected() const { return expected_; }
-    const std::string& found() const { return found_; }
-
-private:
-    std::size_t offset_;
-    std::string expected_;
-    std::string found_;
-};
+using DecodeError = records::RecordsError;
 
 }  // namespace cssfilter::hostblock

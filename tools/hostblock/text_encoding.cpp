@@ -5,53 +5,9 @@
 #include "platform/win32.h"
 
 namespace cssfilter::hostblock {
-namespace {
-
-bool isHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-}  // namespace
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::string utf16ToUtf8(ConstBytes bytes, std::size_t offset, std::size_t units, bool* terminated) {
-    std::string out;
-    if (terminated != nullptr) *terminated = false;
-    for (std::size_t i = 0; i < units; ++i) {
-        auto unit = tryReadLE<std::uint16_t>(bytes, offset + 2 * i);
-        if (!unit) break;
-        char32_t c = *unit;
-        if (c == 0) {
-            if (terminated != nullptr) *terminated = true;
-            break;
-        }
-        if (isHighSurrogate(c) && i + 1 < units) {
-            auto next = tryReadLE<std::uint16_t>(bytes, offset + 2 * (i + 1));
-            if (next && isLowSurrogate(*next)) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (*next - 0xDC00u);
-                ++i;
-            }
-        }
-        if (isHighSurrogate(c) || isLowSurrogate(c)) c = 0xFFFD;
-        appendUtf8(out, c);
-    }
-    return out;
+    return records::utf16ToUtf8(records::readUtf16(bytes, offset, units, terminated));
 }
 
 // Through the platform's own conversion, so that the code page has one

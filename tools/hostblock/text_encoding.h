@@ -1,4 +1,5 @@
-// Text of host records made readable: UTF-16LE names and Windows-1252 face
+// Text of host records made readable: UTF-16LE names (through the records
+// library's conversion) and Windows-1252 face
 // names (the ANSI code page of the filter's Linux build) as UTF-8, and
 // quoting for one-line display.
 #pragma once
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "base/little_endian.h"
+#include "records/utf16_text.h"
 
 namespace cssfilter::hostblock {
 
@@ -24,6 +26,6 @@ std::string ansiToUtf8(std::string_view ansi);
 std::string quoted(std::string_view utf8);
 
 // One code point as UTF-8.
-void appendUtf8(std::string& out, char32_t codePoint);
+using records::appendUtf8;
 
 }  // namespace cssfilter::hostblock

@@ -1,4 +1,4 @@
-#include "tools/hostblock/container_wrapper.h"
+#include "records/container_wrapper.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,33 +6,34 @@
 
 #include "hostdata/export_container.h"
 #include "hostdata/importer_block.h"
-#include "tools/hostblock/decode_error.h"
+#include "records/records_error.h"
 
-namespace cssfilter::hostblock {
+namespace cssfilter::records {
 namespace {
 
 namespace Header = ExportContainer::Header;
 namespace Section = ExportContainer::Section;
 namespace Table = ExportContainer::StyleTable;
+using Code = RecordsErrorCode;
 
 // The records of the block: from its header up to totalBytes.
 ConstBytes recordsOf(ConstBytes block, std::uint32_t& recordCount) {
     if (block.size() < ImporterBlock::kHeaderBytes) {
-        throw DecodeError(0, "a 12-byte importer block header", std::to_string(block.size()) + " bytes of data");
+        throw RecordsError(Code::Truncated, 0, "a 12-byte importer block header", std::to_string(block.size()) + " bytes of data");
     }
     const std::uint32_t totalBytes = readU32(block, ImporterBlock::kTotalBytes);
     const std::uint32_t headerBytes = readU32(block, ImporterBlock::kHeaderSize);
     recordCount = readU32(block, ImporterBlock::kRecordCount);
     if (headerBytes != ImporterBlock::kHeaderBytes) {
-        throw DecodeError(ImporterBlock::kHeaderSize, "headerBytes 12", std::to_string(headerBytes));
+        throw RecordsError(Code::BadSize, ImporterBlock::kHeaderSize, "headerBytes 12", std::to_string(headerBytes));
     }
     if (totalBytes < ImporterBlock::kHeaderBytes || totalBytes > block.size()) {
-        throw DecodeError(ImporterBlock::kTotalBytes,
+        throw RecordsError(Code::BadSize, ImporterBlock::kTotalBytes,
                           "totalBytes between 12 and the data's " + std::to_string(block.size()) + " bytes",
                           std::to_string(totalBytes));
     }
     if (recordCount > std::numeric_limits<std::uint16_t>::max()) {
-        throw DecodeError(ImporterBlock::kRecordCount, "at most 65535 records (the container counts them in 16 bits)",
+        throw RecordsError(Code::TooLarge, ImporterBlock::kRecordCount, "at most 65535 records (the container counts them in 16 bits)",
                           std::to_string(recordCount));
     }
     return block.subspan(ImporterBlock::kHeaderBytes, totalBytes - ImporterBlock::kHeaderBytes);
@@ -45,7 +46,7 @@ std::size_t wrappedContainerBytes(ConstBytes importerBlock) {
     const ConstBytes records = recordsOf(importerBlock, recordCount);
     const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
     if (tableBytes > std::numeric_limits<std::uint32_t>::max()) {
-        throw DecodeError(ImporterBlock::kTotalBytes, "records that fit a 32-bit table size",
+        throw RecordsError(Code::TooLarge, ImporterBlock::kTotalBytes, "records that fit a 32-bit table size",
                           std::to_string(records.size()) + " bytes of records");
     }
     return kWrappedRecordsOffset + records.size();
@@ -73,7 +74,7 @@ void writeContainerHead(MutableBytes bytes, std::size_t recordBytes, std::uint32
 
 void requireSize(MutableBytes bytes, std::size_t size) {
     if (bytes.size() != size) {
-        throw DecodeError(0, "room for a container of " + std::to_string(size) + " bytes",
+        throw RecordsError(Code::BufferTooSmall, 0, "room for a container of " + std::to_string(size) + " bytes",
                           std::to_string(bytes.size()) + " bytes");
     }
 }
@@ -90,7 +91,7 @@ void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
 
 void wrapImporterBlockInPlace(MutableBytes bytes, std::size_t importerBytes) {
     if (importerBytes > bytes.size()) {
-        throw DecodeError(0, "an importer block of at most " + std::to_string(bytes.size()) + " bytes",
+        throw RecordsError(Code::InvalidArgument, 0, "an importer block of at most " + std::to_string(bytes.size()) + " bytes",
                           std::to_string(importerBytes) + " bytes");
     }
     const ConstBytes importerBlock(bytes.data(), importerBytes);
@@ -112,4 +113,4 @@ std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {
     return out;
 }
 
-}  // namespace cssfilter::hostblock
+}  // namespace cssfilter::records

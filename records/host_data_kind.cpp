@@ -1,8 +1,8 @@
-#include "tools/hostblock/host_data_kind.h"
+#include "records/host_data_kind.h"
 
 #include "hostdata/importer_block.h"
 
-namespace cssfilter::hostblock {
+namespace cssfilter::records {
 
 HostDataKind classifyHostData(ConstBytes data) {
     auto headerBytes = tryReadLE<std::uint32_t>(data, ImporterBlock::kHeaderSize);
@@ -14,4 +14,4 @@ const char* hostDataKindName(HostDataKind kind) {
     return kind == HostDataKind::ImporterBlock ? "importer block" : "export container";
 }
 
-}  // namespace cssfilter::hostblock
+}  // namespace cssfilter::records
