@@ -1,4 +1,4 @@
-// Builds the seed corpora of the four fuzz targets from CSS files:
+// Builds the seed corpora of the five fuzz targets from CSS files:
 //
 //   make_seeds OUT_DIR MAX_BYTES FILE...
 //
@@ -6,7 +6,7 @@
 // "}". Each piece becomes a seed of import_narrow and roundtrip as it is, of
 // import_utf16 as UTF-16LE units (the target adds the byte-order mark), and
 // of export as the plain control head followed by the records that
-// importing the piece gives. The export target also gets a set of
+// importing the piece gives, of records_reader as that importer block. The export target also gets a set of
 // hand-made records that reach what imported records never hold: parent
 // chains, the "[NORMAL]" and body names, every border, list and line
 // spacing form, names that can't become selectors.
@@ -73,6 +73,7 @@ void writeSeeds(const fs::path& out, const std::string& name, const std::string&
 
     const cssfilter::fuzzing::ImportOutcome imported = cssfilter::fuzzing::importText(css.c_str());
     if (imported.code != 0) return;
+    writeFile(out / "records_reader" / name, imported.block.data(), imported.block.size());
     const auto records = cssfilter::fuzzing::recordsOfImporterBlock(imported.block);
     if (records.count == 0) return;
     Bytes seed = cssfilter::fuzzing::plainExportControl();
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     const auto maxBytes = static_cast<std::size_t>(std::strtoul(argv[2], nullptr, 10));
-    for (const char* target : {"import_narrow", "import_utf16", "export", "roundtrip"}) {
+    for (const char* target : {"import_narrow", "import_utf16", "export", "roundtrip", "records_reader"}) {
         fs::create_directories(out / target);
     }
     for (int i = 3; i < argc; ++i) {

@@ -7,8 +7,8 @@
 #
 #   fuzz/run-fuzzers.sh [SECONDS_PER_TARGET] [TARGET...]
 #
-# SECONDS_PER_TARGET defaults to 60; the targets default to all four
-# (import_narrow import_utf16 export roundtrip). Environment:
+# SECONDS_PER_TARGET defaults to 60; the targets default to all five
+# (import_narrow import_utf16 export roundtrip records_reader). Environment:
 #   CSSFILTER_FUZZ_BUILD  build directory (default: build-fuzz in the checkout)
 #   CSSFILTER_FUZZ_JOBS   targets run side by side (default: 2)
 #   CSSFILTER_FUZZ_CC / CSSFILTER_FUZZ_CXX  compilers (default: clang, clang++)
@@ -20,7 +20,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(import_narrow import_utf16 export roundtrip)
+((${#targets[@]})) || targets=(import_narrow import_utf16 export roundtrip records_reader)
 build="${CSSFILTER_FUZZ_BUILD:-$root/build-fuzz}"
 jobs="${CSSFILTER_FUZZ_JOBS:-2}"
 cc="${CSSFILTER_FUZZ_CC:-clang}"
@@ -61,7 +61,7 @@ done
 run_target() {
   local target="$1" dict max_len
   case "$target" in
-    export) dict="$root/fuzz/export.dict"; max_len=16384 ;;
+    export | records_reader) dict="$root/fuzz/export.dict"; max_len=16384 ;;
     *) dict="$root/fuzz/css.dict"; max_len=8192 ;;
   esac
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \

@@ -1,6 +1,7 @@
 // Every input that a fuzz campaign found worth keeping, replayed through the
 // same case and checks as the fuzz target that found it. The inputs lie in
-// findings/<target>/ (import_narrow, import_utf16, export, roundtrip); a new
+// findings/<target>/ (import_narrow, import_utf16, export, roundtrip,
+// records_reader); a new
 // finding is kept by copying its file there once the fault is mended.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_cases.h"
+#include "fuzz/records_checks.h"
 
 namespace cssfilter {
 namespace {
@@ -26,7 +28,7 @@ struct Finding {
 std::vector<Finding> storedFindings() {
     std::vector<Finding> findings;
     const fs::path root = CSSFILTER_FINDINGS_DIR;
-    for (const char* target : {"import_narrow", "import_utf16", "export", "roundtrip"}) {
+    for (const char* target : {"import_narrow", "import_utf16", "export", "roundtrip", "records_reader"}) {
         if (!fs::is_directory(root / target)) continue;
         for (const auto& entry : fs::directory_iterator(root / target)) {
             if (entry.is_regular_file()) findings.push_back({target, entry.path()});
@@ -47,6 +49,7 @@ std::string replay(const Finding& finding) {
     if (finding.target == "import_narrow") return fuzzing::checkNarrowImport(bytes);
     if (finding.target == "import_utf16") return fuzzing::checkUtf16Import(bytes);
     if (finding.target == "export") return fuzzing::checkExport(bytes);
+    if (finding.target == "records_reader") return fuzzing::checkRecordsReader(bytes);
     return fuzzing::checkRoundTrip(bytes);
 }
 
@@ -66,6 +69,7 @@ TEST(FindingsReplay, EmptyAndTinyInputs) {
         EXPECT_EQ(fuzzing::checkUtf16Import(input), "");
         EXPECT_EQ(fuzzing::checkExport(input), "");
         EXPECT_EQ(fuzzing::checkRoundTrip(input), "");
+        EXPECT_EQ(fuzzing::checkRecordsReader(input), "");
     }
 }
 
