@@ -1,51 +1,41 @@
 /*
  * A minimal host of the cssfilter library, in C: it asks which host data
  * versions the filter reads, imports a style sheet into host style records,
- * puts the records into the container that export reads, and exports them
- * back to CSS text in memory. Every block the filter returns is freed.
+ * puts the records into the container that export reads (with the records
+ * API, cssfilter_records.h), and exports them back to CSS text in memory.
+ * Every block the filter returns is freed.
  *
  * Build against an installed cssfilter:
- *   cc minimal_host.c $(pkg-config --cflags --libs cssfilter) -o minimal_host
- * or with CMake: find_package(cssfilter) and link cssfilter::cssfilter.
+ *   cc minimal_host.c $(pkg-config --cflags --libs cssfilter cssfilter_records) -o minimal_host
+ * or with CMake: find_package(cssfilter), link cssfilter::cssfilter and
+ * cssfilter::records.
  */
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <cssfilter.h>
+#include <cssfilter_records.h>
 
-static uint32_t readU32(const uint8_t* p) {
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
-static void writeU16(uint8_t* p, uint16_t v) {
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-
-static void writeU32(uint8_t* p, uint32_t v) {
-    writeU16(p, (uint16_t)v);
-    writeU16(p + 2, (uint16_t)(v >> 16));
-}
-
-/* The records of an importer block ({totalBytes, 12, recordCount}, then the
- * records) in the smallest container WF_Export reads: version 1800, one
- * section of kind 2, then the style table (size, a 34-byte head holding the
- * record count at table offset 40) and the records from container byte 66. */
-static HGLOBAL wrapForExport(const uint8_t* block) {
-    const uint32_t recordBytes = readU32(block) - 12;
-    const uint32_t recordCount = readU32(block + 8);
-    HGLOBAL container = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 66 + recordBytes);
-    uint8_t* c = container ? (uint8_t*)GlobalLock(container) : NULL;
-    if (c == NULL) return NULL;
-    writeU16(c + 0, 1800);               /* version */
-    writeU16(c + 2, 1);                  /* one section */
-    writeU32(c + 4, 14);                 /* first section at byte 14 */
-    writeU16(c + 14 + 2, 2);             /* section kind 2, no name, no data */
-    writeU32(c + 24 + 4, 42 + recordBytes); /* style table size */
-    writeU16(c + 24 + 8, 34);            /* head length */
-    writeU16(c + 24 + 40, (uint16_t)recordCount);
-    memcpy(c + 66, block + 12, recordBytes);
+/* The records of an importer block in the smallest container WF_Export
+ * reads, built by the records API (cssfilter_records.h) in a new movable
+ * block; NULL on failure. */
+static HGLOBAL wrapForExport(const uint8_t* block, uint64_t blockBytes) {
+    CssfilterRecordsError error;
+    uint64_t size = 0;
+    HGLOBAL container = NULL;
+    uint8_t* bytes = NULL;
+    if (cssfilter_records_wrap_importer_block(block, blockBytes, NULL, 0, &size, &error) != CSSFILTER_RECORDS_OK) {
+        fprintf(stderr, "%s\n", error.message);
+        return NULL;
+    }
+    container = GlobalAlloc(GMEM_MOVEABLE, (size_t)size);
+    bytes = container ? (uint8_t*)GlobalLock(container) : NULL;
+    if (bytes == NULL) {
+        if (container != NULL) GlobalFree(container);
+        return NULL;
+    }
+    cssfilter_records_wrap_importer_block(block, blockBytes, bytes, size, &size, &error);
     GlobalUnlock(container);
     return container;
 }
@@ -66,8 +56,14 @@ int main(void) {
         return 1;
     }
     const uint8_t* block = (const uint8_t*)GlobalLock(records);
-    printf("WF_Import: %u style records, %u bytes\n", (unsigned)readU32(block + 8), (unsigned)readU32(block));
-    HGLOBAL container = wrapForExport(block);
+    const uint64_t blockBytes = GlobalSize(records);
+    CssfilterRecords* styles = NULL;
+    if (cssfilter_records_read(block, blockBytes, &styles, NULL) == CSSFILTER_RECORDS_OK) {
+        printf("WF_Import: %u style records, %u bytes\n", (unsigned)cssfilter_records_count(styles),
+               (unsigned)blockBytes);
+    }
+    cssfilter_records_free(styles);
+    HGLOBAL container = wrapForExport(block, blockBytes);
     GlobalUnlock(records);
     GlobalFree(records);
     if (container == NULL) return 1;

@@ -65,7 +65,7 @@ if(NOT PKG_CONFIG)
   return()
 endif()
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-execute_process(COMMAND ${PKG_CONFIG} --cflags --libs cssfilter OUTPUT_VARIABLE pc_flags
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs cssfilter cssfilter_records OUTPUT_VARIABLE pc_flags
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(extra_flags UNIX_COMMAND "${c_flags} ${link_flags}")
