@@ -9,53 +9,13 @@
 #include <vector>
 
 #include "base/filter_error.h"
+#include "support/style_record_samples.h"
 
 namespace cssfilter {
 namespace {
 
 using Fixed = std::array<std::uint8_t, StyleRecord::kFixedBytes>;
 
-// Every field a value of its own, none of them zero.
-StyleRecordFields everyFieldSet() {
-    StyleRecordFields f;
-    f.recordSize = 0x01020304;
-    f.kind = 2;
-    f.parentIndex = -3;
-    f.fontSize = -240;
-    f.fontWeight = 700;
-    f.italic = 1;
-    f.underline = 1;
-    f.strikeOut = 1;
-    f.faceName = "Arial";
-    f.faceNameW = u"Ari\u00E9l";
-    f.textColor = 0x00112233;
-    f.backColor = 0x00445566;
-    f.paraFlags = 0x8021;
-    f.leftIndent = -720;
-    f.rightIndent = 360;
-    f.firstIndent = -180;
-    f.spaceBefore = 120;
-    f.spaceAfter = 240;
-    f.lineSpacing = 0x8000 | 283;
-    f.borderFlags = 0x2F;
-    f.borderWidth = 15;
-    f.borderSpace = 30;
-    f.listType = 3;
-    f.listStart = 1;
-    f.listField216 = 32;
-    f.listField217 = 0x1717;
-    f.listField219 = 1;
-    f.listField221 = 0x2121;
-    f.listField223 = 32;
-    f.listField226 = 0xFFFF;
-    f.bulletChar = 0x2022;
-    f.borderColor = 0x00778899;
-    f.paraBackColor = 0x50000000;
-    f.nameBytes = 4;
-    f.charMask = 0x1BF;
-    f.paraMask = 0x3FFBFF;
-    return f;
-}
 
 Fixed bytesOf(const StyleRecordFields& fields) {
     Fixed bytes{};
@@ -64,14 +24,14 @@ Fixed bytesOf(const StyleRecordFields& fields) {
 }
 
 TEST(StyleRecordFields, WriterAndReaderAgree) {
-    const StyleRecordFields fields = everyFieldSet();
+    const StyleRecordFields fields = test_support::everyFieldSet();
     EXPECT_EQ(readStyleRecordFields(bytesOf(fields)), fields);
 }
 
 // Offsets and values as the host reads them, little-endian, several at odd
 // offsets.
 TEST(StyleRecordFields, FieldsLieWhereTheHostReadsThem) {
-    const Fixed bytes = bytesOf(everyFieldSet());
+    const Fixed bytes = bytesOf(test_support::everyFieldSet());
     struct Expected {
         std::size_t offset;
         std::vector<std::uint8_t> bytes;
@@ -103,7 +63,7 @@ TEST(StyleRecordFields, FieldsLieWhereTheHostReadsThem) {
 TEST(StyleRecordFields, ReservedBytesStayZero) {
     Fixed bytes{};
     bytes.fill(0xAA);
-    writeStyleRecordFields(everyFieldSet(), bytes);
+    writeStyleRecordFields(test_support::everyFieldSet(), bytes);
     constexpr std::pair<std::size_t, std::size_t> kReserved[] = {
         {6, 2}, {12, 6}, {23, 5}, {60, 16}, {140, 2}, {170, 42}, {225, 1}, {228, 4}, {234, 2}, {244, 2}, {256, 18}};
     for (const auto& [offset, count] : kReserved) {
@@ -156,7 +116,7 @@ TEST(StyleRecordFields, ImportDefaults) {
 }
 
 TEST(StyleRecordLayout, FieldBitsReadAndWriteInPlace) {
-    Fixed bytes = bytesOf(everyFieldSet());
+    Fixed bytes = bytesOf(test_support::everyFieldSet());
     EXPECT_EQ(readFieldBits(bytes, fieldLayout("fontSize")), 0xFF10u);
     EXPECT_EQ(readFieldBits(bytes, fieldLayout("listField216")), 32u);
     EXPECT_EQ(readFieldBits(bytes, fieldLayout("borderColor")), 0x00778899u);

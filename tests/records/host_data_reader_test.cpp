@@ -21,7 +21,7 @@ namespace A = AttributeRecord;
 
 StyleFields paragraphWithMargin() {
     StyleFields style;
-    style.name = u"p";
+    style.name = std::u16string(u"p");  // (assigning the literal trips a false -Wrestrict of GCC 12)
     style.attributes = test_support::attributeBytes({20, A::MarginTop, A::UnitTwips, A::ValueInt32, 240});
     return style;
 }
@@ -165,7 +165,10 @@ TEST(HostDataReader, StopsAtTheFieldThatLies) {
         EXPECT_EQ(read.error->offset(), hostile.offset) << hostile.what << ": " << read.error->what();
         EXPECT_EQ(read.styles.size(), hostile.stylesKept) << hostile.what;
         const std::string message = read.error->what();
-        EXPECT_EQ(message.rfind("byte " + std::to_string(hostile.offset) + ": expected ", 0), 0u) << message;
+        std::string start = "byte ";
+        start += std::to_string(hostile.offset);
+        start += ": expected ";
+        EXPECT_EQ(message.rfind(start, 0), 0u) << message;
     }
 }
 

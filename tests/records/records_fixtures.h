@@ -12,49 +12,20 @@
 #include "records/host_records.h"
 #include "support/corpus_files.h"
 #include "support/host_block_builder.h"
+#include "support/style_record_samples.h"
 
 namespace cssfilter::records_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Every field a value of its own, none of them zero; recordSize and
-// nameBytes 0, for the writer to work out.
+// Every field a value of its own (test_support::everyFieldSet), the face
+// name filling all its 32 bytes, and recordSize and nameBytes 0, for the
+// writer to work out.
 inline StyleRecordFields everyFieldSet() {
-    StyleRecordFields f;
-    f.kind = 2;
-    f.parentIndex = -3;
-    f.fontSize = -240;
-    f.fontWeight = 700;
-    f.italic = 1;
-    f.underline = 2;
-    f.strikeOut = 3;
-    f.faceName = "Arial Unicode MS Bold Condensed!";  // all 32 bytes
-    f.faceNameW = u"Ari\u00E9l";
-    f.textColor = 0x00112233;
-    f.backColor = 0x00445566;
-    f.paraFlags = 0x8021;
-    f.leftIndent = -720;
-    f.rightIndent = 360;
-    f.firstIndent = -180;
-    f.spaceBefore = 120;
-    f.spaceAfter = 240;
-    f.lineSpacing = 0x8000 | 283;
-    f.borderFlags = 0x2F;
-    f.borderWidth = 15;
-    f.borderSpace = 30;
-    f.listType = 3;
-    f.listStart = 7;
-    f.listField216 = 32;
-    f.listField217 = 0x1717;
-    f.listField219 = 1;
-    f.listField221 = 0x2121;
-    f.listField223 = 32;
-    f.listField226 = 0xFFFF;
-    f.bulletChar = 0x2022;
-    f.borderColor = 0x00778899;
-    f.paraBackColor = 0x50000000;
-    f.charMask = 0x1BF;
-    f.paraMask = 0x3FFBFF;
+    StyleRecordFields f = test_support::everyFieldSet();
+    f.faceName = "Arial Unicode MS Bold Condensed!";
+    f.recordSize = 0;
+    f.nameBytes = 0;
     return f;
 }
 

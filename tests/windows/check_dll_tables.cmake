@@ -6,7 +6,10 @@
 #   cmake -DOBJDUMP=... -DDLL=... -DCHECK=imports -P check_dll_tables.cmake
 #       the DLL imports from system libraries only (no C++ or GCC runtime DLL
 #       has to lie beside it), and the Windows services the filter relies on
-#       come from the system, not from a stand-in compiled into the DLL.
+#       come from the system, not from a stand-in compiled into the DLL;
+#   cmake -DOBJDUMP=... -DDLL=.../cssfilter_records.dll -DCHECK=records -P check_dll_tables.cmake
+#       the records library's DLL exports its C functions only and imports
+#       from the kernel and the C runtime only.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -20,7 +23,8 @@ string(REPLACE "\n" ";" lines "${dump}")
 
 set(failures)
 
-function(check_exports)
+# The exported names, in the order of the table.
+function(read_exports out_names)
   set(names)
   set(in_names FALSE)
   foreach(line IN LISTS lines)
@@ -32,6 +36,11 @@ function(check_exports)
       set(in_names FALSE)
     endif()
   endforeach()
+  set(${out_names} ${names} PARENT_SCOPE)
+endfunction()
+
+function(check_exports)
+  read_exports(names)
   list(SORT names)
   set(expected GetFilterInfo WF_Export WF_Import)
   if(NOT names STREQUAL expected)
@@ -101,12 +110,35 @@ function(check_imports)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
+# cssfilter_records.dll: its C functions and nothing else, and only the
+# kernel and the C runtime beneath them (its C++ runtime is inside).
+function(check_records_dll)
+  read_exports(names)
+  read_imports(dlls functions)
+  if(NOT "cssfilter_records_read" IN_LIST names OR NOT "cssfilter_records_write" IN_LIST names)
+    list(APPEND failures "cssfilter_records_read or cssfilter_records_write is not exported: [${names}]")
+  endif()
+  foreach(name IN LISTS names)
+    if(NOT name MATCHES "^cssfilter_records_[a-z0-9_]+$")
+      list(APPEND failures "exports ${name}")
+    endif()
+  endforeach()
+  foreach(dll IN LISTS dlls)
+    if(NOT dll MATCHES "^(kernel32|msvcrt)\\.dll$")
+      list(APPEND failures "imports from ${dll}")
+    endif()
+  endforeach()
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
 if(CHECK STREQUAL "exports")
   check_exports()
 elseif(CHECK STREQUAL "imports")
   check_imports()
+elseif(CHECK STREQUAL "records")
+  check_records_dll()
 else()
-  message(FATAL_ERROR "CHECK must be exports or imports")
+  message(FATAL_ERROR "CHECK must be exports, imports or records")
 endif()
 
 if(failures)
