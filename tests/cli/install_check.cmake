@@ -7,12 +7,8 @@
 # and runs both: they must give the same output, ending in the exported CSS.
 cmake_minimum_required(VERSION 3.20)
 
-set(prefix ${WORK_DIR}/prefix)
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/installed_package.cmake)
+install_into_fresh_prefix()
 
 include(GNUInstallDirs)
 set(command "")
@@ -40,12 +36,7 @@ if(WITH_COMMAND)
   endif()
 endif()
 
-set(c_flags "-Wall -Wextra -Werror")
-set(link_flags "")
-if(SANITIZE)
-  string(APPEND c_flags " -fsanitize=address,undefined -fno-omit-frame-pointer")
-  set(link_flags "-fsanitize=address,undefined")
-endif()
+host_compile_flags()
 
 # 1. CMake: find_package(cssfilter) and cssfilter::cssfilter.
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/minimal_host -B ${WORK_DIR}/host

@@ -13,12 +13,8 @@
 # targets, the pkg-config build through -Wl,-rpath.
 cmake_minimum_required(VERSION 3.20)
 
-set(prefix ${WORK_DIR}/prefix)
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
-
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/installed_package.cmake)
+install_into_fresh_prefix()
 
 include(GNUInstallDirs)
 set(libdir ${prefix}/${CMAKE_INSTALL_LIBDIR})
@@ -37,12 +33,7 @@ if(NOT versioned)
   message(FATAL_ERROR "no versioned libcssfilter_records.so.X.Y.Z installed")
 endif()
 
-set(c_flags "-Wall -Wextra -Werror")
-set(link_flags "")
-if(SANITIZE)
-  string(APPEND c_flags " -fsanitize=address,undefined -fno-omit-frame-pointer")
-  set(link_flags "-fsanitize=address,undefined")
-endif()
+host_compile_flags()
 separate_arguments(extra_flags UNIX_COMMAND "${c_flags} ${link_flags}")
 
 function(expect_records_host_output output how)
