@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hostdata/export_container.h"
-#include "hostdata/importer_block.h"
+#include "records/container_wrapper.h"
 #include "support/host_block_builder.h"
 
 namespace cssfilter::fuzzing {
@@ -45,13 +45,12 @@ Bytes wrapRecords(ConstBytes records, std::uint16_t recordCount, const Container
 }
 
 ImportedRecords recordsOfImporterBlock(ConstBytes block) {
-    const auto total = tryReadLE<std::uint32_t>(block, ImporterBlock::kTotalBytes);
-    const auto count = tryReadLE<std::uint32_t>(block, ImporterBlock::kRecordCount);
-    if (!total || !count || *total < ImporterBlock::kHeaderBytes || *total > block.size() || *count > 0xFFFF) {
+    try {
+        const auto found = cssfilter::records::importerBlockRecords(block);
+        return {found.bytes, found.count};
+    } catch (const cssfilter::records::RecordsError&) {
         return {};
     }
-    return {block.subspan(ImporterBlock::kHeaderBytes, *total - ImporterBlock::kHeaderBytes),
-            static_cast<std::uint16_t>(*count)};
 }
 
 }  // namespace cssfilter::fuzzing

@@ -39,7 +39,8 @@ std::uint32_t styleTableSize(const ContainerShape& shape, std::size_t recordByte
 Bytes wrapRecords(ConstBytes records, std::uint16_t recordCount, const ContainerShape& shape = {});
 
 // The records of a block that WF_Import returned (after its 12-byte header,
-// up to its totalBytes) and their count; empty when the header is unusable.
+// up to its totalBytes) and their count, as the records library's wrapper
+// takes them; empty when the header is unusable.
 struct ImportedRecords {
     ConstBytes bytes;
     std::uint16_t count = 0;

@@ -16,14 +16,15 @@ namespace Section = ExportContainer::Section;
 namespace Table = ExportContainer::StyleTable;
 using Code = RecordsErrorCode;
 
-// The records of the block: from its header up to totalBytes.
-ConstBytes recordsOf(ConstBytes block, std::uint32_t& recordCount) {
+}  // namespace
+
+ImporterBlockRecords importerBlockRecords(ConstBytes block) {
     if (block.size() < ImporterBlock::kHeaderBytes) {
         throw RecordsError(Code::Truncated, 0, "a 12-byte importer block header", std::to_string(block.size()) + " bytes of data");
     }
     const std::uint32_t totalBytes = readU32(block, ImporterBlock::kTotalBytes);
     const std::uint32_t headerBytes = readU32(block, ImporterBlock::kHeaderSize);
-    recordCount = readU32(block, ImporterBlock::kRecordCount);
+    const std::uint32_t recordCount = readU32(block, ImporterBlock::kRecordCount);
     if (headerBytes != ImporterBlock::kHeaderBytes) {
         throw RecordsError(Code::BadSize, ImporterBlock::kHeaderSize, "headerBytes 12", std::to_string(headerBytes));
     }
@@ -36,14 +37,12 @@ ConstBytes recordsOf(ConstBytes block, std::uint32_t& recordCount) {
         throw RecordsError(Code::TooLarge, ImporterBlock::kRecordCount, "at most 65535 records (the container counts them in 16 bits)",
                           std::to_string(recordCount));
     }
-    return block.subspan(ImporterBlock::kHeaderBytes, totalBytes - ImporterBlock::kHeaderBytes);
+    return {block.subspan(ImporterBlock::kHeaderBytes, totalBytes - ImporterBlock::kHeaderBytes),
+            static_cast<std::uint16_t>(recordCount)};
 }
 
-}  // namespace
-
 std::size_t wrappedContainerBytes(ConstBytes importerBlock) {
-    std::uint32_t recordCount = 0;
-    const ConstBytes records = recordsOf(importerBlock, recordCount);
+    const ConstBytes records = importerBlockRecords(importerBlock).bytes;
     const std::size_t tableBytes = 8 + kWrappedHeadLength + records.size();
     if (tableBytes > std::numeric_limits<std::uint32_t>::max()) {
         throw RecordsError(Code::TooLarge, ImporterBlock::kTotalBytes, "records that fit a 32-bit table size",
@@ -83,10 +82,9 @@ void requireSize(MutableBytes bytes, std::size_t size) {
 
 void writeWrappedContainer(ConstBytes importerBlock, MutableBytes bytes) {
     requireSize(bytes, wrappedContainerBytes(importerBlock));
-    std::uint32_t recordCount = 0;
-    const ConstBytes records = recordsOf(importerBlock, recordCount);
-    writeContainerHead(bytes, records.size(), recordCount);
-    std::copy(records.begin(), records.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
+    const ImporterBlockRecords records = importerBlockRecords(importerBlock);
+    writeContainerHead(bytes, records.bytes.size(), records.count);
+    std::copy(records.bytes.begin(), records.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset));
 }
 
 void wrapImporterBlockInPlace(MutableBytes bytes, std::size_t importerBytes) {
@@ -96,15 +94,15 @@ void wrapImporterBlockInPlace(MutableBytes bytes, std::size_t importerBytes) {
     }
     const ConstBytes importerBlock(bytes.data(), importerBytes);
     requireSize(bytes, wrappedContainerBytes(importerBlock));
-    std::uint32_t recordCount = 0;
-    const std::size_t recordBytes = recordsOf(importerBlock, recordCount).size();
+    const ImporterBlockRecords records = importerBlockRecords(importerBlock);
+    const std::size_t recordBytes = records.bytes.size();
     // The records move back as a whole (the ranges overlap), then the head
     // is written into zeros.
     std::copy_backward(bytes.begin() + static_cast<std::ptrdiff_t>(ImporterBlock::kHeaderBytes),
                        bytes.begin() + static_cast<std::ptrdiff_t>(ImporterBlock::kHeaderBytes + recordBytes),
                        bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset + recordBytes));
     std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kWrappedRecordsOffset), std::uint8_t{0});
-    writeContainerHead(bytes, recordBytes, recordCount);
+    writeContainerHead(bytes, recordBytes, records.count);
 }
 
 std::vector<std::uint8_t> wrapImporterBlock(ConstBytes importerBlock) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/little_endian.h"
+#include "records/records_error.h"
 
 namespace cssfilter::records {
 
@@ -29,6 +30,16 @@ constexpr std::size_t kWrappedSectionOffset = 14;
 constexpr std::size_t kWrappedSectionBytes = 10;
 constexpr std::size_t kWrappedTableOffset = kWrappedSectionOffset + kWrappedSectionBytes;
 constexpr std::size_t kWrappedRecordsOffset = kWrappedTableOffset + 8 + kWrappedHeadLength;
+
+// The records of an importer block: the bytes after its 12-byte header up
+// to its totalBytes, and their count. The header must be sound (12 bytes,
+// headerBytes 12, totalBytes within the data) and the count must fit the
+// table's 16-bit count. Raises RecordsError.
+struct ImporterBlockRecords {
+    ConstBytes bytes;
+    std::uint16_t count = 0;
+};
+ImporterBlockRecords importerBlockRecords(ConstBytes importerBlock);
 
 // The container around the records of `importerBlock`. The block's header
 // must be sound (12 bytes, headerBytes 12, totalBytes within the data) and
