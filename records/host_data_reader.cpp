@@ -100,7 +100,8 @@ std::size_t stepOverEntries(ConstBytes data, HostRecords& out) {
                                bytesLeft(data.size(), at));
         }
         const std::uint32_t length = readU32(data, at + Entry::kVariableLength);
-        if (!fitsIn(data.size(), at, Entry::kFixedBytes + std::size_t{length})) {
+        // Two checks, not one of their sum: 36 + length wraps in a 32-bit size_t.
+        if (!fitsIn(data.size(), at + Entry::kFixedBytes, length)) {
             throw RecordsError(Code::Truncated, at + Entry::kVariableLength,
                                "leading entry " + std::to_string(i) + " of 36 + " + std::to_string(length) + " bytes",
                                bytesLeft(data.size(), at));

@@ -61,6 +61,9 @@ std::uint32_t attrSizeOf(const AttributeEntry& attribute, std::size_t at) {
 void appendAttribute(const AttributeEntry& attribute, Bytes& out) {
     const std::size_t at = out.size();
     const std::uint32_t size = attrSizeOf(attribute, at);
+    if (size > out.max_size() - at) {
+        throw RecordsError(Code::TooLarge, at + A::kAttrSize, "an attrSize that fits in memory", std::to_string(size));
+    }
     out.resize(at + size, 0);
     const MutableBytes bytes = MutableBytes(out).subspan(at);
     AttributeFields fields = attribute.fields;

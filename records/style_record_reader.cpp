@@ -34,7 +34,7 @@ void checkRecordBounds(ConstBytes data, std::size_t offset, const Bound& bound, 
     if (!fitsIn(bound.end, offset, recordSize)) {
         throw RecordsError(Code::Truncated, offset + Rec::kRecordSize,
                            "recordSize " + std::to_string(recordSize) + " to end by byte " + std::to_string(bound.end),
-                           "a record ending at byte " + std::to_string(offset + recordSize) + ", past " +
+                           "a record ending at byte " + std::to_string(std::uint64_t{offset} + recordSize) + ", past " +
                                bound.description);
     }
 }
@@ -55,7 +55,7 @@ void checkAttributeHead(ConstBytes data, std::size_t at, std::size_t recordEnd) 
         throw RecordsError(Code::Truncated, at + A::kAttrSize,
                            "attrSize " + std::to_string(size) + " to end by the record's end at byte " +
                                std::to_string(recordEnd),
-                           "an attribute record ending at byte " + std::to_string(at + size));
+                           "an attribute record ending at byte " + std::to_string(std::uint64_t{at} + size));
     }
     const std::uint32_t valueType = readU32(data, at + A::kValueType);
     if (size < A::kHeadBytes + A::valueBytes(valueType)) {

@@ -129,6 +129,25 @@ static void checkRefusal(uint8_t* bytes, uint64_t size) {
     bytes[24 + 40] = 2;
 }
 
+/* A leading entry whose variable part claims 0xFFFFFFFF bytes: refused at
+ * its length field, also where 36 + that length wraps (a 32-bit build). */
+static void checkHugeLeadingEntry(void) {
+    uint8_t bytes[120];
+    CssfilterRecords* records = NULL;
+    CssfilterRecordsError error;
+    memset(bytes, 0, sizeof bytes);
+    bytes[0] = 1800 & 0xFF; /* version 1800 */
+    bytes[1] = 1800 >> 8;
+    bytes[2] = 1;           /* one section */
+    bytes[4] = 14;          /* first section at 14 */
+    bytes[8] = 1;           /* one leading entry: layout A */
+    bytes[10] = 14;         /* at byte 14 */
+    memset(bytes + 14 + 22, 0xFF, 4);
+    CHECK(cssfilter_records_read(bytes, sizeof bytes, &records, &error) == CSSFILTER_RECORDS_TRUNCATED);
+    CHECK(error.offset == 14 + 22);
+    CHECK(records == NULL);
+}
+
 int main(void) {
     CssfilterRecords* records = buildRecords();
     uint64_t size = 0;
@@ -139,6 +158,7 @@ int main(void) {
     if (bytes == NULL) return 1;
     checkReadBack(bytes, size);
     checkRefusal(bytes, size);
+    checkHugeLeadingEntry();
     free(bytes);
     if (failures != 0) {
         printf("records C API: %d checks failed\n", failures);
