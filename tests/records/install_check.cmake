@@ -52,7 +52,20 @@ execute_process(COMMAND ${WORK_DIR}/host/records_host OUTPUT_VARIABLE cmake_host
 expect_records_host_output("${cmake_host_output}" find_package)
 message(STATUS "find_package records host:\n${cmake_host_output}")
 
-# 2. The static library, from C: the C++ runtime comes along by hand.
+# 2. The static library, from C: with find_package (cssfilter::records_static
+# brings the C++ runtime along), and by hand.
+file(WRITE ${WORK_DIR}/static_host/CMakeLists.txt "cmake_minimum_required(VERSION 3.20)
+project(static_host LANGUAGES C)
+find_package(cssfilter REQUIRED)
+add_executable(static_check ${SOURCE_DIR}/tests/records/c_api_check.c)
+target_link_libraries(static_check PRIVATE cssfilter::records_static)
+")
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK_DIR}/static_host -B ${WORK_DIR}/static_host/build
+                        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${C_COMPILER}
+                        -DCMAKE_C_FLAGS=${c_flags} -DCMAKE_EXE_LINKER_FLAGS=${link_flags}
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/static_host/build OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${WORK_DIR}/static_host/build/static_check COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
 execute_process(COMMAND ${C_COMPILER} ${extra_flags} -I${prefix}/include -DCSSFILTER_RECORDS_STATIC
                         ${SOURCE_DIR}/tests/records/c_api_check.c ${libdir}/libcssfilter_records.a -lstdc++ -lm
                         -o ${WORK_DIR}/static_check
