@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_prefix.h"
 #include "base/filter_error.h"
 #include "platform/win32.h"
 
@@ -140,8 +141,7 @@ const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
     std::unique_ptr<WCHAR[]> units;
     std::size_t written = 0;
     for (std::size_t start = 0; start < body.size();) {
-        std::size_t end = start;
-        while (end < body.size() && isAscii(body[end])) ++end;
+        std::size_t end = start + asciiPrefixLength(body.substr(start));
         std::copy(body.data() + start, body.data() + end, narrow + written);
         written += end - start;
         start = end;
