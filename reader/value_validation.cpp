@@ -13,10 +13,10 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
 #include <string>
 
 #include "reader/keywords.h"
+#include "reader/small_buffer.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
 #include "reader/value_tokens.h"
@@ -150,26 +150,19 @@ constexpr AcceptanceTable buildAcceptanceTable() {
 constexpr AcceptanceTable kAcceptance = buildAcceptanceTable();
 
 // A lower-cased copy of a value: on the stack when it is short, as nearly
-// every value is, else on the heap. Only the copied bytes are ever written.
+// every value is, else on the heap.
 class LowerCaseCopy {
 public:
-    explicit LowerCaseCopy(std::string_view text) {
-        char* out = inline_;
-        if (text.size() > sizeof inline_) {
-            heap_ = std::make_unique_for_overwrite<char[]>(text.size());
-            out = heap_.get();
-        }
+    explicit LowerCaseCopy(std::string_view text) : bytes_(text.size()) {
+        char* const out = bytes_.data();
         for (std::size_t i = 0; i < text.size(); ++i) out[i] = toLowerAscii(text[i]);
         view_ = std::string_view(out, text.size());
     }
-    LowerCaseCopy(const LowerCaseCopy&) = delete;
-    LowerCaseCopy& operator=(const LowerCaseCopy&) = delete;
 
     std::string_view view() const { return view_; }
 
 private:
-    char inline_[64];
-    std::unique_ptr<char[]> heap_;
+    SmallBuffer<64> bytes_;
     std::string_view view_;
 };
 
