@@ -31,6 +31,7 @@
 
 #include "base/property_ids.h"
 #include "import/length_values.h"
+#include "model/css_factory.h"
 #include "reader/keywords.h"
 #include "reader/value_acceptance.h"
 #include "reader/value_validation.h"
@@ -136,19 +137,13 @@ std::vector<std::string_view> anyValueExamples(std::string_view property) {
 
 std::vector<std::string_view> syntaxExamples(ValueSyntax syntax) {
     switch (syntax) {
-        case ValueSyntax::Length:
-            return {"12pt", "16px", "1in", "1.5em", "50%", "-6pt"};
-        case ValueSyntax::Color:
-            return {"red", "#00f", "rgb(0,128,0)", "rgba(0,0,255,0.5)"};
-        case ValueSyntax::Number:
-            return {"0.3", "-1", "2"};
-        case ValueSyntax::Integer:
-            return {"3", "-2"};
-        case ValueSyntax::Digits:
-            return {"1", "2", "3", "5"};
+        case ValueSyntax::Length: return {"12pt", "16px", "1in", "1.5em", "50%", "-6pt"};
+        case ValueSyntax::Color: return {"red", "#00f", "rgb(0,128,0)", "rgba(0,0,255,0.5)"};
+        case ValueSyntax::Number: return {"0.3", "-1", "2"};
+        case ValueSyntax::Integer: return {"3", "-2"};
+        case ValueSyntax::Digits: return {"1", "2", "3", "5"};
         case ValueSyntax::Nothing:
-        case ValueSyntax::AnyValue:
-            break;
+        case ValueSyntax::AnyValue: break;
     }
     return {};
 }
@@ -164,20 +159,13 @@ std::vector<std::string> keywordsOf(const KeywordSet& keywords) {
 
 std::string syntaxText(ValueSyntax syntax) {
     switch (syntax) {
-        case ValueSyntax::Length:
-            return "a [length](#lengths)";
-        case ValueSyntax::Color:
-            return "a [colour](#colours)";
-        case ValueSyntax::Number:
-            return "a [number](#numbers)";
-        case ValueSyntax::Integer:
-            return "an [integer](#numbers)";
-        case ValueSyntax::Digits:
-            return "[digits](#numbers)";
-        case ValueSyntax::AnyValue:
-            return "any value";
-        case ValueSyntax::Nothing:
-            break;
+        case ValueSyntax::Length: return "a [length](#lengths)";
+        case ValueSyntax::Color: return "a [colour](#colours)";
+        case ValueSyntax::Number: return "a [number](#numbers)";
+        case ValueSyntax::Integer: return "an [integer](#numbers)";
+        case ValueSyntax::Digits: return "[digits](#numbers)";
+        case ValueSyntax::AnyValue: return "any value";
+        case ValueSyntax::Nothing: break;
     }
     return "";
 }
@@ -185,14 +173,6 @@ std::string syntaxText(ValueSyntax syntax) {
 // ---------------------------------------------------------------- reader
 
 enum class Reading { Kept, ThroughHandler, Shorthand, Dropped };
-
-std::string quotesStripped(std::string_view value) {
-    if (value.size() >= 1 && (value.front() == '"' || value.front() == '\'') &&
-        (value.back() == '"' || value.back() == '\'')) {
-        return value.size() >= 2 ? std::string(value.substr(1, value.size() - 2)) : std::string();
-    }
-    return std::string(value);
-}
 
 // Every value of the examples, for the properties that have none of their
 // own: a shorthand would store something for at least one of them.
@@ -217,12 +197,13 @@ std::vector<std::string> longhandsOf(std::string_view shorthand) {
             ids.insert(propertyId(stored.substr(0, stored.find(':'))));
         }
     }
+    if (ids.empty()) throw std::runtime_error("no example of " + std::string(shorthand) + " stores anything");
     std::vector<std::string> names;
     for (const std::int16_t id : ids) names.push_back(code(propertyName(id)));
     return names;
 }
 
-std::vector<std::string_view> importExamples(std::int16_t property);
+std::vector<std::string> importExamples(std::int16_t property);
 
 Reading readingOf(std::int16_t property) {
     const std::string_view name = propertyName(property);
@@ -240,9 +221,9 @@ Reading readingOf(std::int16_t property) {
         return Reading::Dropped;
     }
     if (examples != nullptr) return Reading::ThroughHandler;
-    for (const std::string_view value : importExamples(property)) {
+    for (const std::string& value : importExamples(property)) {
         const std::vector<std::string> stored = storedFor(name, value);
-        const std::string expected = std::string(name) + ": " + quotesStripped(value);
+        const std::string expected = std::string(name) + ": " + std::string(withoutQuotes(value));
         if (stored.size() != 1 || stored.front() != expected) {
             throw std::runtime_error("the reader rewrites " + expected + ": give " + std::string(name) +
                                      " reader examples");
@@ -272,18 +253,14 @@ void writeProperties(std::ostream& out) {
         const ValueAcceptance& acceptance = acceptanceOf(id);
         std::string kept;
         switch (readingOf(id)) {
-            case Reading::Kept:
-                kept = acceptedValuesText(acceptance);
-                break;
+            case Reading::Kept: kept = acceptedValuesText(acceptance); break;
             case Reading::ThroughHandler:
                 kept = acceptedValuesText(acceptance) + ", as its handler leaves it ([shorthands](#shorthands))";
                 break;
             case Reading::Shorthand:
                 kept = "shorthand, stored as " + joined(longhandsOf(propertyName(id)), ", ");
                 break;
-            case Reading::Dropped:
-                kept = "nothing: always dropped";
-                break;
+            case Reading::Dropped: kept = "nothing: always dropped"; break;
         }
         out << "| " << id << " | " << code(propertyName(id)) << " | " << kept << " |\n";
     }
@@ -322,26 +299,16 @@ std::string yesNo(bool value) { return value ? "yes" : "no"; }
 
 std::string unitName(LengthUnit unit) {
     switch (unit) {
-        case LengthUnit::None:
-            return "no unit";
-        case LengthUnit::Pt:
-            return "points";
-        case LengthUnit::Px:
-            return "pixels, 96 to the inch";
-        case LengthUnit::Em:
-            return "em";
-        case LengthUnit::Cm:
-            return "centimetres";
-        case LengthUnit::Mm:
-            return "millimetres";
-        case LengthUnit::Pc:
-            return "picas";
-        case LengthUnit::In:
-            return "inches";
-        case LengthUnit::Percent:
-            return "percent";
-        case LengthUnit::SizeKeyword:
-            return "a size keyword";
+        case LengthUnit::None: return "no unit";
+        case LengthUnit::Pt: return "points";
+        case LengthUnit::Px: return "pixels, 96 to the inch";
+        case LengthUnit::Em: return "em";
+        case LengthUnit::Cm: return "centimetres";
+        case LengthUnit::Mm: return "millimetres";
+        case LengthUnit::Pc: return "picas";
+        case LengthUnit::In: return "inches";
+        case LengthUnit::Percent: return "percent";
+        case LengthUnit::SizeKeyword: return "a size keyword";
     }
     return "";
 }
@@ -464,14 +431,14 @@ void writeFonts(std::ostream& out) {
 
 // ---------------------------------------------------------------- import
 
-std::vector<std::string_view> importExamples(std::int16_t property) {
-    static std::map<std::int16_t, std::vector<std::string>> keywordTexts;
+std::vector<std::string> importExamples(std::int16_t property) {
     const ValueAcceptance& acceptance = acceptanceOf(property);
-    std::vector<std::string_view> values;
-    if (acceptance.syntax == ValueSyntax::AnyValue) return anyValueExamples(propertyName(property));
-    if (!keywordTexts.contains(property)) keywordTexts[property] = keywordsOf(acceptance.keywords);
-    for (const std::string& keyword : keywordTexts[property]) values.push_back(keyword);
-    for (const std::string_view value : syntaxExamples(acceptance.syntax)) values.push_back(value);
+    if (acceptance.syntax == ValueSyntax::AnyValue) {
+        const std::vector<std::string_view> examples = anyValueExamples(propertyName(property));
+        return std::vector<std::string>(examples.begin(), examples.end());
+    }
+    std::vector<std::string> values = keywordsOf(acceptance.keywords);
+    for (const std::string_view value : syntaxExamples(acceptance.syntax)) values.emplace_back(value);
     return values;
 }
 
@@ -626,7 +593,7 @@ ImportTable importTable(std::int16_t property, const std::vector<std::string>& c
     ImportTable table;
     table.context = joinedDeclarations(context);
     const ImportedRecord base = context.empty() ? neutral : imported(table.context);
-    for (const std::string_view value : importExamples(property)) {
+    for (const std::string& value : importExamples(property)) {
         std::vector<std::string> declarations = context;
         declarations.push_back(name + ": " + std::string(value));
         const std::vector<std::string> difference = recordDifference(imported(joinedDeclarations(declarations)), base);
