@@ -523,7 +523,7 @@ std::vector<std::string> recordDifference(const ImportedRecord& probe, const Imp
     for (const auto& [name, now, before] : {std::tuple{"charMask", probe.fields.charMask, base.fields.charMask},
                                             std::tuple{"paraMask", probe.fields.paraMask, base.fields.paraMask}}) {
         if ((now & ~before) != 0) items.push_back(std::string(name) + " +" + hex(now & ~before, 0));
-        if ((before & ~now) != 0) items.push_back(std::string(name) + " −" + hex(before & ~now, 0));
+        if ((before & ~now) != 0) items.push_back(std::string(name) + " without " + hex(before & ~now, 0));
     }
     std::multiset<std::string> baseAttributes;
     for (const AttributeFields& attribute : base.attributes) baseAttributes.insert(attributeText(attribute));
