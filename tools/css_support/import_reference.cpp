@@ -104,9 +104,12 @@ void writeImportBaseline(std::ostream& out, const ImportedRecord& base) {
     for (const AttributeFields& attribute : base.attributes) items.push_back(code(attributeText(attribute)));
     out << orNothing(items, ", ")
         << ".\n\n"
-           "Field names are those of the style record (docs/host-data.md); lengths are in twips, colours\n"
-           "#RRGGBB. Declarations of the same property in one style: the last one wins. A border side\n"
-           "needs a width and a style, so its longhands are shown beside the other two.\n\n";
+           "Field names are those of the style record ([host-data.md](host-data.md)); lengths are in\n"
+           "twips, colours #RRGGBB; `frame` values are those of the frame record that a table-like display\n"
+           "or a box property (borders, padding, vertical alignment) gives the style. Of several\n"
+           "declarations of one property in a style, the last one counts. A border side needs a width and a\n"
+           "style, so its longhands are shown beside the other two; where a property gives something else\n"
+           "beside `display: block` (no frame) or `display: table-cell` (a frame), a further table shows it.\n\n";
 }
 
 std::string joinedDeclarations(const std::vector<std::string>& declarations) { return joined(declarations, "; "); }
