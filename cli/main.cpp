@@ -3,6 +3,7 @@
 // and makes the result visible. The commands, their summaries and their
 // definitions come from one table (cli/commands/commands.h).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -49,6 +50,10 @@ const DefinedCommand* chosenCommand(const CLI::App& app, const std::vector<Defin
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit (ulimit -f) then fails with EFBIG, which
+    // the command reports with the path, instead of ending it by SIGXFSZ
+    // with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app("cssfilter: runs the style-sheet filter's conversions as a host would and shows the results.",
                  "cssfilter");
     app.set_version_flag("--version", std::string("cssfilter ") + CSSFILTER_VERSION_TEXT);
