@@ -73,7 +73,10 @@ void exchange(int inFd, int outFd, int errFd, const std::string& input, CommandR
 
 std::filesystem::path programPath() { return CSSFILTER_CLI_PATH; }
 
-CommandResult runCommand(const std::vector<std::string>& args, const std::string& input,
+namespace {
+
+// Runs `argv` (a program and its arguments) as runCommand says.
+CommandResult runProgram(const std::vector<std::string>& command, const std::string& input,
                          const std::filesystem::path& workDir) {
     // A command that fails before it reads its input closes the pipe under
     // the input still being written: the write then fails (and is given up)
@@ -95,10 +98,9 @@ CommandResult runCommand(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
 
-    const std::string program = programPath().string();
+    const std::string& program = command.front();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
@@ -114,6 +116,23 @@ CommandResult runCommand(const std::vector<std::string>& args, const std::string
     exchange(in.write, out.read, err.read, input, result);
     result.status = waitForCommand(pid);
     return result;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& args, const std::string& input,
+                         const std::filesystem::path& workDir) {
+    std::vector<std::string> command = {programPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command, input, workDir);
+}
+
+CommandResult runLimitedCommand(const std::string& limit, const std::vector<std::string>& args,
+                                const std::string& input) {
+    std::vector<std::string> command = {"/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\" \"$@\"",
+                                        programPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command, input, {});
 }
 
 pid_t startCommand(const std::vector<std::string>& args, const std::filesystem::path& logPath) {

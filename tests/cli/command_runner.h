@@ -27,6 +27,11 @@ std::filesystem::path programPath();
 CommandResult runCommand(const std::vector<std::string>& args, const std::string& input = "",
                          const std::filesystem::path& workDir = {});
 
+// The same under a limit of the shell's `ulimit` ("-f 8" for a file-size
+// limit of 8 blocks of 512 bytes, "-v 40000" for 40000 KiB of memory).
+CommandResult runLimitedCommand(const std::string& limit, const std::vector<std::string>& args,
+                                const std::string& input = "");
+
 // Starts the program with `args` in the background, its standard input
 // from /dev/null and both outputs into `logPath`, with SIGINT, SIGTERM,
 // SIGHUP and SIGPIPE at their default action (as a shell starts a

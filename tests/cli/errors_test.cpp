@@ -177,5 +177,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingCommandWithOutput,
                                                              containerWithStyleNamed(u"a@b")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An import that runs out of memory fails with 9, as every unexpected
+// failure inside the filter does; the command says what happened. The
+// sanitizers reserve more address space than the limit leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(CommandTest, AnImportOutOfMemorySaysSo) {
+    std::string css;
+    for (int i = 0; css.size() < 8'000'000; ++i) {
+        css += ".c" + std::to_string(i) + " { color: #" + std::to_string(100000 + i % 900000) +
+               "; margin: 1pt 2pt 3pt 4pt; font: italic bold 12pt Arial; border: 1pt solid red }\n";
+    }
+    TempDir dir;
+    writeFile(dir / "in.css", css);
+    const CommandResult r = runLimitedCommand("-v 40000", {"import", "-o", (dir / "out").string(), (dir / "in.css").string()});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(r.err, "cssfilter: import failed: error 9: general failure: out of memory while the filter read the text\n");
+}
+#endif
+
 }  // namespace
 }  // namespace cssfilter_cli_test
