@@ -10,7 +10,8 @@ namespace {
 
 constexpr const char* kCssInput = "IN is CSS text: a file, or standard input when IN is absent or \"-\".";
 constexpr const char* kHostDataInput = "IN is host data: a file, or standard input when IN is absent or \"-\".";
-constexpr const char* kImportCodes = "a failed import returns its code (1 bad input data, 3 out of memory, 9 general failure)";
+constexpr const char* kImportCodes =
+    "a failed import returns its code (1 bad input data, 3 out of memory, 9 general failure)";
 constexpr const char* kConversionCodes =
     "a failed conversion returns its code (1 bad input data, 3 out of memory, 5 output failure, 9 general "
     "failure, 10 host data too new, 11 a style name that cannot be a selector)";
@@ -43,8 +44,7 @@ constexpr std::array kCommands = {
             "example runs, unless standard input is a pipe or a file that holds text; \"-\" reads standard "
             "input in any case.",
             false, "Each step goes to standard output as it completes.",
-            "a failed step returns its code (1 bad input data, 3 out of memory, 5 output failure, 9 general "
-            "failure, 10 host data too new, 11 a style name that cannot be a selector)"},
+            kConversionCodes},
     Command{"preview", "an HTML page showing each style before and after the trip through the host", definePreview,
             kCssInput, false,
             "OUT (-o) is the page's file, replaced only when the preview succeeds; without -o the page goes to "
@@ -102,10 +102,12 @@ std::string commandFooter(const Command& command) {
 }
 
 std::string programFooter() {
-    return wrapped("Every command that reads CSS or host data reads standard input when IN is absent or \"-\" "
-                   "(demo: see its help). import, export, convert and preview take -o OUT, a file replaced only "
-                   "when the command succeeds; every command writes to standard output otherwise.") +
-           "\n" + wrapped(exitStatuses(kConversionCodes)) + "\nRun 'cssfilter COMMAND --help' for the options of one command.";
+    return wrapped(
+               "Every command that reads CSS or host data reads standard input when IN is absent or \"-\" "
+               "(demo: see its help). import, export, convert and preview take -o OUT, a file replaced only "
+               "when the command succeeds; every command writes to standard output otherwise.") +
+           "\n" + wrapped(exitStatuses(kConversionCodes)) +
+           "\nRun 'cssfilter COMMAND --help' for the options of one command.";
 }
 
 std::string helpHint(const Command* command) {

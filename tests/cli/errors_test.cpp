@@ -189,9 +189,11 @@ TEST_F(CommandTest, AnImportOutOfMemorySaysSo) {
     }
     TempDir dir;
     writeFile(dir / "in.css", css);
-    const CommandResult r = runLimitedCommand("-v 40000", {"import", "-o", (dir / "out").string(), (dir / "in.css").string()});
+    const CommandResult r =
+        runLimitedCommand("-v 40000", {"import", "-o", (dir / "out").string(), (dir / "in.css").string()});
     EXPECT_EQ(r.status, 9);
-    EXPECT_EQ(r.err, "cssfilter: import failed: error 9: general failure: out of memory while the filter read the text\n");
+    EXPECT_EQ(r.err,
+              "cssfilter: import failed: error 9: general failure: out of memory while the filter read the text\n");
 }
 #endif
 
