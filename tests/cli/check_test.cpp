@@ -64,14 +64,20 @@ TEST_F(CheckCommand, ATextWithoutRulesFailsAsImportWould) {
     EXPECT_EQ(r.out,
               "<stdin>:1:1: at-rule skipped: \"@media print \": at-rules and their blocks are not read\n"
               "<stdin>: 0 rules, 0 styles, 0 declarations kept; 1 rule, 0 declarations dropped\n");
-    EXPECT_EQ(r.err, "cssfilter: check: <stdin>: no style rule is left (import fails with error 9)\n");
+    EXPECT_EQ(r.err,
+              "cssfilter: check: <stdin>: no style rule found (only comments, white space and at-rules) (import "
+              "fails with error 9)\n");
 
     const CommandResult html = runCommand({"check"}, "<HTML><body></body></HTML>");
     EXPECT_EQ(html.status, 9);
     EXPECT_EQ(html.out, "");
     EXPECT_EQ(html.err,
-              "cssfilter: check: <stdin>: the text is empty or begins with an HTML document (import fails with "
-              "error 9)\n");
+              "cssfilter: check: <stdin>: the text is an HTML document, not a style sheet (it begins with <!DOCTYPE "
+              "or <html) (import fails with error 9)\n");
+
+    const CommandResult empty = runCommand({"check"}, "\xEF\xBB\xBF");
+    EXPECT_EQ(empty.status, 9);
+    EXPECT_EQ(empty.err, "cssfilter: check: <stdin>: the text is empty (import fails with error 9)\n");
 }
 
 }  // namespace
