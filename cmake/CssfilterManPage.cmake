@@ -95,10 +95,10 @@ function(read_help prefix)
       roff_text(text "${CMAKE_MATCH_1}")
       string(APPEND roff "${text}\n")
     else()
-      # The footer: plain text, filled as a paragraph; a line that is
-      # indented keeps its own line.
+      # The footer: plain text, filled; a line that follows the end of a
+      # sentence, or that is indented, starts a line of its own.
       roff_text(text "${line}")
-      if(line MATCHES "^ ")
+      if(NOT footer STREQUAL "" AND (line MATCHES "^ " OR footer MATCHES "[.]\n$"))
         string(APPEND footer ".br\n")
       endif()
       string(APPEND footer "${text}\n")

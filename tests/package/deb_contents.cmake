@@ -1,5 +1,5 @@
 # cmake -DCPACK=cpack -DDPKG_DEB=dpkg-deb -DREADELF=readelf -DBUILD_DIR=... -DSOURCE_DIR=...
-#       -DWORK_DIR=... -DLIBDIR=lib -DCONFIG=release -P deb_contents.cmake
+#       -DWORK_DIR=... -DLIBDIR=lib -DCONFIG=release [-DGROFF=groff] -P deb_contents.cmake
 #
 # Builds the .deb with CPack and checks it: exactly the files of
 # deb_contents.txt, the package's name, version, dependencies and shlibs
@@ -79,6 +79,14 @@ if(EXISTS ${root}/usr/bin/cssfilter)
                           ${root}/usr/share/man/man1/cssfilter.1 RESULT_VARIABLE differs)
   if(NOT differs EQUAL 0)
     list(APPEND failures "usr/share/man/man1/cssfilter.1 is not the page that the command's help makes")
+  endif()
+  # groff reads it without a warning (with groff installed).
+  if(GROFF)
+    execute_process(COMMAND ${GROFF} -man -Tutf8 -ww -z ${root}/usr/share/man/man1/cssfilter.1
+                    ERROR_VARIABLE warnings RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+      list(APPEND failures "groff warns of usr/share/man/man1/cssfilter.1:\n${warnings}")
+    endif()
   endif()
 endif()
 
