@@ -18,7 +18,7 @@ struct ColorName {
 
 // The filter's own table of colour names, in ASCII order.
 constexpr ColorName kFilterColorNames[] = {
-#include "values/css_color_names.inc"
+#include "css_color_names.inc"
 };
 
 using Kind = ColorOutcome::Kind;
