@@ -83,22 +83,21 @@ private:
             text = joinSelectors(selectors);
         }
         Context inner{&selectors, context.layer};
-        walkBlock(rule, text, inner, true);
+        walkBlock(rule, text, inner);
     }
 
     // The declarations and nested rules of a block whose declarations apply
     // to `selectorText` (empty at the top level, where they apply to nothing).
-    void walkBlock(const Rule& rule, const std::string& selectorText, const Context& context, bool keptWhenEmpty) {
+    void walkBlock(const Rule& rule, const std::string& selectorText, const Context& context) {
         static const std::vector<std::string> kNoSelectors;
         const std::vector<std::string>& selectors = context.parents == nullptr ? kNoSelectors : *context.parents;
         std::size_t declaration = 0;
         std::size_t nested = 0;
         std::optional<std::size_t> open;  // the index in placed_ of the rule taking declarations
-        auto openRule = [&](SourcePosition position, bool kept) {
-            placed_.push_back({FlatRule{selectorText, selectors, {}, position, kept}, context.layer});
+        auto openRule = [&](SourcePosition position) {
+            placed_.push_back({FlatRule{selectorText, selectors, {}, position}, context.layer});
             open = placed_.size() - 1;
         };
-        if (keptWhenEmpty) openRule(rule.position, true);
         for (BlockItem item : rule.order) {
             if (item == BlockItem::Declaration) {
                 const Declaration& d = rule.declarations[declaration++];
@@ -106,7 +105,7 @@ private:
                     drop(d.position, std::string(d.source), "a declaration outside any style rule");
                     continue;
                 }
-                if (!open) openRule(d.position, false);
+                if (!open) openRule(d.position);
                 placed_[*open].rule.declarations.push_back(&d);
             } else {
                 open.reset();
@@ -123,7 +122,7 @@ private:
     // The contents of a conditional or layer block, in place.
     void unwrap(const Rule& rule, const Context& context) {
         std::string selectorText = context.parents == nullptr ? std::string() : joinSelectors(*context.parents);
-        walkBlock(rule, selectorText, context, false);
+        walkBlock(rule, selectorText, context);
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {

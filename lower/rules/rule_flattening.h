@@ -25,10 +25,6 @@ struct FlatRule {
     std::vector<std::string> selectors;  // each selector of the list alone
     std::vector<const Declaration*> declarations;
     SourcePosition position;
-    // The first part of a qualified rule, kept even without declarations (the
-    // filter makes a style of every selector); the parts after nested rules
-    // are not.
-    bool keptWhenEmpty = false;
 };
 
 std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,

@@ -1,5 +1,6 @@
-// The layout of a lowered style sheet: one rule per style rule, its
-// selectors as written on the first line, one declaration a line indented
+// The layout of a lowered style sheet: one rule per style rule that keeps a
+// declaration (the filter makes no style of an empty rule), its selectors
+// as written on the first line, one declaration a line indented
 // by two spaces, and an empty line between rules:
 //
 //   .btn, .nav > a {

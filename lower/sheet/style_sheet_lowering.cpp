@@ -73,7 +73,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
                                           "an earlier !important declaration of " + declaration.property + " wins"});
             }
         }
-        if (!kept.empty() || rule.keptWhenEmpty) writeLoweredRule(result.css, rule.selectorText, kept);
+        if (!kept.empty()) writeLoweredRule(result.css, rule.selectorText, kept);
     }
     std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {
         return a.position.line != b.position.line ? a.position.line < b.position.line

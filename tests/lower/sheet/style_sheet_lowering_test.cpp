@@ -19,7 +19,7 @@ struct Case {
 
 const Case kCases[] = {
     {"PlainRuleKeepsItsSelectorAsWritten", "h1,\n.title  > b { color: red }", "h1,\n.title  > b {\n  color: red;\n}\n"},
-    {"EmptyRuleStays", "p {}", "p {\n}\n"},
+    {"EmptyRuleIsLeftOut", "p {} b { color: red; x: y }", "b {\n  color: red;\n}\n"},
     {"RulesAreSeparatedByAnEmptyLine", "a { color: red } b { color: blue }",
      "a {\n  color: red;\n}\n\nb {\n  color: blue;\n}\n"},
     // @media
@@ -70,15 +70,15 @@ const Case kCases[] = {
     {"NestedRulesAreFlattened", ".a { color: red; & b { color: blue } .c & { color: green } &:hover { color: gray } }",
      ".a {\n  color: red;\n}\n\n.a b {\n  color: blue;\n}\n\n.c .a {\n  color: green;\n}\n\n.a:hover {\n  color: gray;\n}\n"},
     {"NestingWithoutAmpersandIsADescendant", ".a { b { color: blue } > i { color: red } }",
-     ".a {\n}\n\n.a b {\n  color: blue;\n}\n\n.a > i {\n  color: red;\n}\n"},
+     ".a b {\n  color: blue;\n}\n\n.a > i {\n  color: red;\n}\n"},
     {"SelectorListsAreMultipliedOut", ".a, .b { & .c, .d & { color: red } }",
-     ".a, .b {\n}\n\n.a .c, .d .a, .b .c, .d .b {\n  color: red;\n}\n"},
+     ".a .c, .d .a, .b .c, .d .b {\n  color: red;\n}\n"},
     {"DeclarationsAfterANestedRuleFollowIt", ".a { color: red; b { color: blue } margin: 0 }",
      ".a {\n  color: red;\n}\n\n.a b {\n  color: blue;\n}\n\n.a {\n  margin: 0pt;\n}\n"},
     {"NestedMediaAppliesToTheParent", ".a { color: red; @media print { color: blue; b { color: green } } }",
      ".a {\n  color: red;\n}\n\n.a {\n  color: blue;\n}\n\n.a b {\n  color: green;\n}\n"},
-    {"DeeperNesting", "a { b { c { color: red } } }", "a {\n}\n\na b {\n}\n\na b c {\n  color: red;\n}\n"},
-    {"CompoundAfterATypeNeedsIs", "div { .x& { color: red } }", "div {\n}\n"},
+    {"DeeperNesting", "a { b { c { color: red } } }", "a b c {\n  color: red;\n}\n"},
+    {"CompoundAfterATypeNeedsIs", "div { color: red; .x& { color: red } }", "div {\n  color: red;\n}\n"},
     // !important
     {"ImportantWinsOverALaterDeclaration",
      "a { color: red !important } a { color: blue; margin: 0 } a { color: green !important }",
@@ -87,11 +87,11 @@ const Case kCases[] = {
      "a {\n  color: red !important;\n}\n\nb, a {\n  color: blue;\n}\n"},
     // custom properties and the root font size
     {"RootCustomPropertiesLastWins", ":root { --c: red } a { color: var(--c) } html { --c: blue }",
-     ":root {\n}\n\na {\n  color: blue;\n}\n\nhtml {\n}\n"},
+     "a {\n  color: blue;\n}\n"},
     {"CustomPropertiesPerSelector", ":root { --w: 1pt } .a { --w: 2pt; margin-top: var(--w) } .b { margin-top: var(--w) }",
-     ":root {\n}\n\n.a {\n  margin-top: 2pt;\n}\n\n.b {\n  margin-top: 1pt;\n}\n"},
+     ".a {\n  margin-top: 2pt;\n}\n\n.b {\n  margin-top: 1pt;\n}\n"},
     {"CustomPropertiesFromEachSelectorOfAList", ".a, .b { --w: 2pt } @media print { .b { margin-top: var(--w) } }",
-     ".a, .b {\n}\n\n.b {\n  margin-top: 2pt;\n}\n"},
+     ".b {\n  margin-top: 2pt;\n}\n"},
     {"RootFontSizeFromHtml", "html { font-size: 20px } a { margin-top: 1rem }",
      "html {\n  font-size: 20px;\n}\n\na {\n  margin-top: 15pt;\n}\n"},
     {"RootFontSizeInPercent", ":root { font-size: 62.5% } a { margin-top: 2rem }",
