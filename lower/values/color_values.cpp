@@ -53,8 +53,13 @@ ColorOutcome readColorName(std::string_view name) {
     if (lower == "transparent") return computed({0, 0, 0, 0});
     if (lower == "currentcolor") return {Kind::CurrentColor, {}};
     if (lower == "rebeccapurple") return computed({102, 51, 153, 1});
-    if (isColorNameTheFilterReads(lower)) return {Kind::FilterReads, {}};
-    return {Kind::NotAColor, {}};
+    const auto* end = std::end(kFilterColorNames);
+    const auto* named = std::lower_bound(std::begin(kFilterColorNames), end, lower,
+                                         [](const ColorName& entry, const std::string& key) { return entry.name < key; });
+    if (named == end || named->name != lower) return {Kind::NotAColor, {}};
+    ColorOutcome outcome = readHexColor(named->hex.substr(1));
+    outcome.kind = Kind::FilterReads;
+    return outcome;
 }
 
 // The arguments of rgb() or hsl(), white space left out: the channels and

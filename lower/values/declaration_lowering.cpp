@@ -115,7 +115,9 @@ private:
     void drop(const std::string& reason) { report(reason); }
 
     void report(const std::string& reason) {
-        std::string what = declaration_.name + ": " + std::string(valueSource(declaration_.value));
+        std::string what = !declaration_.source.empty()
+                               ? std::string(declaration_.source)
+                               : declaration_.name + ": " + std::string(valueSource(declaration_.value));
         dropped_.push_back(DroppedPiece{declaration_.position, std::move(what), reason});
     }
 
