@@ -157,6 +157,13 @@ constexpr KeywordMapping kKeywordMappings[] = {
     {"text-align", "start", "left"},
 };
 
+constexpr bool byName(const auto& a, const auto& b) { return a.name < b.name; }
+// Looked up by halves.
+static_assert(std::is_sorted(std::begin(kFilterProperties), std::end(kFilterProperties),
+                             [](const auto& a, const auto& b) { return byName(a, b); }));
+static_assert(std::is_sorted(std::begin(kMappings), std::end(kMappings),
+                             [](const auto& a, const auto& b) { return byName(a, b); }));
+
 template <typename Entry, std::size_t N>
 const Entry* findByName(const Entry (&table)[N], std::string_view name) {
     const Entry* end = table + N;

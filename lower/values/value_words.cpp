@@ -32,6 +32,11 @@ public:
             return true;
         }
         if (value.isToken(TokenKind::Delim) && value.token.value == "/") {
+            // "12pt / 1.5" is one word to the filter's font shorthand.
+            if (word_.empty() && !words_.empty()) {
+                word_ = std::move(words_.back());
+                words_.pop_back();
+            }
             word_ += '/';
             glue_ = true;
             afterSlash_ = true;
