@@ -108,6 +108,8 @@ TEST(ColorValues, OtherColoursAreComputed) {
         {"color: rgba(0, 0, 0, .175)", "color: rgba(0,0,0,0.175)"},
         {"color: hsla(0, 100%, 50%, 0.25)", "color: rgba(255,0,0,0.25)"},
         {"color: rgb(0 0 0 / 1)", "color: #000000"},
+        {"color: hsl(0, 100%, calc(25% + 25%))", "color: #ff0000"},
+        {"color: rgb(calc(255 / 5) 0 0 / calc(1 / 2))", "color: rgba(51,0,0,0.5)"},
     });
 }
 
@@ -144,6 +146,7 @@ TEST(ColorValues, WhatIsNoColourDropsTheDeclaration) {
         {"color: #abcde", "dropped: #abcde is no colour"},
         {"color: rgb(10%, 50%, 0)", "dropped: rgb(10%, 50%, 0) is no colour"},
         {"color: hsl(10, 50%, 0)", "dropped: hsl(10, 50%, 0) is no colour"},
+        {"color: rgb(calc(1px) 0 0)", "dropped: rgb(calc(1px) 0 0) is no colour"},
         {"color: color-mix(in srgb, red, blue)", "dropped: color-mix() is not read"},
     });
 }
