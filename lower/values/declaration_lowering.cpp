@@ -64,6 +64,8 @@ public:
         if (isGlobalKeywordThatResets(lowered)) return drop(lowered.items[0][0] + " is the initial value here");
         if (!mapKeyword(lowered)) return;
 
+        // The filter's list-style passes over "none", which is a type.
+        if (name_ == "list-style" && lowered.text() == "none") return emit("list-style-type", "none");
         // The filter reads only the colour of a background.
         if (property->shape == ValueShape::Background) return emit("background-color", lowered.text());
         if (mapping == nullptr) return emit(name_, lowered.text());

@@ -65,6 +65,22 @@ TEST(CustomProperties, TheLastDeclarationWins) {
     EXPECT_EQ(words(out), "green");
 }
 
+// A name resolved through an outer scope is resolved again once the outer
+// scope declares anew.
+TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
+    CustomProperties root;
+    root.declare("--a", {ident("red")});
+    CustomProperties rule(&root);
+    rule.declare("--b", {reference("--a")});
+    ComponentValues out;
+    std::string reason;
+    ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
+    EXPECT_EQ(words(out), "red");
+    root.declare("--a", {ident("navy")});
+    ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
+    EXPECT_EQ(words(out), "navy");
+}
+
 struct Case {
     const char* declaration;
     const char* expected;

@@ -94,6 +94,8 @@ TEST(DeclarationLowering, ShorthandsAreLoweredWordByWord) {
         {"background: none", "dropped: the background sets no colour"},
         {"background: rgba(0, 0, 0, .5)", "background-color: rgba(0,0,0,0.5)"},
         {"font-family: \"Helvetica Neue\", Arial", "font-family: \"Helvetica Neue\", Arial"},
+        {"list-style: none", "list-style-type: none"},
+        {"list-style: square inside", "list-style: square inside"},
         {"font-family: 'It''s'", "font-family: \"It\"\"s\""},
     });
 }
