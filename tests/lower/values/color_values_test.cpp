@@ -113,14 +113,16 @@ TEST(ColorValues, OtherColoursAreComputed) {
     });
 }
 
-TEST(ColorValues, TransparentIsKeptOnlyForBackgrounds) {
+// The filter reads rgba() in every colour property (and keeps the alpha of
+// a background), and a browser computes the same colour from it.
+TEST(ColorValues, TransparentIsAColourWithoutAlpha) {
     expectCases({
         {"background-color: transparent", "background-color: rgba(0,0,0,0)"},
         {"background-color: rgba(255, 255, 255, 0)", "background-color: rgba(255,255,255,0)"},
         {"background: transparent", "background-color: rgba(0,0,0,0)"},
-        {"color: transparent", "dropped: transparent is fully transparent"},
-        {"border-color: #0000", "dropped: #0000 is fully transparent"},
-        {"border: 1px solid transparent", "border: 1px solid"},
+        {"color: TRANSPARENT", "color: rgba(0,0,0,0)"},
+        {"border-color: #0000", "border-color: rgba(0,0,0,0)"},
+        {"border: 1px solid transparent", "border: 1px solid rgba(0,0,0,0)"},
     });
 }
 
