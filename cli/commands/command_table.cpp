@@ -15,6 +15,8 @@ constexpr std::array kCommands = {
     Command{"info", "the GetFilterInfo record, decoded", defineInfo},
     Command{"demo", "the bundled example through check, import, dump and export", defineDemo},
     Command{"preview", "an HTML page showing each style before and after the trip through the host", definePreview},
+    Command{"lower", "modern CSS -> the CSS the filter reads: @media, nesting, var(), rem, calc() and more lowered",
+            defineLower},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "lower/syntax/ascii_case.h"
 #include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::lower {
@@ -10,16 +11,6 @@ namespace {
 std::string_view withoutByteOrderMark(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     return text;
-}
-
-bool equalsAsciiCaseless(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-        if (c != lower[i]) return false;
-    }
-    return true;
 }
 
 TokenKind closerOf(TokenKind opener) {
@@ -352,7 +343,7 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     // "!important" at the end, in any letter case, white space allowed.
     ComponentValues& value = declaration.value;
     if (!value.empty() && value.back().isToken(TokenKind::Ident) &&
-        equalsAsciiCaseless(value.back().token.value, "important")) {
+        equalsIgnoringAsciiCase(value.back().token.value, "important")) {
         std::size_t bang = value.size() - 1;
         while (bang > 0 && isWhitespaceValue(value[bang - 1])) --bang;
         if (bang > 0 && value[bang - 1].isToken(TokenKind::Delim) && value[bang - 1].token.value == "!") {

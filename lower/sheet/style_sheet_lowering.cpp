@@ -1,0 +1,85 @@
+#include "lower/sheet/style_sheet_lowering.h"
+
+#include <algorithm>
+
+#include "base/ascii.h"
+#include "lower/rules/custom_property_scopes.h"
+#include "lower/rules/important_declarations.h"
+#include "lower/rules/root_font_size.h"
+#include "lower/rules/rule_flattening.h"
+#include "lower/sheet/lowered_sheet_writer.h"
+#include "lower/syntax/css_parser.h"
+#include "lower/values/custom_properties.h"
+#include "lower/values/property_table.h"
+
+namespace cssfilter::lower {
+namespace {
+
+// The last `color` of a rule, for currentcolor.
+const ComponentValues* ruleColorOf(const FlatRule& rule) {
+    const ComponentValues* color = nullptr;
+    for (const Declaration* declaration : rule.declarations)
+        if (lowerCopy(declaration->name) == "color") color = &declaration->value;
+    return color;
+}
+
+// An @supports condition holds for a declaration that lowers, whole, to
+// properties the filter reads.
+DeclarationTest declarationTheFilterReads(const LoweringOptions& options) {
+    return [&options](const Declaration& declaration) {
+        CustomProperties none;
+        DeclarationContext context{options, none, nullptr, options.rootFontSizePt};
+        std::vector<LoweredDeclaration> lowered;
+        std::vector<DroppedPiece> dropped;
+        lowerDeclaration(declaration, context, lowered, dropped);
+        return !lowered.empty() && dropped.empty();
+    };
+}
+
+void reportSyntaxProblems(const std::vector<SyntaxProblem>& problems, std::vector<DroppedPiece>& dropped) {
+    for (const SyntaxProblem& problem : problems) dropped.push_back({problem.position, std::string(problem.text), problem.reason});
+}
+
+std::string declarationText(const LoweredDeclaration& declaration) {
+    return declaration.property + ": " + declaration.value;
+}
+
+}  // namespace
+
+LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
+    LoweringResult result;
+    ParsedRules parsed = parseStyleSheet(utf8Css);
+    reportSyntaxProblems(parsed.problems, result.dropped);
+
+    DeclarationTest reads = declarationTheFilterReads(options);
+    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, result.dropped);
+    CustomPropertyScopes scopes(rules);
+    double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);
+
+    ImportantDeclarations important;
+    std::vector<LoweredDeclaration> lowered;
+    std::vector<LoweredDeclaration> kept;
+    for (const FlatRule& rule : rules) {
+        DeclarationContext context{options, scopes.scopeFor(rule.selectors), ruleColorOf(rule), rootFontSize};
+        lowered.clear();
+        for (const Declaration* declaration : rule.declarations)
+            lowerDeclaration(*declaration, context, lowered, result.dropped);
+        kept.clear();
+        for (LoweredDeclaration& declaration : lowered) {
+            if (important.keeps(rule.selectorText, declaration)) {
+                kept.push_back(std::move(declaration));
+            } else {
+                result.dropped.push_back({declaration.position, declarationText(declaration),
+                                          "an earlier !important declaration of " + declaration.property + " wins"});
+            }
+        }
+        if (!kept.empty()) writeLoweredRule(result.css, rule.selectorText, kept);
+    }
+    std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {
+        return a.position.line != b.position.line ? a.position.line < b.position.line
+                                                  : a.position.column < b.position.column;
+    });
+    return result;
+}
+
+}  // namespace cssfilter::lower
