@@ -43,7 +43,7 @@ constexpr FilterProperty kFilterProperties[] = {
     {"marker-offset", S::NotRead},        {"max-height", S::Lengths},
     {"max-width", S::Lengths},            {"min-height", S::Lengths},
     {"min-width", S::Lengths},            {"opacity", S::Plain},
-    {"orphans", S::Plain},                {"outline", S::NotRead},
+    {"orphans", S::Plain},                {"outline", S::Lengths},
     {"outline-color", S::Plain},          {"outline-style", S::Plain},
     {"outline-width", S::Lengths},        {"overflow", S::Plain},
     {"padding", S::Lengths},              {"padding-bottom", S::Lengths},

@@ -95,6 +95,10 @@ TEST(DeclarationLowering, ShorthandsAreLoweredWordByWord) {
         {"background: rgba(0, 0, 0, .5)", "background-color: rgba(0,0,0,0.5)"},
         {"font-family: \"Helvetica Neue\", Arial", "font-family: \"Helvetica Neue\", Arial"},
         {"list-style: none", "list-style-type: none"},
+        {"outline: 0", "outline-width: 0pt"},
+        {"outline: none", "outline-style: none"},
+        {"outline: .125rem dotted hsl(0 0% 0%)", "outline-width: 1.5pt; outline-style: dotted; outline-color: #000000"},
+        {"outline: auto", "dropped: outline: auto is the user agent's own"},
         {"list-style: square inside", "list-style: square inside"},
         {"font-family: 'It''s'", "font-family: \"It\"\"s\""},
     });
@@ -119,6 +123,7 @@ TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
         {"transition: color .15s", "dropped: the filter reads no property transition"},
         {"content: \"\"", "dropped: the filter keeps no value of content"},
         {"cursor: pointer", "dropped: the filter keeps no value of cursor"},
+        {"clip: rect(0, 0, 0, 0)", "dropped: the filter keeps no value of clip"},
         {"background-image: url(a.png)", "dropped: the filter keeps no value of background-image"},
         {"width: fit-content(10px)", "dropped: fit-content() is not read"},
         {"width: [a]", "dropped: a block in the value"},
