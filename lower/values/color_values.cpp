@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "lower/values/math_functions.h"
 #include "lower/values/number_format.h"
 
 namespace cssfilter::lower {
@@ -53,8 +54,13 @@ ColorOutcome readColorName(std::string_view name) {
     if (lower == "transparent") return computed({0, 0, 0, 0});
     if (lower == "currentcolor") return {Kind::CurrentColor, {}};
     if (lower == "rebeccapurple") return computed({102, 51, 153, 1});
-    if (isColorNameTheFilterReads(lower)) return {Kind::FilterReads, {}};
-    return {Kind::NotAColor, {}};
+    const auto* end = std::end(kFilterColorNames);
+    const auto* named = std::lower_bound(std::begin(kFilterColorNames), end, lower,
+                                         [](const ColorName& entry, const std::string& key) { return entry.name < key; });
+    if (named == end || named->name != lower) return {Kind::NotAColor, {}};
+    ColorOutcome outcome = readHexColor(named->hex.substr(1));
+    outcome.kind = Kind::FilterReads;
+    return outcome;
 }
 
 // The arguments of rgb() or hsl(), white space left out: the channels and
@@ -64,14 +70,46 @@ struct ColorArguments {
     std::vector<const ComponentValue*> channels;
     const ComponentValue* alpha = nullptr;
     bool commas = false;
+    ComponentValues computed;  // what math functions among the arguments computed to
 };
 
+// A number or percentage token standing for what calc() and the other math
+// functions compute (hsl(210, 50%, calc(40% + 10%))). Angles and lengths
+// have no place in a colour's arguments, so the page does not matter here.
+std::optional<ComponentValue> computedArgument(const ComponentValue& function) {
+    static const LoweringOptions kNoPage;
+    std::string reason;
+    const auto quantity = evaluateMath(function, UnitContext{kNoPage, 12}, reason);
+    if (!quantity) return std::nullopt;
+    ComponentValue token;
+    token.source = function.source;
+    token.position = function.position;
+    token.token.number = quantity->value;
+    if (quantity->kind == QuantityKind::Number) {
+        token.token.kind = TokenKind::Number;
+    } else if (quantity->kind == QuantityKind::Percent) {
+        token.token.kind = TokenKind::Percentage;
+    } else {
+        return std::nullopt;
+    }
+    return token;
+}
+
 std::optional<ColorArguments> splitColorArguments(const ComponentValues& children) {
+    ColorArguments arguments;
+    arguments.computed.reserve(children.size());  // `items` points into it
     std::vector<const ComponentValue*> items;
     for (const ComponentValue& child : children) {
-        if (!child.isToken(TokenKind::Whitespace)) items.push_back(&child);
+        if (child.isToken(TokenKind::Whitespace)) continue;
+        if (!isMathFunction(child)) {
+            items.push_back(&child);
+            continue;
+        }
+        auto computed = computedArgument(child);
+        if (!computed) return std::nullopt;
+        arguments.computed.push_back(std::move(*computed));
+        items.push_back(&arguments.computed.back());
     }
-    ColorArguments arguments;
     arguments.commas = std::any_of(items.begin(), items.end(),
                                    [](const ComponentValue* item) { return item->isToken(TokenKind::Comma); });
     if (arguments.commas) {
@@ -89,7 +127,7 @@ std::optional<ColorArguments> splitColorArguments(const ComponentValues& childre
         }
         arguments.channels = {items[0], items[1], items[2]};
         if (items.size() == 5) arguments.alpha = items[4];
-        return arguments;
+        return arguments;  // moved: the pointers into `computed` stay good
     }
     if (arguments.channels.size() == 4) {
         arguments.alpha = arguments.channels.back();

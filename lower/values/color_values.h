@@ -27,7 +27,7 @@ struct RgbaColor {
 struct ColorOutcome {
     enum class Kind : std::uint8_t {
         NotAColor,     // no colour syntax: some other word
-        FilterReads,   // a colour name the filter reads as it is
+        FilterReads,   // a colour name the filter reads as it is; `color` says which
         Color,         // a colour computed into `color`
         CurrentColor,  // currentcolor, which takes the element's colour
         Invalid,       // colour syntax that is no colour: rgb(1, 2), #abcde

@@ -54,17 +54,16 @@ bool isInitialKeyword(const ComponentValues& value) {
 }  // namespace
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
-    // A later declaration may change what was resolved from the earlier one.
-    for (auto& [key, entry] : entries_) {
-        if (entry.state != State::Unresolved) {
-            entry.state = State::Unresolved;
-            entry.resolved.clear();
-            entry.failure.clear();
-        }
-    }
+    // What was resolved before may have used the earlier value: a new
+    // generation makes it stale, here and in every scope chained to this one.
+    ++generation_;
     Entry& entry = entries_[std::string(name)];
     entry = Entry{};
     entry.declared = std::move(value);
+}
+
+std::uint64_t CustomProperties::chainGeneration() const {
+    return generation_ + (outer_ != nullptr ? outer_->chainGeneration() : 0);
 }
 
 bool CustomProperties::isDeclared(std::string_view name) const { return scopeDeclaring(name) != nullptr; }
@@ -153,6 +152,11 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
 
 const CustomProperties::Entry& CustomProperties::resolve(const std::string& name, int depth) const {
     Entry& entry = entries_.at(name);  // the caller found the name here
+    const std::uint64_t generation = chainGeneration();
+    if (entry.state != State::Resolving && entry.generation != generation) {
+        entry.state = State::Unresolved;
+        entry.generation = generation;
+    }
     if (entry.state != State::Unresolved) return entry;  // done, or a cycle the caller reports
     if (isInitialKeyword(entry.declared)) {
         entry.state = State::Failed;

@@ -59,7 +59,11 @@ private:
         ComponentValues resolved;  // State::Resolved
         std::size_t size = 0;      // of `resolved`
         std::string failure;       // State::Failed
+        std::uint64_t generation = 0;  // chainGeneration() when resolved
     };
+
+    // Changes whenever a name is declared in this scope or an outer one.
+    std::uint64_t chainGeneration() const;
 
     // The entry for `name` in the innermost scope that declares it, and
     // that scope; nullptr when none does.
@@ -74,6 +78,7 @@ private:
                              int depth, std::string& reason) const;
 
     const CustomProperties* outer_;
+    std::uint64_t generation_ = 0;
     // Resolution state is a cache of this conversion's own scopes: mutable
     // so that substitution stays a question one asks of a const scope.
     mutable std::unordered_map<std::string, Entry> entries_;

@@ -21,6 +21,14 @@ std::string_view valueSource(const ComponentValues& value) {
     return {first, static_cast<std::size_t>(last.data() + last.size() - first)};
 }
 
+bool isBorderStyleKeyword(std::string_view lower) {
+    for (std::string_view style : {"none", "hidden", "dotted", "dashed", "solid", "double", "groove", "ridge",
+                                   "inset", "outset"}) {
+        if (lower == style) return true;
+    }
+    return false;
+}
+
 bool isGlobalKeywordThatResets(const LoweredValue& value) {
     if (value.items.size() != 1 || value.items[0].size() != 1) return false;
     const std::string word = lowerCopy(value.items[0][0]);
@@ -64,6 +72,10 @@ public:
         if (isGlobalKeywordThatResets(lowered)) return drop(lowered.items[0][0] + " is the initial value here");
         if (!mapKeyword(lowered)) return;
 
+        // The filter keeps no outline, but reads its three longhands.
+        if (name_ == "outline") return expandOutline(lowered);
+        // The filter's list-style passes over "none", which is a type.
+        if (name_ == "list-style" && lowered.text() == "none") return emit("list-style-type", "none");
         // The filter reads only the colour of a background.
         if (property->shape == ValueShape::Background) return emit("background-color", lowered.text());
         if (mapping == nullptr) return emit(name_, lowered.text());
@@ -107,6 +119,25 @@ private:
         }
     }
 
+    // outline: [width] [style] [colour], in any order.
+    void expandOutline(const LoweredValue& lowered) {
+        if (lowered.items.size() != 1) return drop("outline takes one width, style and colour");
+        const std::size_t before = out_.size();
+        for (const std::string& word : lowered.items[0]) {
+            const std::string lower = lowerCopy(word);
+            if (lower == "auto") continue;  // the user agent's own focus ring
+            if (isBorderStyleKeyword(lower)) {
+                emit("outline-style", word);
+            } else if (lower == "thin" || lower == "medium" || lower == "thick" || isDigit(lower[0]) ||
+                       lower[0] == '-' || lower[0] == '.') {
+                emit("outline-width", word);
+            } else {
+                emit("outline-color", word);
+            }
+        }
+        if (out_.size() == before) drop("outline: auto is the user agent's own");
+    }
+
     void emit(std::string_view property, std::string value) {
         out_.push_back(LoweredDeclaration{std::string(property), std::move(value), declaration_.important,
                                           declaration_.position});
@@ -115,7 +146,9 @@ private:
     void drop(const std::string& reason) { report(reason); }
 
     void report(const std::string& reason) {
-        std::string what = declaration_.name + ": " + std::string(valueSource(declaration_.value));
+        std::string what = !declaration_.source.empty()
+                               ? std::string(declaration_.source)
+                               : declaration_.name + ": " + std::string(valueSource(declaration_.value));
         dropped_.push_back(DroppedPiece{declaration_.position, std::move(what), reason});
     }
 

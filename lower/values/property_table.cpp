@@ -43,7 +43,7 @@ constexpr FilterProperty kFilterProperties[] = {
     {"marker-offset", S::NotRead},        {"max-height", S::Lengths},
     {"max-width", S::Lengths},            {"min-height", S::Lengths},
     {"min-width", S::Lengths},            {"opacity", S::Plain},
-    {"orphans", S::Plain},                {"outline", S::NotRead},
+    {"orphans", S::Plain},                {"outline", S::Lengths},
     {"outline-color", S::Plain},          {"outline-style", S::Plain},
     {"outline-width", S::Lengths},        {"overflow", S::Plain},
     {"padding", S::Lengths},              {"padding-bottom", S::Lengths},
@@ -156,6 +156,13 @@ constexpr KeywordMapping kKeywordMappings[] = {
     {"text-align", "end", "right"},
     {"text-align", "start", "left"},
 };
+
+constexpr bool byName(const auto& a, const auto& b) { return a.name < b.name; }
+// Looked up by halves.
+static_assert(std::is_sorted(std::begin(kFilterProperties), std::end(kFilterProperties),
+                             [](const auto& a, const auto& b) { return byName(a, b); }));
+static_assert(std::is_sorted(std::begin(kMappings), std::end(kMappings),
+                             [](const auto& a, const auto& b) { return byName(a, b); }));
 
 template <typename Entry, std::size_t N>
 const Entry* findByName(const Entry (&table)[N], std::string_view name) {

@@ -13,8 +13,6 @@ bool isVendorPrefixed(std::string_view name) {
     return name.size() > 1 && name[0] == '-' && name[1] != '-' && name.find('-', 1) != std::string_view::npos;
 }
 
-bool keepsAlpha(std::string_view property) { return property == "background-color" || property == "background"; }
-
 std::string quoted(const std::string& text) {
     const char quote = text.find('"') == std::string::npos ? '"' : '\'';
     return quote + text + quote;
@@ -32,6 +30,11 @@ public:
             return true;
         }
         if (value.isToken(TokenKind::Delim) && value.token.value == "/") {
+            // "12pt / 1.5" is one word to the filter's font shorthand.
+            if (word_.empty() && !words_.empty()) {
+                word_ = std::move(words_.back());
+                words_.pop_back();
+            }
             word_ += '/';
             glue_ = true;
             afterSlash_ = true;
@@ -132,11 +135,6 @@ private:
             case ColorOutcome::Kind::CurrentColor: return currentColor();
             case ColorOutcome::Kind::Color: break;
         }
-        if (color.color.alpha <= 0 && !keepsAlpha(context_.property)) {
-            // A colour nobody sees: the filter would make it opaque.
-            result_.droppedWords.push_back(std::string(value.source) + " is fully transparent");
-            return std::string();
-        }
         return writeColor(color.color);
     }
 
@@ -234,9 +232,7 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
             }
             result.droppedWords.push_back("a vendor-prefixed item of the list");
         } else if (words.empty()) {
-            result.failure = !result.droppedWords.empty() ? result.droppedWords.back()
-                             : itemCount == 1            ? "nothing of the value is left"
-                                                         : "an empty item in the list";
+            result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
             return result;
         } else {
             result.items.push_back(std::move(words));
