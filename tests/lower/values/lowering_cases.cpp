@@ -14,11 +14,12 @@ std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
     const ParsedBlock custom = parseBlockContents(setup.customProperties);
     for (const Declaration& property : custom.declarations) scope.declare(property.name, property.value);
     const ComponentValues ruleColor = parseComponentValueList(setup.ruleColor);
+    const ComponentValues ruleFontSize = parseComponentValueList(setup.ruleFontSize);
 
     const auto parsed = parseOneDeclaration(declaration);
     if (!parsed) return "not a declaration";
     DeclarationContext context{setup.options, scope, setup.ruleColor.empty() ? nullptr : &ruleColor,
-                               setup.rootFontSizePt};
+                               setup.rootFontSizePt, setup.ruleFontSize.empty() ? nullptr : &ruleFontSize};
     std::vector<LoweredDeclaration> out;
     std::vector<DroppedPiece> dropped;
     lowerDeclaration(*parsed, context, out, dropped);

@@ -15,6 +15,7 @@ struct LoweringSetup {
     double rootFontSizePt = 12;
     std::string_view customProperties;  // declarations of the scope, e.g. "--a: 1px; --b: red"
     std::string_view ruleColor;         // the rule's color value, or empty for none
+    std::string_view ruleFontSize;      // the rule's font-size value, or empty for none
 };
 
 std::string lowered(std::string_view declaration, const LoweringSetup& setup = {});

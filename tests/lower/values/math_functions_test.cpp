@@ -76,6 +76,30 @@ TEST(MathFunctions, WhatDoesNotReduceDropsTheDeclaration) {
     });
 }
 
+// Where the rule sets an absolute font size, an em has a length.
+TEST(MathFunctions, EmsJoinLengthsThroughTheRulesFontSize) {
+    testing::LoweringSetup setup;
+    setup.ruleFontSize = "1rem";
+    const Case cases[] = {
+        {"height: calc(1.5em + .75rem + 2px)", "height: 28.5pt"},
+        {"width: max(1em, 10pt)", "width: 12pt"},
+        {"width: min(2em, 30pt, 3em)", "width: 24pt"},
+        {"width: calc(1em + 1em)", "width: 2em"},
+        {"width: calc(1em + 10%)", "dropped: the math function adds ems and percentages"},
+        // In font-size an em is the parent's.
+        {"font-size: calc(1em + 2px)", "dropped: the math function adds ems and lengths"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
+    }
+    setup.customProperties = "--size: calc(10pt + 2pt)";
+    setup.ruleFontSize = "var(--size)";
+    EXPECT_EQ(lowered("width: calc(1em + 1pt)", setup), "width: 13pt");
+    setup.ruleFontSize = "1.2em";
+    EXPECT_EQ(lowered("width: calc(1em + 1pt)", setup), "dropped: the math function adds ems and lengths");
+}
+
 TEST(MathFunctions, DeepNestingIsRefusedNotRecursedInto) {
     std::string deep = "width: ";
     for (int i = 0; i < 40; ++i) deep += "calc(";
