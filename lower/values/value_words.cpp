@@ -18,6 +18,12 @@ std::string quoted(const std::string& text) {
     return quote + text + quote;
 }
 
+std::string join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
 // The words of one item, built up as the item's component values are read.
 class ItemLowering {
 public:
@@ -230,7 +236,7 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
                 result.failure = "a vendor-prefixed value";
                 return result;
             }
-            result.droppedWords.push_back("a vendor-prefixed item of the list");
+            result.droppedWords.push_back("left out the vendor-prefixed " + join(words));
         } else if (words.empty()) {
             result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
             return result;

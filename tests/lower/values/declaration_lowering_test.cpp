@@ -117,6 +117,21 @@ TEST(DeclarationLowering, VendorPrefixesAreDropped) {
     });
 }
 
+TEST(DeclarationLowering, ReportsWhatItLeavesOutOfAValueItKeeps) {
+    const auto parsed = parseOneDeclaration("font-family: -apple-system, Arial");
+    ASSERT_TRUE(parsed);
+    const LoweringOptions options;
+    const CustomProperties scope;
+    const DeclarationContext context{options, scope, nullptr, 12};
+    std::vector<LoweredDeclaration> out;
+    std::vector<DroppedPiece> dropped;
+    lowerDeclaration(*parsed, context, out, dropped);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].value, "Arial");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].reason, "left out the vendor-prefixed -apple-system");
+}
+
 TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
     expectCases({
         {"box-sizing: border-box", "dropped: the filter reads no property box-sizing"},
