@@ -8,6 +8,7 @@
 namespace cssfilter::lower {
 namespace {
 
+using testing::expectLowered;
 using testing::lowered;
 
 // A hand-made token: the substitution looks at nothing but kinds and values.
@@ -81,18 +82,13 @@ TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     EXPECT_EQ(words(out), "navy");
 }
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
 TEST(CustomProperties, ResolvesReferencesInDeclarations) {
     testing::LoweringSetup setup;
     setup.customProperties =
         "--gap: 1rem; --pad: var(--gap) 2rem; --color: 13, 110, 253; --font: system-ui, -apple-system, 'Segoe UI';"
         "--Case: 2px; --empty: ; --a: var(--b); --b: var(--a); --self: var(--self); --deep: var(--missing);"
         "--nothing: initial";
-    const Case cases[] = {
+    const std::vector<testing::LoweringCase> cases = {
         {"margin: var(--gap)", "margin: 12pt"},
         {"padding: var(--pad)", "padding: 12pt 24pt"},
         {"padding: var( --pad )", "padding: 12pt 24pt"},
@@ -116,10 +112,7 @@ TEST(CustomProperties, ResolvesReferencesInDeclarations) {
         {"width: var(--gap 1px)", "dropped: a malformed var()"},
         {"--x: var(--gap)", "nothing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
-    }
+    expectLowered(cases, setup);
 }
 
 // Ten names, each referring to the one before ten times: 10^10 tokens if

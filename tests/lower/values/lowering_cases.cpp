@@ -1,5 +1,7 @@
 #include "lowering_cases.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,13 @@ std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
         text += one.property + ": " + one.value + (one.important ? " !important" : "");
     }
     return text;
+}
+
+void expectLowered(const std::vector<LoweringCase>& cases, const LoweringSetup& setup) {
+    for (const LoweringCase& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
+    }
 }
 
 }  // namespace cssfilter::lower::testing

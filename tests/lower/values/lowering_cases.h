@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lower/lowering_options.h"
 #include "lower/syntax/component_value.h"
@@ -19,5 +20,13 @@ struct LoweringSetup {
 };
 
 std::string lowered(std::string_view declaration, const LoweringSetup& setup = {});
+
+struct LoweringCase {
+    const char* declaration;
+    const char* expected;  // as `lowered` gives it
+};
+
+// Expects `lowered` of each case's declaration to be its expected text.
+void expectLowered(const std::vector<LoweringCase>& cases, const LoweringSetup& setup = {});
 
 }  // namespace cssfilter::lower::testing
