@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "lower/syntax/ascii_case.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -191,8 +192,9 @@ std::optional<Quantity> MathReader::evaluateNested(const ComponentValue& functio
 
 bool isMathFunction(const ComponentValue& value) {
     if (value.kind != ComponentValue::Kind::Function) return false;
-    const std::string name = lowerCopy(value.token.value);
-    return name == "calc" || name == "min" || name == "max" || name == "clamp";
+    const std::string_view name = value.token.value;
+    return equalsIgnoringAsciiCase(name, "calc") || equalsIgnoringAsciiCase(name, "min") ||
+           equalsIgnoringAsciiCase(name, "max") || equalsIgnoringAsciiCase(name, "clamp");
 }
 
 std::optional<Quantity> evaluateMath(const ComponentValue& function, const UnitContext& context,
