@@ -13,9 +13,27 @@ bool isVendorPrefixed(std::string_view name) {
     return name.size() > 1 && name[0] == '-' && name[1] != '-' && name.find('-', 1) != std::string_view::npos;
 }
 
-std::string quoted(const std::string& text) {
-    const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+// The filter ends a declaration at any ";", in quotes or not, and reads no
+// escapes: a string holding a ";" or both quotes cannot be written for it.
+std::optional<std::string> quoted(const std::string& text) {
+    if (text.find(';') != std::string::npos) return std::nullopt;
+    const bool hasDouble = text.find('"') != std::string::npos;
+    if (hasDouble && text.find('\'') != std::string::npos) return std::nullopt;
+    const char quote = hasDouble ? '\'' : '"';
     return quote + text + quote;
+}
+
+// An identifier as the filter reads it: letters, digits, "-", "_" and the
+// bytes of other scripts. An escape may have put anything else into one
+// (IE's hack red\9 holds a tab), and the filter would read that otherwise.
+bool isPlainIdentifier(std::string_view name) {
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                           byte == '-' || byte == '_' || byte >= 0x80;
+        if (!plain) return false;
+    }
+    return true;
 }
 
 std::string join(const std::vector<std::string>& words) {
@@ -79,13 +97,18 @@ private:
             }
             case TokenKind::Hash: return lowerColor(value);
             case TokenKind::Ident:
+                if (!isPlainIdentifier(token.value)) return fail("the escaped word " + std::string(value.source));
                 if (isVendorPrefixed(token.value)) {
                     vendorPrefixed_ = true;
                     return std::string(token.value);
                 }
                 return lowerColor(value);
-            case TokenKind::String: return quoted(token.value);
-            case TokenKind::Url: return "url(" + quoted(token.value) + ")";
+            case TokenKind::String: return quotedOrFail(token.value);
+            case TokenKind::Url: {
+                auto address = quotedOrFail(token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
+            }
             default: return fail("a stray " + std::string(value.source));
         }
     }
@@ -103,7 +126,10 @@ private:
         }
         if (name == "url") {
             for (const ComponentValue& argument : function.children) {
-                if (argument.isToken(TokenKind::String)) return "url(" + quoted(argument.token.value) + ")";
+                if (!argument.isToken(TokenKind::String)) continue;
+                auto address = quotedOrFail(argument.token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
             }
             return fail("a url() without its address");
         }
@@ -114,6 +140,12 @@ private:
         const ColorOutcome color = readColor(function);
         if (color.kind == ColorOutcome::Kind::NotAColor) return fail(name + "() is not read");
         return lowerColor(function);
+    }
+
+    std::optional<std::string> quotedOrFail(const std::string& text) {
+        auto written = quoted(text);
+        if (!written) return fail("a string the filter cannot read whole");
+        return written;
     }
 
     // A plain number: a line height in ems, a bare 0 as a length, else as it is.
