@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "base/ascii.h"
-#include "lower/values/color_values.h"
 #include "lower/values/custom_properties.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
