@@ -2,15 +2,15 @@
 
 namespace cssfilter::lower {
 
-std::vector<ComponentValues> splitAtCommas(const ComponentValues& values) {
-    std::vector<ComponentValues> items(1);
-    for (const ComponentValue& value : values) {
-        if (value.isToken(TokenKind::Comma)) {
-            items.emplace_back();
-        } else {
-            items.back().push_back(value);
-        }
+std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const ComponentValue> values) {
+    std::vector<std::span<const ComponentValue>> items;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!values[i].isToken(TokenKind::Comma)) continue;
+        items.push_back(values.subspan(start, i - start));
+        start = i + 1;
     }
+    items.push_back(values.subspan(start));
     return items;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace cssfilter::lower {
 
 class ComponentCursor {
 public:
-    explicit ComponentCursor(const ComponentValues& values) : values_(values) {}
+    explicit ComponentCursor(std::span<const ComponentValue> values) : values_(values) {}
 
     // The next value that is not white space, or nullptr at the end.
     const ComponentValue* peek() {
@@ -53,11 +54,12 @@ private:
         while (index_ < values_.size() && values_[index_].isToken(TokenKind::Whitespace)) ++index_;
     }
 
-    const ComponentValues& values_;
+    std::span<const ComponentValue> values_;
     std::size_t index_ = 0;
 };
 
-// The items of a comma-separated list at the top level of `values`.
-std::vector<ComponentValues> splitAtCommas(const ComponentValues& values);
+// The items of a comma-separated list at the top level of `values`: views
+// of it, without the commas.
+std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const ComponentValue> values);
 
 }  // namespace cssfilter::lower

@@ -33,9 +33,11 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
 }
 
 const CustomProperties& CustomPropertyScopes::scopeFor(const std::vector<std::string>& selectors) const {
-    if (selectors.empty()) return root_;
-    auto found = bySelector_.find(selectors.front());
-    return found == bySelector_.end() ? root_ : *found->second;
+    for (const std::string& selector : selectors) {
+        auto found = bySelector_.find(selector);
+        if (found != bySelector_.end()) return *found->second;
+    }
+    return root_;
 }
 
 }  // namespace cssfilter::lower

@@ -2,7 +2,8 @@
 // `*` rules declare are the sheet's own, seen everywhere (a selector list
 // with one of them among its selectors counts); those that any other rule
 // declares apply, in front of the sheet's own, to the rules of each of its
-// selectors. A rule with a selector list takes those of its first selector.
+// selectors. A rule with a selector list takes those of the first of its
+// selectors that has any.
 // In each scope the last declaration in cascade order wins.
 #pragma once
 

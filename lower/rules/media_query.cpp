@@ -152,7 +152,7 @@ class MediaQueryEvaluator {
 public:
     explicit MediaQueryEvaluator(const LoweringOptions& options) : options_(options) {}
 
-    bool matches(const ComponentValues& query) {
+    bool matches(std::span<const ComponentValue> query) {
         try {
             ComponentCursor cursor(query);
             Truth t = evaluateQuery(cursor);
@@ -328,7 +328,7 @@ bool mediaQueryListMatches(const ComponentValues& prelude, const LoweringOptions
     ComponentCursor whole(prelude);
     if (whole.atEnd()) return true;  // "@media {" is "@media all {"
     MediaQueryEvaluator evaluator(options);
-    for (const ComponentValues& query : splitAtCommas(prelude))
+    for (std::span<const ComponentValue> query : splitAtCommas(prelude))
         if (evaluator.matches(query)) return true;
     return false;
 }

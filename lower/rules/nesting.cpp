@@ -6,7 +6,7 @@
 namespace cssfilter::lower {
 namespace {
 
-std::string_view sourceOf(const ComponentValues& values) {
+std::string_view sourceOf(std::span<const ComponentValue> values) {
     std::size_t first = 0;
     std::size_t last = values.size();
     while (first < last && values[first].isToken(TokenKind::Whitespace)) ++first;
@@ -21,7 +21,7 @@ bool isNestingSelector(const ComponentValue& value) {
     return value.isToken(TokenKind::Delim) && value.token.value == "&";
 }
 
-void collectNestingSelectors(const ComponentValues& values, std::vector<const ComponentValue*>& out) {
+void collectNestingSelectors(std::span<const ComponentValue> values, std::vector<const ComponentValue*>& out) {
     for (const ComponentValue& value : values) {
         if (isNestingSelector(value)) out.push_back(&value);
         if (value.kind != ComponentValue::Kind::Token) collectNestingSelectors(value.children, out);
@@ -66,7 +66,7 @@ bool followsSimpleSelector(std::string_view text, std::size_t at) {
 }
 
 // One nested selector with one parent; empty `failure` when it combines.
-std::string combine(std::string_view parent, const ComponentValues& nested, std::string_view nestedText,
+std::string combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
                     std::string& failure) {
     std::vector<const ComponentValue*> ampersands;
     collectNestingSelectors(nested, ampersands);
@@ -92,19 +92,19 @@ std::string combine(std::string_view parent, const ComponentValues& nested, std:
 
 std::vector<std::string_view> selectorsOf(const ComponentValues& prelude) {
     std::vector<std::string_view> selectors;
-    for (const ComponentValues& item : splitAtCommas(prelude)) selectors.push_back(sourceOf(item));
+    for (std::span<const ComponentValue> item : splitAtCommas(prelude)) selectors.push_back(sourceOf(item));
     return selectors;
 }
 
 NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude) {
     NestedSelectors result;
-    std::vector<ComponentValues> items = splitAtCommas(nestedPrelude);
+    std::vector<std::span<const ComponentValue>> items = splitAtCommas(nestedPrelude);
     if (parents.size() * items.size() > kMaxNestedSelectors) {
         result.failure = "more than " + std::to_string(kMaxNestedSelectors) + " selectors when multiplied out";
         return result;
     }
     for (const std::string& parent : parents) {
-        for (const ComponentValues& item : items) {
+        for (std::span<const ComponentValue> item : items) {
             std::string_view text = sourceOf(item);
             if (text.empty()) {
                 result.failure = "an empty selector in the list";

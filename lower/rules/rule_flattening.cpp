@@ -185,6 +185,12 @@ private:
 
 }  // namespace
 
+bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
+    if (equalsIgnoringAsciiCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude, options);
+    if (equalsIgnoringAsciiCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude, readsDeclaration);
+    return equalsIgnoringAsciiCase(atRule.atName, "layer");
+}
+
 std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,
                                    const DeclarationTest& readsDeclaration, std::vector<DroppedPiece>& dropped) {
     RuleFlattener flattener(options, readsDeclaration, dropped);

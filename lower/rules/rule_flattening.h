@@ -27,6 +27,10 @@ struct FlatRule {
     SourcePosition position;
 };
 
+// Whether the flattening reads the block of this at-rule (a @media that
+// matches, a @supports that holds, a @layer); every other block is left out.
+bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration);
+
 std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,
                                    const DeclarationTest& readsDeclaration, std::vector<DroppedPiece>& dropped);
 

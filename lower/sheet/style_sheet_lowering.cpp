@@ -49,10 +49,13 @@ std::string declarationText(const LoweredDeclaration& declaration) {
 
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
     LoweringResult result;
-    ParsedRules parsed = parseStyleSheet(utf8Css);
+    DeclarationTest reads = declarationTheFilterReads(options);
+    // The blocks that the flattening leaves out are not even built.
+    ParseOptions parsing;
+    parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
+    ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     reportSyntaxProblems(parsed.problems, result.dropped);
 
-    DeclarationTest reads = declarationTheFilterReads(options);
     std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, result.dropped);
     CustomPropertyScopes scopes(rules);
     double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);

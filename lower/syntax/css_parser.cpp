@@ -48,13 +48,15 @@ bool startsLikeCustomProperty(const ComponentValues& prelude) {
     return i < prelude.size() && prelude[i].isToken(TokenKind::Colon);
 }
 
+const ParseOptions kReadEverything;
+
 enum class Nesting { TopLevel, Nested };
 enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
 
 class Parser {
 public:
-    Parser(std::string_view text, std::vector<SyntaxProblem>& problems)
-        : text_(text), tokenizer_(text), problems_(problems) {
+    Parser(std::string_view text, std::vector<SyntaxProblem>& problems, const ParseOptions& options = kReadEverything)
+        : text_(text), tokenizer_(text), problems_(problems), options_(options) {
         advance();
     }
 
@@ -96,7 +98,9 @@ private:
         problems_.push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
     }
     void skipTooDeep(ComponentValue& value);
+    std::size_t skipPast(TokenKind closer);
     void consumeBlock(Rule& rule, int depth);
+    void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
 
     std::string_view text_;
@@ -104,18 +108,32 @@ private:
     Tokenizer::Mark currentStart_;
     Token current_;
     std::vector<SyntaxProblem>& problems_;
+    const ParseOptions& options_;
 };
 
 // A block or function nested deeper than the parser goes: read past it,
 // keeping only its source, so that the text after it reads as it should.
 void Parser::skipTooDeep(ComponentValue& value) {
-    std::vector<TokenKind> closers{closerOf(value.token.kind)};
     report(offsetOf(value.token), value.position, "nested too deeply");
-    while (!closers.empty() && !at(TokenKind::EndOfFile)) {
+    (void)skipPast(closerOf(value.token.kind));
+}
+
+// Reads past the tokens up to the `closer` that ends the block the parser
+// is in, taking it too (blocks inside balanced, each by its own closer).
+// Gives where that closer starts, or the end of the text.
+std::size_t Parser::skipPast(TokenKind closer) {
+    std::vector<TokenKind> closers{closer};
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) return text_.size();
         if (opensBlock(current_.kind)) {
             closers.push_back(closerOf(current_.kind));
         } else if (at(closers.back())) {
             closers.pop_back();
+            if (closers.empty()) {
+                std::size_t closerStart = currentStart();
+                advance();
+                return closerStart;
+            }
         }
         advance();
     }
@@ -125,8 +143,8 @@ ComponentValue Parser::consumeComponentValue(int depth) {
     ComponentValue value;
     value.position = current_.position;
     std::size_t start = currentStart();
-    value.token = current_;
     TokenKind kind = current_.kind;
+    value.token = std::move(current_);
     advance();
     if (!opensBlock(kind)) {
         value.source = value.token.source;
@@ -240,18 +258,29 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
             continue;
         case TokenKind::OpenCurly:
             trimWhitespace(rule.prelude);
+            setPreludeSource(rule);
+            if (options_.readsAtRuleBlock && !options_.readsAtRuleBlock(rule)) {
+                rule.hasBlock = true;
+                std::size_t start = currentEnd();
+                advance();
+                rule.blockSource = textBetween(start, skipPast(TokenKind::CloseCurly));
+                return rule;
+            }
             consumeBlock(rule, depth);
             break;
         default: rule.prelude.push_back(consumeComponentValue(depth)); continue;
         }
         break;
     }
-    if (!rule.prelude.empty()) {
-        std::size_t from = offsetOf(rule.prelude.front().token);
-        std::string_view last = rule.prelude.back().source;
-        rule.preludeSource = textBetween(from, static_cast<std::size_t>(last.data() - text_.data()) + last.size());
-    }
+    setPreludeSource(rule);
     return rule;
+}
+
+void Parser::setPreludeSource(Rule& rule) const {
+    if (rule.prelude.empty()) return;
+    std::size_t from = offsetOf(rule.prelude.front().token);
+    std::string_view last = rule.prelude.back().source;
+    rule.preludeSource = textBetween(from, static_cast<std::size_t>(last.data() - text_.data()) + last.size());
 }
 
 std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
@@ -358,9 +387,9 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
 
 }  // namespace
 
-ParsedRules parseStyleSheet(std::string_view utf8) {
+ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    Parser parser(withoutByteOrderMark(utf8), result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::TopLevel);
     return result;
 }

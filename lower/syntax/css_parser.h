@@ -8,6 +8,7 @@
 // is read past as a whole and reported as a problem.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,16 @@ struct ParsedBlock {
     std::vector<SyntaxProblem> problems;
 };
 
+// What a caller leaves unread, to spare the building of what it would drop.
+struct ParseOptions {
+    // Whether to read the block of an at-rule whose name and prelude are
+    // read. When not, the block is passed over whole: `hasBlock` and
+    // `blockSource` are set, nothing in it is parsed or reported.
+    std::function<bool(const Rule&)> readsAtRuleBlock;
+};
+
 // A whole style sheet ("<!--" and "-->" between rules are passed over).
-ParsedRules parseStyleSheet(std::string_view utf8);
+ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options = {});
 // A list of rules, as in a block of an at-rule at the top level.
 ParsedRules parseRuleList(std::string_view utf8);
 // The contents of a block: declarations and nested rules.
