@@ -23,9 +23,10 @@ std::optional<std::string> quoted(const std::string& text) {
     return quote + text + quote;
 }
 
-// An identifier as the filter reads it: letters, digits, "-", "_" and the
-// bytes of other scripts. An escape may have put anything else into one
-// (IE's hack red\9 holds a tab), and the filter would read that otherwise.
+// An identifier as it would be written without escapes: letters, digits,
+// "-", "_" and the bytes of other scripts. An escape may have put anything
+// else into one (IE's hack red\9 holds a tab), which the filter would read
+// otherwise than a browser does.
 bool isPlainIdentifier(std::string_view name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
@@ -235,13 +236,7 @@ LoweredValue lowerBackground(const ComponentValues& value, const WordContext& co
 
 std::string LoweredValue::text() const {
     std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += ", ";
-        for (std::size_t j = 0; j < items[i].size(); ++j) {
-            if (j > 0) text += ' ';
-            text += items[i][j];
-        }
-    }
+    for (const std::vector<std::string>& item : items) text += (text.empty() ? "" : ", ") + join(item);
     return text;
 }
 
