@@ -1,6 +1,6 @@
 // The lowering against a real browser: for a sample of corpus sheets, the
 // original sheet and the sheet lowered for the screen at the width of
-// Chromium's window (`cssfilter lower --media screen --page-width W`) are
+// Chromium's window (as `cssfilter lower --media screen --page-width W`) are
 // loaded into two pages holding the same elements, one for each simple
 // selector of the lowered sheet (an element, a class, an element with a
 // class), and the styles Chromium computes for the properties the filter
@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "lower/sheet/style_sheet_lowering.h"
 #include "support/corpus_files.h"
 #include "tests/preview/chromium.h"
 
@@ -150,33 +150,14 @@ bool excused(const std::string& sheet, const std::string& selector, const std::s
     return false;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// The built command's output for `arguments` on `input`.
-std::string runCommand(const std::string& arguments, const fs::path& input) {
-    std::string command = shellQuoted(CSSFILTER_COMMAND) + " " + arguments + " " + shellQuoted(input.string());
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[65536];
-        std::size_t count = 0;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-        ::pclose(pipe);
-    }
-    return output;
+// The sheet as `cssfilter lower --media screen --page-width WIDTHpx` lowers it.
+std::string loweredForTheWindow(const std::string& css, int widthPx) {
+    lower::LoweringOptions options;
+    options.medium = lower::Medium::Screen;
+    options.pageWidthPt = widthPx * 0.75;
+    return lower::lowerStyleSheet(css, options).css;
 }
 
 struct Element {
@@ -267,8 +248,7 @@ class LoweringInChromium : public testing::TestWithParam<const char*> {};
 TEST_P(LoweringInChromium, ComputedStylesOfSimpleSelectorsMatch) {
     const std::optional<std::string> executable = preview_test::findChromium();
     if (!executable) GTEST_SKIP() << "no chromium on PATH";
-    const fs::path original = cssfilter_test::corpusDir() / GetParam();
-    if (!fs::exists(original)) GTEST_SKIP() << "corpus file not on this machine: " << original;
+    CSSFILTER_READ_CORPUS_OR_SKIP(original, GetParam());
     const std::string name = fs::path(GetParam()).stem().string();
     const fs::path work = kOutputDir / "lowering";
     fs::create_directories(work);
@@ -279,14 +259,13 @@ TEST_P(LoweringInChromium, ComputedStylesOfSimpleSelectorsMatch) {
     std::optional<json> probe = computedStyles(chromium, work / "width.html");
     ASSERT_TRUE(probe.has_value()) << "chromium gave no result";
     const int width = (*probe)["width"].get<int>();
-    const std::string lowered =
-        runCommand("lower --media screen --page-width " + std::to_string(width) + "px", original);
+    const std::string lowered = loweredForTheWindow(original, width);
     ASSERT_FALSE(lowered.empty());
     writeFile(work / (name + "-lowered.css"), lowered);
 
     const std::vector<Element> elements = simpleSelectorsOf(lowered);
     ASSERT_FALSE(elements.empty());
-    writeFile(work / (name + "-original.html"), pageOf(readFile(original), elements));
+    writeFile(work / (name + "-original.html"), pageOf(original, elements));
     writeFile(work / (name + "-lowered.html"), pageOf(lowered, elements));
     std::optional<json> before = computedStyles(chromium, work / (name + "-original.html"));
     std::optional<json> after = computedStyles(chromium, work / (name + "-lowered.html"));

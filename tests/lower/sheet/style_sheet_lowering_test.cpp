@@ -48,6 +48,17 @@ const Case kCases[] = {
     {"UnknownFeatureMatchesNothing", "@media (-webkit-min-device-pixel-ratio: 2) { a { color: red } } @media (foo) { b { color: red } }", ""},
     {"HoverOnPaperIsNone", "@media (hover: hover) { a { color: red } } @media (hover: none) { b { color: red } }",
      "b {\n  color: red;\n}\n"},
+    {"EmsInQueriesAreTheBrowsersSixteenPixels",
+     "@media (min-width: 39em) { a { color: red } } @media (min-width: 40em) { b { color: red } }",
+     "a {\n  color: red;\n}\n"},  // 624px lies between 39em and 40em
+    {"ResolutionAndColourFeatures",
+     "@media (min-resolution: 2dppx) { a { color: red } } @media (max-resolution: 96dpi) { b { color: red } }"
+     " @media (monochrome) { i { color: red } } @media (color) { u { color: red } }",
+     "b {\n  color: red;\n}\n\nu {\n  color: red;\n}\n"},
+    {"AMalformedQueryLeavesTheOthersOfItsList", "@media (min-width: ), print { a { color: red } }",
+     "a {\n  color: red;\n}\n"},
+    {"OrBetweenConditions", "@media (max-width: 100px) or (orientation: portrait) { a { color: red } }",
+     "a {\n  color: red;\n}\n"},
     // @supports
     {"SupportsOfReadDeclarationsIsKept", "@supports (color: red) and (margin: 0) { a { color: red } }",
      "a {\n  color: red;\n}\n"},
@@ -55,12 +66,17 @@ const Case kCases[] = {
      "@supports (display: grid) and (gap: 1px) { a { color: red } } @supports not (color: red) { b { color: red } }"
      " @supports selector(:has(a)) { i { color: red } }",
      ""},
+    {"SupportsWithOrNamingAnUnreadDeclaration", "@supports (color: red) or (gap: 1px) { a { color: red } }",
+     ""},  // the filter reads no gap
+    {"SupportsInsideARuleAppliesToIt", ".b { @supports (margin: 0) { color: red } }", ".b {\n  color: red;\n}\n"},
     // @layer
     {"LayersInLayerOrderUnlayeredLast",
      "@layer base, theme; a { color: red } @layer theme { b { color: blue } } @layer base { i { color: green } }",
      "i {\n  color: green;\n}\n\nb {\n  color: blue;\n}\n\na {\n  color: red;\n}\n"},
     {"SublayersBeforeTheirLayer", "@layer x { a { color: red } @layer y { b { color: red } } } @layer x.z { i { color: red } }",
      "b {\n  color: red;\n}\n\ni {\n  color: red;\n}\n\na {\n  color: red;\n}\n"},
+    {"AnonymousLayersEachTheirOwn", "@layer { a { color: red } } b { color: red } @layer { i { color: red } }",
+     "a {\n  color: red;\n}\n\ni {\n  color: red;\n}\n\nb {\n  color: red;\n}\n"},
     // other at-rules
     {"OtherAtRulesAreDropped",
      "@import url(x.css); @font-face { font-family: X } @keyframes k { from { color: red } } @page { margin: 1in }"
@@ -79,6 +95,10 @@ const Case kCases[] = {
      ".a {\n  color: red;\n}\n\n.a {\n  color: blue;\n}\n\n.a b {\n  color: green;\n}\n"},
     {"DeeperNesting", "a { b { c { color: red } } }", "a b c {\n  color: red;\n}\n"},
     {"CompoundAfterATypeNeedsIs", "div { color: red; .x& { color: red } }", "div {\n  color: red;\n}\n"},
+    {"AmpersandInsideAFunctionalPseudoClass", ".a { :not(&) > b { color: red } }",
+     ":not(.a) > b {\n  color: red;\n}\n"},
+    {"NestedRuleInsideMatchingMediaInsideALayer", "@layer x { @media print { .a { & b { color: red } } } }",
+     ".a b {\n  color: red;\n}\n"},
     // !important
     {"ImportantWinsOverALaterDeclaration",
      "a { color: red !important } a { color: blue; margin: 0 } a { color: green !important }",
