@@ -28,13 +28,14 @@ def kept(command, args, path):
     lines = (done.stdout + done.stderr).decode("utf-8", "replace").splitlines()
     for line in reversed(lines):
         match = KEPT.search(line)
-        if match and line.startswith(str(path) + ":"):
+        # `check --lower` names the lowered text "PATH (lowered)".
+        if match and (line.startswith(str(path) + ":") or line.startswith(str(path) + " (lowered):")):
             return int(match.group(1))
     return None
 
 
 def ratio(before, after):
-    return f"{after / before:.1f}×" if before else "—"
+    return f"{after / before:.2f}×" if before else "—"
 
 
 def cell(value):

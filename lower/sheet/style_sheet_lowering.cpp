@@ -15,12 +15,13 @@
 namespace cssfilter::lower {
 namespace {
 
-// The last `color` of a rule, for currentcolor.
-const ComponentValues* ruleColorOf(const FlatRule& rule) {
-    const ComponentValues* color = nullptr;
+// The last value of `property` in a rule: `color` for currentcolor,
+// `font-size` for the ems of math functions.
+const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
+    const ComponentValues* value = nullptr;
     for (const Declaration* declaration : rule.declarations)
-        if (lowerCopy(declaration->name) == "color") color = &declaration->value;
-    return color;
+        if (lowerCopy(declaration->name) == property) value = &declaration->value;
+    return value;
 }
 
 // An @supports condition holds for a declaration that lowers, whole, to
@@ -63,7 +64,8 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     std::vector<LoweredDeclaration> lowered;
     std::vector<LoweredDeclaration> kept;
     for (const FlatRule& rule : rules) {
-        DeclarationContext context{options, scopes.scopeFor(rule.selectors), ruleColorOf(rule), rootFontSize};
+        DeclarationContext context{options, scopes.scopeFor(rule.selectors), lastValueOf(rule, "color"), rootFontSize,
+                                   lastValueOf(rule, "font-size")};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, result.dropped);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "lower/syntax/ascii_case.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/number_format.h"
 
@@ -49,7 +50,11 @@ ColorOutcome readHexColor(std::string_view digits) {
     return computed({channels[0], channels[1], channels[2], channels[3] / 255});
 }
 
+// The longest colour name, lightgoldenrodyellow.
+constexpr std::size_t kLongestColorName = 20;
+
 ColorOutcome readColorName(std::string_view name) {
+    if (name.size() > kLongestColorName) return {Kind::NotAColor, {}};
     const std::string lower = lowerCopy(name);
     if (lower == "transparent") return computed({0, 0, 0, 0});
     if (lower == "currentcolor") return {Kind::CurrentColor, {}};
@@ -137,7 +142,7 @@ std::optional<ColorArguments> splitColorArguments(const ComponentValues& childre
 }
 
 bool isNone(const ComponentValue& value) {
-    return value.isToken(TokenKind::Ident) && lowerCopy(value.token.value) == "none";
+    return value.isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(value.token.value, "none");
 }
 
 // Alpha: a number or a percentage, clamped to 0..1; none is 0.

@@ -1,14 +1,15 @@
 #include "lower/values/custom_properties.h"
 
+#include <algorithm>
 #include <optional>
 
-#include "base/ascii.h"
+#include "lower/syntax/ascii_case.h"
 
 namespace cssfilter::lower {
 namespace {
 
 bool isReference(const ComponentValue& value) {
-    return value.kind == ComponentValue::Kind::Function && lowerCopy(value.token.value) == "var";
+    return value.kind == ComponentValue::Kind::Function && equalsIgnoringAsciiCase(value.token.value, "var");
 }
 
 // Counts `value` and everything inside it.
@@ -48,7 +49,7 @@ std::optional<Reference> readReference(const ComponentValues& arguments) {
 
 // `initial` as the whole value of a custom property makes it have none.
 bool isInitialKeyword(const ComponentValues& value) {
-    return value.size() == 1 && value[0].isToken(TokenKind::Ident) && lowerCopy(value[0].token.value) == "initial";
+    return value.size() == 1 && value[0].isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(value[0].token.value, "initial");
 }
 
 }  // namespace
@@ -87,18 +88,19 @@ bool CustomProperties::substitute(const ComponentValues& value, ComponentValues&
                                   std::string& reason) const {
     out.clear();
     std::size_t size = 0;
-    return substituteInto(value, out, size, 0, reason);
+    ResolvingStack resolving;
+    return substituteInto(value, out, size, 0, resolving, reason);
 }
 
 bool CustomProperties::substituteInto(const ComponentValues& value, ComponentValues& out, std::size_t& size,
-                                      int depth, std::string& reason) const {
+                                      int depth, ResolvingStack& resolving, std::string& reason) const {
     if (depth > kMaxReferenceDepth) {
         reason = "references nested too deeply";
         return false;
     }
     for (const ComponentValue& item : value) {
         if (isReference(item)) {
-            if (!substituteReference(item, out, size, depth, reason)) return false;
+            if (!substituteReference(item, out, size, depth, resolving, reason)) return false;
             continue;
         }
         if (++size > kMaxSubstitutedValues) {
@@ -114,14 +116,15 @@ bool CustomProperties::substituteInto(const ComponentValues& value, ComponentVal
         copy.token = item.token;
         copy.source = item.source;
         copy.position = item.position;
-        if (!substituteInto(item.children, copy.children, size, depth + 1, reason)) return false;
+        if (!substituteInto(item.children, copy.children, size, depth + 1, resolving, reason)) return false;
         out.push_back(std::move(copy));
     }
     return true;
 }
 
 bool CustomProperties::substituteReference(const ComponentValue& reference, ComponentValues& out,
-                                           std::size_t& size, int depth, std::string& reason) const {
+                                           std::size_t& size, int depth, ResolvingStack& resolving,
+                                           std::string& reason) const {
     const auto parts = readReference(reference.children);
     if (!parts) {
         reason = "a malformed var()";
@@ -129,7 +132,7 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
     }
     std::string failure;
     if (const CustomProperties* scope = scopeDeclaring(parts->name)) {
-        const Entry& entry = scope->resolve(parts->name, depth + 1);
+        const Entry& entry = scope->resolve(parts->name, depth + 1, resolving);
         if (entry.state == State::Resolved) {
             size += entry.size;
             if (size > kMaxSubstitutedValues) {
@@ -139,7 +142,15 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
             out.insert(out.end(), entry.resolved.begin(), entry.resolved.end());
             return true;
         }
-        failure = entry.state == State::Resolving ? parts->name + " refers to itself" : entry.failure;
+        if (entry.state == State::Resolving) {
+            // Every name from this one to the innermost being resolved is in
+            // the cycle, and has no value, whatever fallbacks it has.
+            auto first = std::find(resolving.begin(), resolving.end(), &entry);
+            for (auto it = first; it != resolving.end(); ++it) (*it)->inCycle = true;
+            failure = parts->name + " is in a cycle of references";
+        } else {
+            failure = entry.failure;
+        }
     } else {
         failure = parts->name + " is not declared";
     }
@@ -147,15 +158,17 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
         reason = failure;
         return false;
     }
-    return substituteInto(parts->fallback, out, size, depth + 1, reason);
+    return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason);
 }
 
-const CustomProperties::Entry& CustomProperties::resolve(const std::string& name, int depth) const {
+const CustomProperties::Entry& CustomProperties::resolve(const std::string& name, int depth,
+                                                         ResolvingStack& resolving) const {
     Entry& entry = entries_.at(name);  // the caller found the name here
     const std::uint64_t generation = chainGeneration();
     if (entry.state != State::Resolving && entry.generation != generation) {
         entry.state = State::Unresolved;
         entry.generation = generation;
+        entry.inCycle = false;
     }
     if (entry.state != State::Unresolved) return entry;  // done, or a cycle the caller reports
     if (isInitialKeyword(entry.declared)) {
@@ -167,7 +180,13 @@ const CustomProperties::Entry& CustomProperties::resolve(const std::string& name
     ComponentValues resolved;
     std::size_t size = 0;
     std::string failure;
-    if (substituteInto(entry.declared, resolved, size, depth, failure)) {
+    resolving.push_back(&entry);
+    const bool substituted = substituteInto(entry.declared, resolved, size, depth, resolving, failure);
+    resolving.pop_back();
+    if (entry.inCycle) {
+        entry.state = State::Failed;
+        entry.failure = name + " is in a cycle of references";
+    } else if (substituted) {
         entry.state = State::Resolved;
         entry.resolved = std::move(resolved);
         entry.size = countValues(entry.resolved);

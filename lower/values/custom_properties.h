@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "lower/syntax/component_value.h"
 
@@ -60,7 +61,10 @@ private:
         std::size_t size = 0;      // of `resolved`
         std::string failure;       // State::Failed
         std::uint64_t generation = 0;  // chainGeneration() when resolved
+        bool inCycle = false;          // met again while being resolved
     };
+    // The entries being resolved, outermost first.
+    using ResolvingStack = std::vector<Entry*>;
 
     // Changes whenever a name is declared in this scope or an outer one.
     std::uint64_t chainGeneration() const;
@@ -70,12 +74,12 @@ private:
     const CustomProperties* scopeDeclaring(std::string_view name) const;
 
     // The resolved value of `name` in this scope (which declares it).
-    const Entry& resolve(const std::string& name, int depth) const;
+    const Entry& resolve(const std::string& name, int depth, ResolvingStack& resolving) const;
 
     bool substituteInto(const ComponentValues& value, ComponentValues& out, std::size_t& size, int depth,
-                        std::string& reason) const;
+                        ResolvingStack& resolving, std::string& reason) const;
     bool substituteReference(const ComponentValue& reference, ComponentValues& out, std::size_t& size,
-                             int depth, std::string& reason) const;
+                             int depth, ResolvingStack& resolving, std::string& reason) const;
 
     const CustomProperties* outer_;
     std::uint64_t generation_ = 0;

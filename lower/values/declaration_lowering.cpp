@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "base/ascii.h"
-#include "lower/values/color_values.h"
 #include "lower/values/custom_properties.h"
+#include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
 #include "lower/values/value_words.h"
 
@@ -63,7 +63,10 @@ public:
         }
         if (value->empty()) return drop("the value is empty");
 
-        WordContext words{UnitContext{context_.options, context_.rootFontSizePt}, property->shape,
+        UnitContext units(context_.options, context_.rootFontSizePt);
+        // In font-size itself an em is the parent's.
+        if (target != "font-size" && target != "font") units.emPt = ruleFontSizePt();
+        WordContext words{units, property->shape,
                           std::string(target), context_.ruleColor, &context_.customProperties};
         LoweredValue lowered = lowerValue(*value, words);
         if (!lowered.failure.empty()) return drop(lowered.failure);
@@ -117,6 +120,31 @@ private:
         for (std::size_t i = 0; i < targets; ++i) {
             emit(mapping.physical[i], (*words)[kSpread[count - 1][i]]);
         }
+    }
+
+    // The rule's font-size in points when it is an absolute length, plainly
+    // or through a math function.
+    std::optional<double> ruleFontSizePt() const {
+        if (context_.ruleFontSize == nullptr) return std::nullopt;
+        ComponentValues substituted;
+        const ComponentValues* value = context_.ruleFontSize;
+        if (CustomProperties::containsReference(*value)) {
+            std::string reason;
+            if (!context_.customProperties.substitute(*value, substituted, reason)) return std::nullopt;
+            value = &substituted;
+        }
+        if (value->size() != 1) return std::nullopt;
+        const ComponentValue& size = value->front();
+        const UnitContext units(context_.options, context_.rootFontSizePt);
+        std::optional<Quantity> quantity;
+        if (size.isToken(TokenKind::Dimension)) {
+            quantity = quantityOfDimension(size.token.number, size.token.value, units);
+        } else if (isMathFunction(size)) {
+            std::string reason;
+            quantity = evaluateMath(size, units, reason);
+        }
+        if (!quantity || quantity->kind != QuantityKind::Length) return std::nullopt;
+        return quantity->value;
     }
 
     // outline: [width] [style] [colour], in any order.

@@ -17,8 +17,14 @@
 namespace cssfilter::lower {
 
 struct UnitContext {
+    UnitContext(const LoweringOptions& pageOptions, double rootFontSize, std::optional<double> em = std::nullopt)
+        : options(pageOptions), rootFontSizePt(rootFontSize), emPt(em) {}
+
     const LoweringOptions& options;
     double rootFontSizePt = 12;
+    // The element's own font size in points, where the rule sets an absolute
+    // one: then an em has a length, and math functions may add the two.
+    std::optional<double> emPt;
 };
 
 // What the lowering computes with: a plain number, an absolute length (in

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "lower/syntax/ascii_case.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -24,6 +25,22 @@ const char* kindName(QuantityKind kind) {
 
 bool isDelim(const ComponentValue& value, char c) {
     return value.isToken(TokenKind::Delim) && value.token.value.size() == 1 && value.token.value[0] == c;
+}
+
+// Brings two quantities to one kind where the font size allows it (ems to
+// points); false when their kinds stay apart.
+bool unifyKinds(Quantity& a, Quantity& b, const UnitContext& context) {
+    if (a.kind == b.kind) return true;
+    if (!context.emPt) return false;
+    auto inPoints = [&](Quantity q) {
+        return q.kind == QuantityKind::Em ? Quantity{q.value * *context.emPt, QuantityKind::Length} : q;
+    };
+    const Quantity first = inPoints(a);
+    const Quantity second = inPoints(b);
+    if (first.kind != second.kind) return false;
+    a = first;
+    b = second;
+    return true;
 }
 
 // A recursive-descent reader of one sum, over the arguments of a function
@@ -57,7 +74,7 @@ private:
             ++next_;
             auto term = readProduct();
             if (!term) return std::nullopt;
-            if (term->kind != total->kind) {
+            if (!unifyKinds(*total, *term, context_)) {
                 return fail(std::string("adds ") + kindName(total->kind) + " and " + kindName(term->kind));
             }
             total->value += minus ? -term->value : term->value;
@@ -144,13 +161,15 @@ std::optional<Quantity> evaluateAt(const ComponentValue& function, const UnitCon
     MathReader reader(function.children, context, reason, depth + 1);
     auto arguments = reader.readArguments();
     if (!arguments) return std::nullopt;
-    const std::vector<Quantity>& values = *arguments;
-    for (const Quantity& value : values) {
-        if (value.kind != values.front().kind) {
+    std::vector<Quantity>& values = *arguments;
+    for (Quantity& value : values) {
+        if (!unifyKinds(values.front(), value, context)) {
             reason = name + "() compares " + kindName(values.front().kind) + " and " + kindName(value.kind);
             return std::nullopt;
         }
     }
+    // A later argument may have turned the first from ems into points.
+    for (Quantity& value : values) unifyKinds(values.front(), value, context);
     auto byValue = [](const Quantity& a, const Quantity& b) { return a.value < b.value; };
     if (name == "calc" && values.size() == 1) return values.front();
     if (name == "min") return *std::min_element(values.begin(), values.end(), byValue);
@@ -173,8 +192,9 @@ std::optional<Quantity> MathReader::evaluateNested(const ComponentValue& functio
 
 bool isMathFunction(const ComponentValue& value) {
     if (value.kind != ComponentValue::Kind::Function) return false;
-    const std::string name = lowerCopy(value.token.value);
-    return name == "calc" || name == "min" || name == "max" || name == "clamp";
+    const std::string_view name = value.token.value;
+    return equalsIgnoringAsciiCase(name, "calc") || equalsIgnoringAsciiCase(name, "min") ||
+           equalsIgnoringAsciiCase(name, "max") || equalsIgnoringAsciiCase(name, "clamp");
 }
 
 std::optional<Quantity> evaluateMath(const ComponentValue& function, const UnitContext& context,

@@ -13,9 +13,34 @@ bool isVendorPrefixed(std::string_view name) {
     return name.size() > 1 && name[0] == '-' && name[1] != '-' && name.find('-', 1) != std::string_view::npos;
 }
 
-std::string quoted(const std::string& text) {
-    const char quote = text.find('"') == std::string::npos ? '"' : '\'';
+// The filter ends a declaration at any ";", in quotes or not, and reads no
+// escapes: a string holding a ";" or both quotes cannot be written for it.
+std::optional<std::string> quoted(const std::string& text) {
+    if (text.find(';') != std::string::npos) return std::nullopt;
+    const bool hasDouble = text.find('"') != std::string::npos;
+    if (hasDouble && text.find('\'') != std::string::npos) return std::nullopt;
+    const char quote = hasDouble ? '\'' : '"';
     return quote + text + quote;
+}
+
+// An identifier as it would be written without escapes: letters, digits,
+// "-", "_" and the bytes of other scripts. An escape may have put anything
+// else into one (IE's hack red\9 holds a tab), which the filter would read
+// otherwise than a browser does.
+bool isPlainIdentifier(std::string_view name) {
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                           byte == '-' || byte == '_' || byte >= 0x80;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
 }
 
 // The words of one item, built up as the item's component values are read.
@@ -73,13 +98,18 @@ private:
             }
             case TokenKind::Hash: return lowerColor(value);
             case TokenKind::Ident:
+                if (!isPlainIdentifier(token.value)) return fail("the escaped word " + std::string(value.source));
                 if (isVendorPrefixed(token.value)) {
                     vendorPrefixed_ = true;
                     return std::string(token.value);
                 }
                 return lowerColor(value);
-            case TokenKind::String: return quoted(token.value);
-            case TokenKind::Url: return "url(" + quoted(token.value) + ")";
+            case TokenKind::String: return quotedOrFail(token.value);
+            case TokenKind::Url: {
+                auto address = quotedOrFail(token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
+            }
             default: return fail("a stray " + std::string(value.source));
         }
     }
@@ -97,7 +127,10 @@ private:
         }
         if (name == "url") {
             for (const ComponentValue& argument : function.children) {
-                if (argument.isToken(TokenKind::String)) return "url(" + quoted(argument.token.value) + ")";
+                if (!argument.isToken(TokenKind::String)) continue;
+                auto address = quotedOrFail(argument.token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
             }
             return fail("a url() without its address");
         }
@@ -108,6 +141,12 @@ private:
         const ColorOutcome color = readColor(function);
         if (color.kind == ColorOutcome::Kind::NotAColor) return fail(name + "() is not read");
         return lowerColor(function);
+    }
+
+    std::optional<std::string> quotedOrFail(const std::string& text) {
+        auto written = quoted(text);
+        if (!written) return fail("a string the filter cannot read whole");
+        return written;
     }
 
     // A plain number: a line height in ems, a bare 0 as a length, else as it is.
@@ -197,13 +236,7 @@ LoweredValue lowerBackground(const ComponentValues& value, const WordContext& co
 
 std::string LoweredValue::text() const {
     std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += ", ";
-        for (std::size_t j = 0; j < items[i].size(); ++j) {
-            if (j > 0) text += ' ';
-            text += items[i][j];
-        }
-    }
+    for (const std::vector<std::string>& item : items) text += (text.empty() ? "" : ", ") + join(item);
     return text;
 }
 
@@ -230,7 +263,7 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
                 result.failure = "a vendor-prefixed value";
                 return result;
             }
-            result.droppedWords.push_back("a vendor-prefixed item of the list");
+            result.droppedWords.push_back("left out the vendor-prefixed " + join(words));
         } else if (words.empty()) {
             result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
             return result;

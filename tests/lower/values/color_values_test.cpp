@@ -16,6 +16,7 @@ namespace cssfilter::lower {
 namespace {
 
 using nlohmann::json;
+using testing::expectLowered;
 using testing::lowered;
 
 // The colour cases of the public css-parsing-tests, beside the corpus.
@@ -70,20 +71,8 @@ TEST(ColorValues, ColorThreeCases) { checkColorCases("color3.json", 1); }
 TEST(ColorValues, ColorThreeHslCases) { checkColorCases("color3_hsl.json", 1); }
 TEST(ColorValues, ColorThreeKeywordCases) { checkColorCases("color3_keywords.json", 255); }
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
-void expectCases(const std::vector<Case>& cases, const testing::LoweringSetup& setup = {}) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
-    }
-}
-
 TEST(ColorValues, NamesTheFilterReadsStayAndHexIsWrittenInFull) {
-    expectCases({
+    expectLowered({
         {"color: red", "color: red"},
         {"color: RED", "color: red"},
         {"color: #abc", "color: #aabbcc"},
@@ -93,7 +82,7 @@ TEST(ColorValues, NamesTheFilterReadsStayAndHexIsWrittenInFull) {
 }
 
 TEST(ColorValues, OtherColoursAreComputed) {
-    expectCases({
+    expectLowered({
         {"color: rgb(255, 0, 0)", "color: #ff0000"},
         {"color: rgb(255 128 0)", "color: #ff8000"},
         {"color: rgb(100%, 50%, 0%)", "color: #ff8000"},
@@ -116,7 +105,7 @@ TEST(ColorValues, OtherColoursAreComputed) {
 // The filter reads rgba() in every colour property (and keeps the alpha of
 // a background), and a browser computes the same colour from it.
 TEST(ColorValues, TransparentIsAColourWithoutAlpha) {
-    expectCases({
+    expectLowered({
         {"background-color: transparent", "background-color: rgba(0,0,0,0)"},
         {"background-color: rgba(255, 255, 255, 0)", "background-color: rgba(255,255,255,0)"},
         {"background: transparent", "background-color: rgba(0,0,0,0)"},
@@ -129,21 +118,21 @@ TEST(ColorValues, TransparentIsAColourWithoutAlpha) {
 TEST(ColorValues, CurrentColorTakesTheRulesColour) {
     testing::LoweringSetup withColor;
     withColor.ruleColor = "rgb(10, 20, 30)";
-    expectCases({
+    expectLowered({
         {"border-color: currentcolor", "border-color: #0a141e"},
         {"border: 1px solid currentColor", "border: 1px solid #0a141e"},
         {"color: currentcolor", "dropped: color: currentcolor is the parent's colour"},
     }, withColor);
-    expectCases({{"border-color: currentcolor", "dropped: currentcolor without a color in the rule"}});
+    expectLowered({{"border-color: currentcolor", "dropped: currentcolor without a color in the rule"}});
 
     testing::LoweringSetup throughReference;
     throughReference.customProperties = "--text: navy";
     throughReference.ruleColor = "var(--text)";
-    expectCases({{"outline-color: currentcolor", "outline-color: navy"}}, throughReference);
+    expectLowered({{"outline-color: currentcolor", "outline-color: navy"}}, throughReference);
 }
 
 TEST(ColorValues, WhatIsNoColourDropsTheDeclaration) {
-    expectCases({
+    expectLowered({
         {"color: rgb(1, 2)", "dropped: rgb(1, 2) is no colour"},
         {"color: #abcde", "dropped: #abcde is no colour"},
         {"color: rgb(10%, 50%, 0)", "dropped: rgb(10%, 50%, 0) is no colour"},

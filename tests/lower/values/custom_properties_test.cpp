@@ -8,6 +8,7 @@
 namespace cssfilter::lower {
 namespace {
 
+using testing::expectLowered;
 using testing::lowered;
 
 // A hand-made token: the substitution looks at nothing but kinds and values.
@@ -81,18 +82,13 @@ TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     EXPECT_EQ(words(out), "navy");
 }
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
 TEST(CustomProperties, ResolvesReferencesInDeclarations) {
     testing::LoweringSetup setup;
     setup.customProperties =
         "--gap: 1rem; --pad: var(--gap) 2rem; --color: 13, 110, 253; --font: system-ui, -apple-system, 'Segoe UI';"
         "--Case: 2px; --empty: ; --a: var(--b); --b: var(--a); --self: var(--self); --deep: var(--missing);"
         "--nothing: initial";
-    const Case cases[] = {
+    const std::vector<testing::LoweringCase> cases = {
         {"margin: var(--gap)", "margin: 12pt"},
         {"padding: var(--pad)", "padding: 12pt 24pt"},
         {"padding: var( --pad )", "padding: 12pt 24pt"},
@@ -106,8 +102,8 @@ TEST(CustomProperties, ResolvesReferencesInDeclarations) {
         {"width: var(--missing,)", "dropped: the value is empty"},
         {"width: calc(var(--gap) * 2)", "width: 24pt"},
         {"margin: var(--empty) 1px", "margin: 1px"},
-        {"width: var(--a)", "dropped: --a refers to itself"},
-        {"width: var(--self)", "dropped: --self refers to itself"},
+        {"width: var(--a)", "dropped: --a is in a cycle of references"},
+        {"width: var(--self)", "dropped: --self is in a cycle of references"},
         {"width: var(--self, 4px)", "width: 4px"},
         {"width: var(--deep)", "dropped: --missing is not declared"},
         {"width: var(--nothing)", "dropped: --nothing is initial"},
@@ -116,10 +112,23 @@ TEST(CustomProperties, ResolvesReferencesInDeclarations) {
         {"width: var(--gap 1px)", "dropped: a malformed var()"},
         {"--x: var(--gap)", "nothing"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
-    }
+    expectLowered(cases, setup);
+}
+
+// Names in a cycle have no value, even where their references have
+// fallbacks; a reference to one of them takes its own fallback.
+TEST(CustomProperties, EveryNameOfACycleHasNoValue) {
+    testing::LoweringSetup setup;
+    setup.customProperties = "--a: var(--b, 1px); --b: var(--a, 2px); --c: var(--a, 3px); --d: var(--c)";
+    expectLowered({
+        {"width: var(--a)", "dropped: --a is in a cycle of references"},
+        {"width: var(--b)", "dropped: --b is in a cycle of references"},
+        {"width: var(--a, 5px)", "width: 5px"},
+        {"width: var(--b, 6px)", "width: 6px"},
+        // --c is outside the cycle: its fallback stands in for --a.
+        {"width: var(--c)", "width: 3px"},
+        {"width: var(--d)", "width: 3px"},
+    }, setup);
 }
 
 // Ten names, each referring to the one before ten times: 10^10 tokens if

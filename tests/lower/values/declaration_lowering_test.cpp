@@ -9,22 +9,11 @@
 namespace cssfilter::lower {
 namespace {
 
+using testing::expectLowered;
 using testing::lowered;
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
-void expectCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration), c.expected);
-    }
-}
-
 TEST(DeclarationLowering, LogicalPropertiesBecomePhysical) {
-    expectCases({
+    expectLowered({
         {"margin-inline-start: 1rem", "margin-left: 12pt"},
         {"margin-inline-end: auto", "margin-right: auto"},
         {"margin-block-start: 0", "margin-top: 0pt"},
@@ -56,14 +45,14 @@ TEST(DeclarationLowering, LogicalPropertiesBecomePhysical) {
 }
 
 TEST(DeclarationLowering, ExpansionsTakeTheirNumberOfValues) {
-    expectCases({
+    expectLowered({
         {"margin-inline: 1px 2px 3px", "dropped: margin-inline takes 1 to 2 values"},
         {"inset: 1px 2px 3px 4px 5px", "dropped: inset takes 1 to 4 values"},
     });
 }
 
 TEST(DeclarationLowering, LogicalAndNewerKeywords) {
-    expectCases({
+    expectLowered({
         {"text-align: start", "text-align: left"},
         {"text-align: END", "text-align: right"},
         {"text-align: center", "text-align: center"},
@@ -77,7 +66,7 @@ TEST(DeclarationLowering, LogicalAndNewerKeywords) {
 }
 
 TEST(DeclarationLowering, ShorthandsAreLoweredWordByWord) {
-    expectCases({
+    expectLowered({
         {"margin: 0 auto 1rem", "margin: 0pt auto 12pt"},
         {"border: 1px solid rgba(0, 0, 0, .125)", "border: 1px solid rgba(0,0,0,0.125)"},
         {"border-top: .0625rem dashed hsl(0, 0%, 50%)", "border-top: 0.75pt dashed #808080"},
@@ -105,7 +94,7 @@ TEST(DeclarationLowering, ShorthandsAreLoweredWordByWord) {
 }
 
 TEST(DeclarationLowering, VendorPrefixesAreDropped) {
-    expectCases({
+    expectLowered({
         {"-webkit-text-size-adjust: 100%", "dropped: a vendor-prefixed property"},
         {"-moz-box-sizing: border-box", "dropped: a vendor-prefixed property"},
         {"display: -webkit-box", "dropped: a vendor-prefixed value"},
@@ -117,8 +106,23 @@ TEST(DeclarationLowering, VendorPrefixesAreDropped) {
     });
 }
 
+TEST(DeclarationLowering, ReportsWhatItLeavesOutOfAValueItKeeps) {
+    const auto parsed = parseOneDeclaration("font-family: -apple-system, Arial");
+    ASSERT_TRUE(parsed);
+    const LoweringOptions options;
+    const CustomProperties scope;
+    const DeclarationContext context{options, scope, nullptr, 12};
+    std::vector<LoweredDeclaration> out;
+    std::vector<DroppedPiece> dropped;
+    lowerDeclaration(*parsed, context, out, dropped);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].value, "Arial");
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].reason, "left out the vendor-prefixed -apple-system");
+}
+
 TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
-    expectCases({
+    expectLowered({
         {"box-sizing: border-box", "dropped: the filter reads no property box-sizing"},
         {"transition: color .15s", "dropped: the filter reads no property transition"},
         {"content: \"\"", "dropped: the filter keeps no value of content"},
@@ -128,6 +132,12 @@ TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
         {"width: fit-content(10px)", "dropped: fit-content() is not read"},
         {"width: [a]", "dropped: a block in the value"},
         {"width: 1px !ie", "dropped: a stray !"},
+        {"color: red\\9", "dropped: the escaped word red\\9"},
+        {"font-family: \"a;b\"", "dropped: a string the filter cannot read whole"},
+        {"font-family: \"it's \\\"x\\\"\"", "dropped: a string the filter cannot read whole"},
+        {"font-family: \"it's\"", "font-family: \"it's\""},
+        {"font-family: \"say \\\"x\\\"\"", "font-family: 'say \"x\"'"},
+        {"font-family: caf\\e9", "font-family: caf\u00e9"},
         {"color: initial", "dropped: initial is the initial value here"},
         {"margin: unset", "dropped: unset is the initial value here"},
         {"color: inherit", "color: inherit"},
@@ -136,7 +146,7 @@ TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
 }
 
 TEST(DeclarationLowering, KeepsThePriorityAndThePlace) {
-    expectCases({
+    expectLowered({
         {"margin-top: 1rem !important", "margin-top: 12pt !important"},
         {"inset: 0 !important", "top: 0pt !important; right: 0pt !important; bottom: 0pt !important; left: 0pt !important"},
     });

@@ -7,22 +7,11 @@
 namespace cssfilter::lower {
 namespace {
 
+using testing::expectLowered;
 using testing::lowered;
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
-void expectCases(const std::vector<Case>& cases, const testing::LoweringSetup& setup = {}) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
-    }
-}
-
 TEST(LengthUnits, UnitsTheFilterReadsStayInTheirUnit) {
-    expectCases({
+    expectLowered({
         {"width: 10px", "width: 10px"},
         {"width: 10PX", "width: 10px"},
         {"width: 1.5pt", "width: 1.5pt"},
@@ -39,19 +28,19 @@ TEST(LengthUnits, UnitsTheFilterReadsStayInTheirUnit) {
 }
 
 TEST(LengthUnits, RemBecomesPointsThroughTheRootFontSize) {
-    expectCases({
+    expectLowered({
         {"margin-top: 1rem", "margin-top: 12pt"},
         {"margin-top: .875rem", "margin-top: 10.5pt"},
         {"margin-top: -0.25rem", "margin-top: -3pt"},
     });
     testing::LoweringSetup large;
     large.rootFontSizePt = 15;
-    expectCases({{"margin-top: 2rem", "margin-top: 30pt"}}, large);
+    expectLowered({{"margin-top: 2rem", "margin-top: 30pt"}}, large);
 }
 
 TEST(LengthUnits, PageUnitsComeFromThePage) {
     // The default page: 468pt wide, 648pt high.
-    expectCases({
+    expectLowered({
         {"width: 10vw", "width: 46.8pt"},
         {"width: 10vh", "width: 64.8pt"},
         {"width: 10vmin", "width: 46.8pt"},
@@ -61,18 +50,18 @@ TEST(LengthUnits, PageUnitsComeFromThePage) {
     });
     testing::LoweringSetup wide;
     wide.options.pageWidthPt = 1000;
-    expectCases({{"width: 1vw", "width: 10pt"}}, wide);
+    expectLowered({{"width: 1vw", "width: 10pt"}}, wide);
 }
 
 TEST(LengthUnits, ExAndChAreHalfAnEm) {
-    expectCases({
+    expectLowered({
         {"text-indent: 2ex", "text-indent: 1em"},
         {"max-width: 60ch", "max-width: 30em"},
     });
 }
 
 TEST(LengthUnits, OtherUnitsDropTheDeclaration) {
-    expectCases({
+    expectLowered({
         {"width: 3fr", "dropped: the unit fr has no length here"},
         {"margin-left: 10deg", "dropped: the unit deg has no length here"},
         {"width: 1cqw", "dropped: the unit cqw has no length here"},
@@ -81,7 +70,7 @@ TEST(LengthUnits, OtherUnitsDropTheDeclaration) {
 }
 
 TEST(LengthUnits, ABareZeroIsALengthWhereTheValueIsOne) {
-    expectCases({
+    expectLowered({
         {"margin: 0", "margin: 0pt"},
         {"margin: 0 auto", "margin: 0pt auto"},
         {"padding: 0 0 1rem", "padding: 0pt 0pt 12pt"},

@@ -1,5 +1,7 @@
 #include "lowering_cases.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -14,11 +16,12 @@ std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
     const ParsedBlock custom = parseBlockContents(setup.customProperties);
     for (const Declaration& property : custom.declarations) scope.declare(property.name, property.value);
     const ComponentValues ruleColor = parseComponentValueList(setup.ruleColor);
+    const ComponentValues ruleFontSize = parseComponentValueList(setup.ruleFontSize);
 
     const auto parsed = parseOneDeclaration(declaration);
     if (!parsed) return "not a declaration";
     DeclarationContext context{setup.options, scope, setup.ruleColor.empty() ? nullptr : &ruleColor,
-                               setup.rootFontSizePt};
+                               setup.rootFontSizePt, setup.ruleFontSize.empty() ? nullptr : &ruleFontSize};
     std::vector<LoweredDeclaration> out;
     std::vector<DroppedPiece> dropped;
     lowerDeclaration(*parsed, context, out, dropped);
@@ -29,6 +32,13 @@ std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
         text += one.property + ": " + one.value + (one.important ? " !important" : "");
     }
     return text;
+}
+
+void expectLowered(const std::vector<LoweringCase>& cases, const LoweringSetup& setup) {
+    for (const LoweringCase& c : cases) {
+        SCOPED_TRACE(c.declaration);
+        EXPECT_EQ(lowered(c.declaration, setup), c.expected);
+    }
 }
 
 }  // namespace cssfilter::lower::testing

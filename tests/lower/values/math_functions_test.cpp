@@ -7,22 +7,11 @@
 namespace cssfilter::lower {
 namespace {
 
+using testing::expectLowered;
 using testing::lowered;
 
-struct Case {
-    const char* declaration;
-    const char* expected;
-};
-
-void expectCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.declaration);
-        EXPECT_EQ(lowered(c.declaration), c.expected);
-    }
-}
-
 TEST(MathFunctions, ComputesLengthsInOneUnit) {
-    expectCases({
+    expectLowered({
         {"width: calc(10px + 2pt)", "width: 9.5pt"},
         {"width: calc(1rem - 2px)", "width: 10.5pt"},
         {"width: calc(2 * 3px)", "width: 4.5pt"},
@@ -44,7 +33,7 @@ TEST(MathFunctions, ComputesLengthsInOneUnit) {
 }
 
 TEST(MathFunctions, MinMaxAndClamp) {
-    expectCases({
+    expectLowered({
         {"width: min(10pt, 2pt)", "width: 2pt"},
         {"width: max(10pt, 1in)", "width: 72pt"},
         {"width: min(10pt, 2pt, calc(1pt + 0.5pt))", "width: 1.5pt"},
@@ -57,7 +46,7 @@ TEST(MathFunctions, MinMaxAndClamp) {
 }
 
 TEST(MathFunctions, WhatDoesNotReduceDropsTheDeclaration) {
-    expectCases({
+    expectLowered({
         {"width: calc(100% - 10px)", "dropped: the math function adds percentages and lengths"},
         {"width: calc(1em + 2px)", "dropped: the math function adds ems and lengths"},
         {"width: calc(1px + 2)", "dropped: the math function adds lengths and numbers"},
@@ -74,6 +63,27 @@ TEST(MathFunctions, WhatDoesNotReduceDropsTheDeclaration) {
         {"width: calc(env(safe-area-inset-left) + 1px)", "dropped: the math function holds env(safe-area-inset-left)"},
         {"width: calc(1e308px * 10)", "dropped: the math function gives no finite number"},
     });
+}
+
+// Where the rule sets an absolute font size, an em has a length.
+TEST(MathFunctions, EmsJoinLengthsThroughTheRulesFontSize) {
+    testing::LoweringSetup setup;
+    setup.ruleFontSize = "1rem";
+    const std::vector<testing::LoweringCase> cases = {
+        {"height: calc(1.5em + .75rem + 2px)", "height: 28.5pt"},
+        {"width: max(1em, 10pt)", "width: 12pt"},
+        {"width: min(2em, 30pt, 3em)", "width: 24pt"},
+        {"width: calc(1em + 1em)", "width: 2em"},
+        {"width: calc(1em + 10%)", "dropped: the math function adds ems and percentages"},
+        // In font-size an em is the parent's.
+        {"font-size: calc(1em + 2px)", "dropped: the math function adds ems and lengths"},
+    };
+    expectLowered(cases, setup);
+    setup.customProperties = "--size: calc(10pt + 2pt)";
+    setup.ruleFontSize = "var(--size)";
+    EXPECT_EQ(lowered("width: calc(1em + 1pt)", setup), "width: 13pt");
+    setup.ruleFontSize = "1.2em";
+    EXPECT_EQ(lowered("width: calc(1em + 1pt)", setup), "dropped: the math function adds ems and lengths");
 }
 
 TEST(MathFunctions, DeepNestingIsRefusedNotRecursedInto) {
