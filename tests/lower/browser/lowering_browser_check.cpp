@@ -103,7 +103,9 @@ constexpr const char* kViewportHeight =
 constexpr const char* kCurrentColor =
     "currentcolor in a rule without a color: the filter reads no currentcolor, and which colour an element "
     "inherits is not the rule's to know";
-constexpr const char* kEmsAndPixels = "calc() of ems and pixels: the filter reads lengths of one unit";
+constexpr const char* kEmsAndPixels =
+    "calc() of ems and pixels in a rule without an absolute font-size: the filter reads lengths of one unit, so "
+    "the declaration is left out and an earlier value stands";
 constexpr const char* kInvalidAtComputedTime =
     "a var() that names what the element does not inherit (declared on another class): Chromium resets the "
     "property (invalid at computed-value time), the lowering leaves the declaration out and an earlier value stands";
@@ -118,13 +120,10 @@ const Excuse kExcuses[] = {
     {"bootstrap/dist/css/bootstrap.css", ".placeholder", "background-color", kCurrentColor},
     {"bootstrap/dist/css/bootstrap.css", ".vr", "background-color", kCurrentColor},
     {"bootstrap/dist/css/bootstrap.css", ".spinner-border", "", kCurrentColor},  // border: … currentcolor
-    {"bootstrap/dist/css/bootstrap.css", ".form-control-sm", "min-height", kEmsAndPixels},
-    {"bootstrap/dist/css/bootstrap.css", ".form-control-lg", "min-height", kEmsAndPixels},
     {"bootstrap/dist/css/bootstrap.css", ".form-control-color", "height", kEmsAndPixels},
     // bulma's controls: padding calc(0.5em - 1px) and the like; their borders
     // and colours from custom properties declared on a parent's class.
     {"bulma/css/bulma.css", ".button", "", kEmsAndPixels},
-    {"bulma/css/bulma.css", ".input", "", kEmsAndPixels},
     {"bulma/css/bulma.css", ".textarea", "", kEmsAndPixels},
     {"bulma/css/bulma.css", ".file-cta", "", kInvalidAtComputedTime},
     {"bulma/css/bulma.css", ".file-name", "", kInvalidAtComputedTime},
