@@ -8,7 +8,7 @@
 #   fuzz/run-fuzzers.sh [SECONDS_PER_TARGET] [TARGET...]
 #
 # SECONDS_PER_TARGET defaults to 60; the targets default to all five
-# (import_narrow import_utf16 export roundtrip records_reader). Environment:
+# (import_narrow import_utf16 export roundtrip records_reader lower). Environment:
 #   CSSFILTER_FUZZ_BUILD  build directory (default: build-fuzz in the checkout)
 #   CSSFILTER_FUZZ_JOBS   targets run side by side (default: 2)
 #   CSSFILTER_FUZZ_CC / CSSFILTER_FUZZ_CXX  compilers (default: clang, clang++)
@@ -20,7 +20,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(import_narrow import_utf16 export roundtrip records_reader)
+((${#targets[@]})) || targets=(import_narrow import_utf16 export roundtrip records_reader lower)
 build="${CSSFILTER_FUZZ_BUILD:-$root/build-fuzz}"
 jobs="${CSSFILTER_FUZZ_JOBS:-2}"
 cc="${CSSFILTER_FUZZ_CC:-clang}"
@@ -50,6 +50,9 @@ for dir in "$root/../shared/corpus" "$root/tests/fixtures"; do
 done
 # Pieces of at most 4 KiB keep the executions fast; the mutator joins them.
 "$build/make_seeds" "$seeds" 4096 "${sources[@]}"
+# The lowering reads the same CSS pieces as the narrow import.
+mkdir -p "$seeds/lower"
+cp "$seeds/import_narrow"/* "$seeds/lower/" 2>/dev/null || true
 for target in "${targets[@]}"; do
   mkdir -p "$seeds/$target" "$build/corpus/$target"
   # Stored findings of earlier campaigns are seeds too.

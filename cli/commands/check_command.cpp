@@ -6,9 +6,11 @@
 // command with the code the import would return.
 #include <memory>
 
+#include "cli/check/lowering_report.h"
 #include "cli/check/style_sheet_check.h"
 #include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/lowered_css.h"
 #include "cli/host/command_failure.h"
 #include "cli/host/css_input.h"
 #include "cli/host/file_io.h"
@@ -19,11 +21,19 @@ namespace {
 struct CheckOptions {
     std::string input = "-";
     CssEncoding encoding = CssEncoding::Auto;
+    LowerOptions lowering;
 };
 
 int runCheck(const CheckOptions& options) {
-    const std::string label = inputLabel(options.input);
-    const CssInput css = readCssInput(options.input, options.encoding);
+    std::string label = inputLabel(options.input);
+    CssInput css = readCssInput(options.input, options.encoding);
+    if (options.lowering.enabled) {
+        LoweredCss lowered = lowerCssInput(css, options.lowering);
+        const std::string report = loweringReport(label, lowered.lowering);
+        writeStandardOutput(report.data(), report.size());
+        css = std::move(lowered.input);
+        label = loweredLabel(label);
+    }
     const StyleSheetCheck check = checkStyleSheet(label, css.bytes, options.encoding);
     writeStandardOutput(check.report.data(), check.report.size());
     if (check.importError) {
@@ -40,6 +50,7 @@ CommandRun defineCheck(CLI::App& command) {
     auto options = std::make_shared<CheckOptions>();
     addInput(command, options->input, "CSS text");
     addEncoding(command, options->encoding, kReadingEncoding);
+    addLowerOptions(command, options->lowering, true);
     return [options] { return runCheck(*options); };
 }
 

@@ -30,4 +30,17 @@ void addSkipRefused(CLI::App& command, bool& skipRefused) {
                      "leave out the styles whose names export refuses (error 11), listing each on standard error");
 }
 
+void addCheckedOption(CLI::App& command, const char* name, std::string& value, const char* typeName,
+                      std::string (*check)(const std::string&), const char* what) {
+    command.add_option(name, value, what)
+        ->type_name(typeName)
+        ->check(CLI::Validator([check](std::string& text) { return check(text); }, "", ""))
+        ->default_str(value);
+}
+
+void requireFlag(CLI::App& command, const char* flag, std::initializer_list<const char*> options) {
+    CLI::Option* required = command.get_option(flag);
+    for (const char* name : options) command.get_option(name)->needs(required);
+}
+
 }  // namespace cssfilter::cli

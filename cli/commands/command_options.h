@@ -4,6 +4,7 @@
 // includes it sets up and tears down the library's global validators.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "cli/host/css_encoding.h"
@@ -40,5 +41,14 @@ void addFlag(CLI::App& command, const char* name, bool& flag, const char* what);
 
 // --skip-refused, for the commands that end in an export.
 void addSkipRefused(CLI::App& command, bool& skipRefused);
+
+// An option NAME VALUE whose value `check` takes (an empty result) or
+// refuses (the words of the usage error), shown in the help with its
+// default.
+void addCheckedOption(CLI::App& command, const char* name, std::string& value, const char* typeName,
+                      std::string (*check)(const std::string&), const char* what);
+
+// Each of `options` (already added) may be given only with `flag`.
+void requireFlag(CLI::App& command, const char* flag, std::initializer_list<const char*> options);
 
 }  // namespace cssfilter::cli

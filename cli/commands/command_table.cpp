@@ -50,6 +50,11 @@ constexpr std::array kCommands = {
             "OUT (-o) is the page's file, replaced only when the preview succeeds; without -o the page goes to "
             "standard output.",
             kImportCodes},
+    Command{"lower", "modern CSS -> the CSS the filter reads: @media, nesting, var(), rem, calc() and more lowered",
+            defineLower, kCssInput, false,
+            "OUT (-o) is the lowered sheet's file (UTF-8), replaced only when the lowering succeeds; without -o "
+            "the CSS goes to standard output.",
+            nullptr},
 };
 
 constexpr const char* kHostDataKinds =

@@ -57,5 +57,6 @@ CommandRun defineCheck(CLI::App& command);
 CommandRun defineInfo(CLI::App& command);
 CommandRun defineDemo(CLI::App& command);
 CommandRun definePreview(CLI::App& command);
+CommandRun defineLower(CLI::App& command);
 
 }  // namespace cssfilter::cli

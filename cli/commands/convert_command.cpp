@@ -6,6 +6,7 @@
 
 #include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/lowered_css.h"
 #include "cli/host/css_input.h"
 #include "cli/host/css_output.h"
 #include "cli/host/filter_calls.h"
@@ -14,8 +15,9 @@
 namespace cssfilter::cli {
 namespace {
 
-int runConvert(const InOut& options) {
-    const HostBlock container = asExportContainer(importCssInput(options.input, options.encoding));
+int runConvert(const InOut& options, const LowerOptions& lowering) {
+    const HostBlock container =
+        asExportContainer(importCssInputFor(options.input, options.encoding, lowering));
     exportCss(container, options.output, utf8UnlessAnsi(options.encoding), options.skipRefused);
     return 0;
 }
@@ -29,7 +31,9 @@ CommandRun defineConvert(CLI::App& command) {
     addEncoding(command, options->encoding,
                 "how the CSS text is read (as for import); ansi also writes the filter's bytes instead of UTF-8");
     addSkipRefused(command, options->skipRefused);
-    return [options] { return runConvert(*options); };
+    auto lowering = std::make_shared<LowerOptions>();
+    addLowerOptions(command, *lowering, true);
+    return [options, lowering] { return runConvert(*options, *lowering); };
 }
 
 }  // namespace cssfilter::cli

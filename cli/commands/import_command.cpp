@@ -5,6 +5,7 @@
 
 #include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/lowered_css.h"
 #include "cli/host/css_input.h"
 #include "cli/host/file_io.h"
 #include "cli/host/filter_calls.h"
@@ -12,8 +13,8 @@
 namespace cssfilter::cli {
 namespace {
 
-int runImport(const InOut& options) {
-    const ImportedBlock block = importCssInput(options.input, options.encoding);
+int runImport(const InOut& options, const LowerOptions& lowering) {
+    const ImportedBlock block = importCssInputFor(options.input, options.encoding, lowering);
     if (isStandardOutput(options.output)) refuseBinaryOnTerminal("import");
     writeOutput(options.output, block.data(), block.size());
     return 0;
@@ -26,7 +27,9 @@ CommandRun defineImport(CLI::App& command) {
     addInput(command, options->input, "CSS text: narrow, UTF-8 or UTF-16");
     addOutput(command, options->output, "the importer block (binary; not written to a terminal)");
     addEncoding(command, options->encoding, kReadingEncoding);
-    return [options] { return runImport(*options); };
+    auto lowering = std::make_shared<LowerOptions>();
+    addLowerOptions(command, *lowering, true);
+    return [options, lowering] { return runImport(*options, *lowering); };
 }
 
 }  // namespace cssfilter::cli

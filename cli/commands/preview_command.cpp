@@ -9,6 +9,7 @@
 
 #include "cli/commands/command_options.h"
 #include "cli/commands/commands.h"
+#include "cli/commands/lowered_css.h"
 #include "cli/host/css_input.h"
 #include "cli/host/file_io.h"
 #include "cli/preview/model.h"
@@ -17,8 +18,8 @@
 namespace cssfilter::cli {
 namespace {
 
-int runPreview(const InOut& options) {
-    const CssInput css = readCssInput(options.input, options.encoding);
+int runPreview(const InOut& options, const LowerOptions& lowering) {
+    const CssInput css = readCssInputFor(options.input, options.encoding, lowering);
     const PreviewReport report =
         namingImportCause(css.bytes, [&] { return previewOfCss(inputLabel(options.input), css.bytes); });
     const std::string page = renderPreviewPage(report);
@@ -33,7 +34,9 @@ CommandRun definePreview(CLI::App& command) {
     addInput(command, options->input, "CSS text");
     addOutput(command, options->output, "the HTML page");
     addEncoding(command, options->encoding, kReadingEncoding);
-    return [options] { return runPreview(*options); };
+    auto lowering = std::make_shared<LowerOptions>();
+    addLowerOptions(command, *lowering, true);
+    return [options, lowering] { return runPreview(*options, *lowering); };
 }
 
 }  // namespace cssfilter::cli

@@ -81,11 +81,16 @@ struct Declaration {
     std::string name;          // as written, escapes resolved (custom property names keep their case)
     ComponentValues value;     // white space at both ends and the priority marker removed
     bool important = false;
+    std::string_view source;   // from the name to the end of the value, the priority marker included
     SourcePosition position;
 };
 
 struct Rule;
 using Rules = std::vector<Rule>;
+
+// What comes next in a block, in source order: the next of its declarations
+// or the next of its nested rules.
+enum class BlockItem : std::uint8_t { Declaration, Rule };
 
 // A qualified rule (a selector and its block) or an at-rule. The block of
 // either holds declarations and nested rules in source order; `order` tells
@@ -95,13 +100,12 @@ struct Rule {
     Kind kind = Kind::Qualified;
     std::string atName;        // At: the name without "@", escapes resolved
     ComponentValues prelude;   // Qualified: the selector list; At: what comes before the block or ";"
-    std::string_view preludeSource;
+    std::string_view preludeSource;  // white space at both ends removed
     bool hasBlock = false;
+    std::string_view blockSource;    // the block's text between its braces
     std::vector<Declaration> declarations;
     Rules rules;
-    // For each item of the block in source order: true for the next
-    // declaration, false for the next nested rule.
-    std::vector<bool> order;
+    std::vector<BlockItem> order;    // one entry per declaration and nested rule
     SourcePosition position;
 };
 

@@ -33,6 +33,9 @@ struct DeclarationContext {
     const CustomProperties& customProperties;  // those in scope for the rule
     const ComponentValues* ruleColor = nullptr; // the rule's own `color`, for currentcolor
     double rootFontSizePt = 12;                  // resolved by the driver
+    // The rule's own `font-size`: where it is absolute, a math function may
+    // add ems to lengths (calc(1.5em + 2px)) in the rule's other properties.
+    const ComponentValues* ruleFontSize = nullptr;
 };
 
 // Appends the declarations `declaration` lowers to; appends a DroppedPiece

@@ -1,0 +1,39 @@
+// The full selectors of a nested rule, as the filter reads them: plain
+// selector texts, with no :is().
+//
+// Each selector of the nested rule is combined with each selector of its
+// parent, the parent's first: "&" stands for the parent selector as written
+// ("&:hover", ".x &", "& + &"), and a selector without "&" is a descendant
+// of it ("p" in ".a" is ".a p", "> p" is ".a > p"). A parent that is not a
+// plain compound selector cannot be spliced into the middle of another
+// compound (".x&" in ".a .b" would need :is()), nor can a type selector
+// ("div" after ".x"): such a nested rule is left out with its reason.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lower/syntax/component_value.h"
+
+namespace cssfilter::lower {
+
+// More selectors than this, multiplied out, leave the nested rule out: a few
+// levels of long lists would otherwise make millions.
+inline constexpr std::size_t kMaxNestedSelectors = 1024;
+
+// The selectors of a list as written, each without the white space around it.
+std::vector<std::string_view> selectorsOf(const ComponentValues& prelude);
+
+struct NestedSelectors {
+    std::vector<std::string> selectors;
+    std::string failure;  // not empty: the rule is left out, for this reason
+};
+
+NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude);
+
+// The selectors joined as one list: "a, b".
+std::string joinSelectors(const std::vector<std::string>& selectors);
+
+}  // namespace cssfilter::lower

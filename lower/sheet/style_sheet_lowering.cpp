@@ -1,0 +1,92 @@
+#include "lower/sheet/style_sheet_lowering.h"
+
+#include <algorithm>
+
+#include "base/ascii.h"
+#include "lower/rules/custom_property_scopes.h"
+#include "lower/rules/important_declarations.h"
+#include "lower/rules/root_font_size.h"
+#include "lower/rules/rule_flattening.h"
+#include "lower/sheet/lowered_sheet_writer.h"
+#include "lower/syntax/css_parser.h"
+#include "lower/values/custom_properties.h"
+#include "lower/values/property_table.h"
+
+namespace cssfilter::lower {
+namespace {
+
+// The last value of `property` in a rule: `color` for currentcolor,
+// `font-size` for the ems of math functions.
+const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
+    const ComponentValues* value = nullptr;
+    for (const Declaration* declaration : rule.declarations)
+        if (lowerCopy(declaration->name) == property) value = &declaration->value;
+    return value;
+}
+
+// An @supports condition holds for a declaration that lowers, whole, to
+// properties the filter reads.
+DeclarationTest declarationTheFilterReads(const LoweringOptions& options) {
+    return [&options](const Declaration& declaration) {
+        CustomProperties none;
+        DeclarationContext context{options, none, nullptr, options.rootFontSizePt};
+        std::vector<LoweredDeclaration> lowered;
+        std::vector<DroppedPiece> dropped;
+        lowerDeclaration(declaration, context, lowered, dropped);
+        return !lowered.empty() && dropped.empty();
+    };
+}
+
+void reportSyntaxProblems(const std::vector<SyntaxProblem>& problems, std::vector<DroppedPiece>& dropped) {
+    for (const SyntaxProblem& problem : problems) dropped.push_back({problem.position, std::string(problem.text), problem.reason});
+}
+
+std::string declarationText(const LoweredDeclaration& declaration) {
+    return declaration.property + ": " + declaration.value;
+}
+
+}  // namespace
+
+LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
+    LoweringResult result;
+    DeclarationTest reads = declarationTheFilterReads(options);
+    // The blocks that the flattening leaves out are not even built.
+    ParseOptions parsing;
+    parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
+    ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
+    reportSyntaxProblems(parsed.problems, result.dropped);
+
+    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, result.dropped);
+    CustomPropertyScopes scopes(rules);
+    double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);
+
+    ImportantDeclarations important;
+    std::vector<LoweredDeclaration> lowered;
+    std::vector<LoweredDeclaration> kept;
+    for (const FlatRule& rule : rules) {
+        DeclarationContext context{options, scopes.scopeFor(rule.selectors), lastValueOf(rule, "color"), rootFontSize,
+                                   lastValueOf(rule, "font-size")};
+        lowered.clear();
+        for (const Declaration* declaration : rule.declarations)
+            lowerDeclaration(*declaration, context, lowered, result.dropped);
+        kept.clear();
+        for (LoweredDeclaration& declaration : lowered) {
+            if (important.keeps(rule.selectorText, declaration)) {
+                kept.push_back(std::move(declaration));
+            } else {
+                result.dropped.push_back({declaration.position, declarationText(declaration),
+                                          "an earlier !important declaration of " + declaration.property + " wins"});
+            }
+        }
+        if (kept.empty()) continue;
+        writeLoweredRule(result.css, rule.selectorText, kept);
+        ++result.rules;
+    }
+    std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {
+        return a.position.line != b.position.line ? a.position.line < b.position.line
+                                                  : a.position.column < b.position.column;
+    });
+    return result;
+}
+
+}  // namespace cssfilter::lower

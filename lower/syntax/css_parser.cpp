@@ -1,0 +1,451 @@
+#include "lower/syntax/css_parser.h"
+
+#include <utility>
+
+#include "lower/syntax/ascii_case.h"
+#include "lower/syntax/tokenizer.h"
+
+namespace cssfilter::lower {
+namespace {
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+TokenKind closerOf(TokenKind opener) {
+    switch (opener) {
+    case TokenKind::OpenCurly: return TokenKind::CloseCurly;
+    case TokenKind::OpenSquare: return TokenKind::CloseSquare;
+    default: return TokenKind::CloseParen;  // "(" and functions
+    }
+}
+
+bool opensBlock(TokenKind kind) {
+    return kind == TokenKind::OpenCurly || kind == TokenKind::OpenSquare || kind == TokenKind::OpenParen ||
+           kind == TokenKind::Function;
+}
+
+bool isWhitespaceValue(const ComponentValue& value) { return value.isToken(TokenKind::Whitespace); }
+
+void trimWhitespace(ComponentValues& values) {
+    std::size_t last = values.size();
+    while (last > 0 && isWhitespaceValue(values[last - 1])) --last;
+    values.erase(values.begin() + static_cast<std::ptrdiff_t>(last), values.end());
+    std::size_t first = 0;
+    while (first < values.size() && isWhitespaceValue(values[first])) ++first;
+    values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+// Where a custom property look-alike starts a prelude: "--name:".
+bool startsLikeCustomProperty(const ComponentValues& prelude) {
+    std::size_t i = 0;
+    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
+    if (i >= prelude.size() || !prelude[i].isToken(TokenKind::Ident) || prelude[i].token.value.rfind("--", 0) != 0)
+        return false;
+    ++i;
+    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
+    return i < prelude.size() && prelude[i].isToken(TokenKind::Colon);
+}
+
+const ParseOptions kReadEverything;
+
+enum class Nesting { TopLevel, Nested };
+enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
+
+class Parser {
+public:
+    Parser(std::string_view text, std::vector<SyntaxProblem>& problems, const ParseOptions& options = kReadEverything)
+        : text_(text), tokenizer_(text), problems_(problems), options_(options) {
+        advance();
+    }
+
+    const Token& current() const { return current_; }
+    bool at(TokenKind kind) const { return current_.kind == kind; }
+    void skipWhitespace() {
+        while (at(TokenKind::Whitespace)) advance();
+    }
+
+    Rules consumeRuleList(Nesting nesting);
+    void consumeBlockContents(ParsedBlock& block, int depth);
+    std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
+    std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
+    std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
+    ComponentValue consumeComponentValue(int depth);
+
+private:
+    struct Mark {
+        Tokenizer::Mark tokenizer;
+    };
+    Mark mark() const { return {currentStart_}; }
+    void restore(const Mark& mark) {
+        tokenizer_.restore(mark.tokenizer);
+        advance();
+    }
+    void advance() {
+        currentStart_ = tokenizer_.mark();
+        current_ = tokenizer_.next();
+    }
+    std::size_t offsetOf(const Token& token) const {
+        return static_cast<std::size_t>(token.source.data() - text_.data());
+    }
+    std::size_t currentStart() const { return offsetOf(current_); }
+    std::size_t currentEnd() const { return currentStart() + current_.source.size(); }
+    std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
+
+    void report(std::size_t from, SourcePosition position, std::string reason) {
+        std::size_t to = currentStart();
+        problems_.push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
+    }
+    void skipTooDeep(ComponentValue& value);
+    std::size_t skipPast(TokenKind closer);
+    void consumeBlock(Rule& rule, int depth);
+    void setPreludeSource(Rule& rule) const;
+    void consumeBadDeclarationRemnants(int depth);
+
+    std::string_view text_;
+    Tokenizer tokenizer_;
+    Tokenizer::Mark currentStart_;
+    Token current_;
+    std::vector<SyntaxProblem>& problems_;
+    const ParseOptions& options_;
+};
+
+// A block or function nested deeper than the parser goes: read past it,
+// keeping only its source, so that the text after it reads as it should.
+void Parser::skipTooDeep(ComponentValue& value) {
+    report(offsetOf(value.token), value.position, "nested too deeply");
+    (void)skipPast(closerOf(value.token.kind));
+}
+
+// Reads past the tokens up to the `closer` that ends the block the parser
+// is in, taking it too (blocks inside balanced, each by its own closer).
+// Gives where that closer starts, or the end of the text.
+std::size_t Parser::skipPast(TokenKind closer) {
+    std::vector<TokenKind> closers{closer};
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) return text_.size();
+        if (opensBlock(current_.kind)) {
+            closers.push_back(closerOf(current_.kind));
+        } else if (at(closers.back())) {
+            closers.pop_back();
+            if (closers.empty()) {
+                std::size_t closerStart = currentStart();
+                advance();
+                return closerStart;
+            }
+        }
+        advance();
+    }
+}
+
+ComponentValue Parser::consumeComponentValue(int depth) {
+    ComponentValue value;
+    value.position = current_.position;
+    std::size_t start = currentStart();
+    TokenKind kind = current_.kind;
+    value.token = std::move(current_);
+    advance();
+    if (!opensBlock(kind)) {
+        value.source = value.token.source;
+        return value;
+    }
+    value.kind = kind == TokenKind::Function ? ComponentValue::Kind::Function : ComponentValue::Kind::Block;
+    if (depth >= kMaxNestingDepth) {
+        skipTooDeep(value);
+    } else {
+        TokenKind closer = closerOf(kind);
+        while (!at(closer) && !at(TokenKind::EndOfFile)) value.children.push_back(consumeComponentValue(depth + 1));
+        if (at(closer)) advance();
+    }
+    value.source = textBetween(start, currentStart());
+    return value;
+}
+
+Rules Parser::consumeRuleList(Nesting nesting) {
+    Rules rules;
+    for (;;) {
+        switch (current_.kind) {
+        case TokenKind::Whitespace: advance(); break;
+        case TokenKind::EndOfFile: return rules;
+        case TokenKind::Cdo:
+        case TokenKind::Cdc:
+            if (nesting == Nesting::TopLevel) {
+                advance();
+                break;
+            }
+            [[fallthrough]];
+        default:
+            if (auto rule = consumeQualifiedRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            break;
+        case TokenKind::AtKeyword:
+            if (auto rule = consumeAtRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            break;
+        }
+    }
+}
+
+void Parser::consumeBlock(Rule& rule, int depth) {
+    rule.hasBlock = true;
+    std::size_t start = currentEnd();
+    SourcePosition position = current_.position;
+    advance();
+    if (depth >= kMaxNestingDepth) {
+        ComponentValue block;
+        block.token.kind = TokenKind::OpenCurly;
+        block.token.source = text_.substr(start - 1, 1);
+        block.position = position;
+        skipTooDeep(block);
+        return;
+    }
+    ParsedBlock contents;
+    consumeBlockContents(contents, depth + 1);
+    rule.blockSource = textBetween(start, currentStart());
+    if (at(TokenKind::CloseCurly)) advance();
+    rule.declarations = std::move(contents.declarations);
+    rule.rules = std::move(contents.rules);
+    rule.order = std::move(contents.order);
+}
+
+void Parser::consumeBlockContents(ParsedBlock& block, int depth) {
+    for (;;) {
+        switch (current_.kind) {
+        case TokenKind::Whitespace:
+        case TokenKind::Semicolon: advance(); break;
+        case TokenKind::EndOfFile:
+        case TokenKind::CloseCurly: return;
+        case TokenKind::AtKeyword:
+            if (auto rule = consumeAtRule(Nesting::Nested, depth)) {
+                block.rules.push_back(std::move(*rule));
+                block.order.push_back(BlockItem::Rule);
+            }
+            break;
+        default: {
+            // A declaration if it reads as one, else a nested rule.
+            Mark start = mark();
+            if (auto declaration = consumeDeclaration(DeclarationEnd::AtSemicolonOrBlockEnd, depth)) {
+                block.declarations.push_back(std::move(*declaration));
+                block.order.push_back(BlockItem::Declaration);
+                break;
+            }
+            restore(start);
+            if (auto rule = consumeQualifiedRule(Nesting::Nested, depth)) {
+                block.rules.push_back(std::move(*rule));
+                block.order.push_back(BlockItem::Rule);
+            }
+            break;
+        }
+        }
+    }
+}
+
+std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
+    Rule rule;
+    rule.kind = Rule::Kind::At;
+    rule.atName = current_.value;
+    rule.position = current_.position;
+    advance();
+    for (;;) {
+        switch (current_.kind) {
+        case TokenKind::Semicolon: advance(); [[fallthrough]];
+        case TokenKind::EndOfFile: trimWhitespace(rule.prelude); break;
+        case TokenKind::CloseCurly:
+            if (nesting == Nesting::Nested) {
+                trimWhitespace(rule.prelude);
+                break;
+            }
+            rule.prelude.push_back(consumeComponentValue(depth));
+            continue;
+        case TokenKind::OpenCurly:
+            trimWhitespace(rule.prelude);
+            setPreludeSource(rule);
+            if (options_.readsAtRuleBlock && !options_.readsAtRuleBlock(rule)) {
+                rule.hasBlock = true;
+                std::size_t start = currentEnd();
+                advance();
+                rule.blockSource = textBetween(start, skipPast(TokenKind::CloseCurly));
+                return rule;
+            }
+            consumeBlock(rule, depth);
+            break;
+        default: rule.prelude.push_back(consumeComponentValue(depth)); continue;
+        }
+        break;
+    }
+    setPreludeSource(rule);
+    return rule;
+}
+
+// From the prelude's first value that is not white space to its last.
+void Parser::setPreludeSource(Rule& rule) const {
+    const ComponentValues& prelude = rule.prelude;
+    std::size_t first = 0;
+    std::size_t last = prelude.size();
+    while (first < last && isWhitespaceValue(prelude[first])) ++first;
+    while (last > first && isWhitespaceValue(prelude[last - 1])) --last;
+    if (first == last) return;
+    std::string_view end = prelude[last - 1].source;
+    rule.preludeSource = textBetween(offsetOf(prelude[first].token),
+                                     static_cast<std::size_t>(end.data() - text_.data()) + end.size());
+}
+
+std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
+    Rule rule;
+    rule.position = current_.position;
+    std::size_t start = currentStart();
+    for (;;) {
+        switch (current_.kind) {
+        case TokenKind::EndOfFile:
+            report(start, rule.position, "a selector without a block");
+            return std::nullopt;
+        case TokenKind::Semicolon:
+            if (nesting == Nesting::Nested) {
+                report(start, rule.position, "neither a declaration nor a rule");
+                return std::nullopt;
+            }
+            break;
+        case TokenKind::CloseCurly:
+            if (nesting == Nesting::Nested) {
+                report(start, rule.position, "neither a declaration nor a rule");
+                return std::nullopt;
+            }
+            break;
+        case TokenKind::OpenCurly:
+            if (startsLikeCustomProperty(rule.prelude)) {
+                if (nesting == Nesting::Nested) {
+                    consumeBadDeclarationRemnants(depth);
+                } else {
+                    consumeBlock(rule, depth);
+                }
+                report(start, rule.position, "a custom property where a rule belongs");
+                return std::nullopt;
+            }
+            setPreludeSource(rule);
+            consumeBlock(rule, depth);
+            return rule;
+        default: break;
+        }
+        rule.prelude.push_back(consumeComponentValue(depth));
+    }
+}
+
+void Parser::consumeBadDeclarationRemnants(int depth) {
+    while (!at(TokenKind::EndOfFile) && !at(TokenKind::Semicolon) && !at(TokenKind::CloseCurly))
+        (void)consumeComponentValue(depth);
+}
+
+std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
+    if (!at(TokenKind::Ident)) return std::nullopt;
+    Declaration declaration;
+    declaration.name = current_.value;
+    declaration.position = current_.position;
+    std::size_t start = currentStart();
+    advance();
+    skipWhitespace();
+    if (!at(TokenKind::Colon)) return std::nullopt;
+    advance();
+    skipWhitespace();
+    bool custom = declaration.name.rfind("--", 0) == 0;
+    bool hasCurlyBlock = false;
+    bool hasOther = false;
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) break;
+        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
+            break;
+        bool curly = at(TokenKind::OpenCurly);
+        bool whitespace = at(TokenKind::Whitespace);
+        // A "{}" block is a value only when it is the whole value: anything
+        // else with one is a nested rule (its prelude read as a declaration).
+        if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
+        declaration.value.push_back(consumeComponentValue(depth));
+        hasCurlyBlock = hasCurlyBlock || curly;
+        hasOther = hasOther || (!curly && !whitespace);
+    }
+    trimWhitespace(declaration.value);
+    std::size_t valueEnd = declaration.value.empty()
+                               ? start + declaration.name.size()
+                               : static_cast<std::size_t>(declaration.value.back().source.data() - text_.data()) +
+                                     declaration.value.back().source.size();
+    // "!important" at the end, in any letter case, white space allowed.
+    ComponentValues& value = declaration.value;
+    if (!value.empty() && value.back().isToken(TokenKind::Ident) &&
+        equalsIgnoringAsciiCase(value.back().token.value, "important")) {
+        std::size_t bang = value.size() - 1;
+        while (bang > 0 && isWhitespaceValue(value[bang - 1])) --bang;
+        if (bang > 0 && value[bang - 1].isToken(TokenKind::Delim) && value[bang - 1].token.value == "!") {
+            value.erase(value.begin() + static_cast<std::ptrdiff_t>(bang - 1), value.end());
+            trimWhitespace(value);
+            declaration.important = true;
+        }
+    }
+    declaration.source = textBetween(start, valueEnd);
+    return declaration;
+}
+
+}  // namespace
+
+ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
+    ParsedRules result;
+    Parser parser(withoutByteOrderMark(utf8), result.problems, options);
+    result.rules = parser.consumeRuleList(Nesting::TopLevel);
+    return result;
+}
+
+ParsedRules parseRuleList(std::string_view utf8) {
+    ParsedRules result;
+    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    result.rules = parser.consumeRuleList(Nesting::Nested);
+    return result;
+}
+
+ParsedBlock parseBlockContents(std::string_view utf8) {
+    ParsedBlock result;
+    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    // A "}" at this level ends nothing: it is passed over, as in a block
+    // that the text runs on past.
+    for (;;) {
+        parser.consumeBlockContents(result, 0);
+        if (!parser.at(TokenKind::CloseCurly)) return result;
+        (void)parser.consumeComponentValue(0);
+    }
+}
+
+std::optional<Rule> parseOneRule(std::string_view utf8) {
+    std::vector<SyntaxProblem> problems;
+    Parser parser(withoutByteOrderMark(utf8), problems);
+    parser.skipWhitespace();
+    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
+                                                               : parser.consumeQualifiedRule(Nesting::TopLevel, 0);
+    parser.skipWhitespace();
+    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    return rule;
+}
+
+std::optional<Declaration> parseOneDeclaration(std::string_view utf8) {
+    std::vector<SyntaxProblem> problems;
+    Parser parser(withoutByteOrderMark(utf8), problems);
+    parser.skipWhitespace();
+    return parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
+}
+
+ComponentValues parseComponentValueList(std::string_view utf8) {
+    std::vector<SyntaxProblem> problems;
+    Parser parser(withoutByteOrderMark(utf8), problems);
+    ComponentValues values;
+    while (!parser.at(TokenKind::EndOfFile)) values.push_back(parser.consumeComponentValue(0));
+    return values;
+}
+
+std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8) {
+    std::vector<SyntaxProblem> problems;
+    Parser parser(withoutByteOrderMark(utf8), problems);
+    parser.skipWhitespace();
+    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    ComponentValue value = parser.consumeComponentValue(0);
+    parser.skipWhitespace();
+    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    return value;
+}
+
+}  // namespace cssfilter::lower

@@ -1,0 +1,434 @@
+#include "lower/syntax/tokenizer.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace cssfilter::lower {
+namespace {
+
+constexpr int kEnd = -1;
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
+// A zero byte reads as U+FFFD, a name byte like every non-ASCII one.
+bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
+bool isNameByte(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
+bool isNonPrintable(int c) {
+    return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
+}
+int hexValue(int c) {
+    if (isDigit(c)) return c - '0';
+    return (c | 0x20) - 'a' + 10;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void appendNameByte(std::string& out, char c) {
+    if (c == '\0') {
+        out += kReplacementCharacter;
+    } else {
+        out += c;
+    }
+}
+
+// The number's value from its text (sign, digits, fraction, exponent),
+// independent of the locale. Too large a number becomes the largest double
+// of its sign, too small a one zero.
+double numberValue(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        std::size_t e = text.find_first_of("eE");
+        bool large = e != std::string_view::npos && text.substr(e + 1, 1) != "-";
+        value = large ? std::numeric_limits<double>::max() : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+int Tokenizer::peek(std::size_t ahead) const {
+    std::size_t at = offset_ + ahead;
+    return at < text_.size() ? static_cast<unsigned char>(text_[at]) : kEnd;
+}
+
+void Tokenizer::restore(const Mark& mark) {
+    offset_ = mark.offset;
+    countedTo_ = mark.countedTo;
+    lineStart_ = mark.lineStart;
+    line_ = mark.line;
+}
+
+SourcePosition Tokenizer::positionAt(std::size_t offset) {
+    for (std::size_t i = countedTo_; i < offset && i < text_.size(); ++i) {
+        char c = text_[i];
+        // "\r\n" is one line break, counted at its "\n".
+        bool breaks = c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'));
+        if (breaks) {
+            ++line_;
+            lineStart_ = i + 1;
+        }
+    }
+    if (offset > countedTo_) countedTo_ = offset;
+    return {line_, static_cast<std::uint32_t>(offset - lineStart_ + 1)};
+}
+
+bool Tokenizer::startsValidEscape(std::size_t at) const {
+    return peek(at) == '\\' && !isNewline(peek(at + 1));
+}
+
+bool Tokenizer::startsIdentifier(std::size_t at) const {
+    int c = peek(at);
+    if (c == '-') {
+        int d = peek(at + 1);
+        return isNameStart(d) || d == '-' || startsValidEscape(at + 1);
+    }
+    if (isNameStart(c)) return true;
+    return startsValidEscape(at);
+}
+
+bool Tokenizer::startsNumber(std::size_t at) const {
+    int c = peek(at);
+    if (c == '+' || c == '-') {
+        ++at;
+        c = peek(at);
+    }
+    if (isDigit(c)) return true;
+    return c == '.' && isDigit(peek(at + 1));
+}
+
+void Tokenizer::consumeComments() {
+    while (peek() == '/' && peek(1) == '*') {
+        std::size_t close = text_.find("*/", offset_ + 2);
+        offset_ = close == std::string_view::npos ? text_.size() : close + 2;
+    }
+}
+
+void Tokenizer::consumeWhitespace() {
+    while (isWhitespace(peek())) ++offset_;
+}
+
+// After the backslash.
+void Tokenizer::consumeEscape(std::string& out) {
+    int c = peek();
+    if (c == kEnd) {
+        out += kReplacementCharacter;
+        return;
+    }
+    if (isHexDigit(c)) {
+        std::uint32_t cp = 0;
+        for (int digits = 0; digits < 6 && isHexDigit(peek()); ++digits) {
+            cp = cp * 16 + static_cast<std::uint32_t>(hexValue(peek()));
+            ++offset_;
+        }
+        if (peek() == '\r' && peek(1) == '\n') {
+            offset_ += 2;
+        } else if (isWhitespace(peek())) {
+            ++offset_;
+        }
+        bool invalid = cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF;
+        if (invalid) {
+            out += kReplacementCharacter;
+        } else {
+            appendUtf8(out, cp);
+        }
+        return;
+    }
+    appendNameByte(out, text_[offset_]);
+    ++offset_;
+}
+
+std::string Tokenizer::consumeName() {
+    std::string name;
+    for (;;) {
+        int c = peek();
+        if (isNameByte(c)) {
+            appendNameByte(name, text_[offset_]);
+            ++offset_;
+        } else if (startsValidEscape(0)) {
+            ++offset_;
+            consumeEscape(name);
+        } else {
+            return name;
+        }
+    }
+}
+
+void Tokenizer::consumeNumber(Token& token) {
+    std::size_t start = offset_;
+    token.isInteger = true;
+    if (peek() == '+' || peek() == '-') ++offset_;
+    while (isDigit(peek())) ++offset_;
+    if (peek() == '.' && isDigit(peek(1))) {
+        token.isInteger = false;
+        offset_ += 1;
+        while (isDigit(peek())) ++offset_;
+    }
+    int e = peek();
+    if (e == 'e' || e == 'E') {
+        int sign = peek(1);
+        std::size_t digitsAt = (sign == '+' || sign == '-') ? 2 : 1;
+        if (isDigit(peek(digitsAt))) {
+            token.isInteger = false;
+            offset_ += digitsAt;
+            while (isDigit(peek())) ++offset_;
+        }
+    }
+    token.number = numberValue(text_.substr(start, offset_ - start));
+}
+
+void Tokenizer::consumeNumeric(Token& token) {
+    consumeNumber(token);
+    if (startsIdentifier(0)) {
+        token.kind = TokenKind::Dimension;
+        token.value = consumeName();
+    } else if (peek() == '%') {
+        ++offset_;
+        token.kind = TokenKind::Percentage;
+    } else {
+        token.kind = TokenKind::Number;
+    }
+}
+
+void Tokenizer::consumeIdentLike(Token& token) {
+    token.value = consumeName();
+    if (peek() != '(') {
+        token.kind = TokenKind::Ident;
+        return;
+    }
+    ++offset_;
+    bool isUrl = token.value.size() == 3 && (token.value[0] | 0x20) == 'u' && (token.value[1] | 0x20) == 'r' &&
+                 (token.value[2] | 0x20) == 'l';
+    if (isUrl) {
+        // A quoted URL is a function with a string argument; the white space
+        // in front of the quote stays for the function's arguments.
+        std::size_t ahead = 0;
+        while (isWhitespace(peek(ahead)) && isWhitespace(peek(ahead + 1))) ++ahead;
+        int first = isWhitespace(peek(ahead)) ? peek(ahead + 1) : peek(ahead);
+        if (first != '"' && first != '\'') {
+            offset_ += ahead;
+            consumeUrl(token);
+            return;
+        }
+        offset_ += ahead;
+    }
+    token.kind = TokenKind::Function;
+}
+
+void Tokenizer::consumeString(Token& token, char quote) {
+    token.kind = TokenKind::String;
+    ++offset_;
+    for (;;) {
+        int c = peek();
+        if (c == kEnd) return;
+        if (c == quote) {
+            ++offset_;
+            return;
+        }
+        if (isNewline(c)) {
+            token.kind = TokenKind::BadString;
+            token.value.clear();
+            return;
+        }
+        if (c == '\\') {
+            int next = peek(1);
+            if (next == kEnd) {
+                ++offset_;
+            } else if (isNewline(next)) {
+                offset_ += (next == '\r' && peek(2) == '\n') ? 3u : 2u;
+            } else {
+                ++offset_;
+                consumeEscape(token.value);
+            }
+            continue;
+        }
+        appendNameByte(token.value, text_[offset_]);
+        ++offset_;
+    }
+}
+
+// After "url(".
+void Tokenizer::consumeUrl(Token& token) {
+    token.kind = TokenKind::Url;
+    token.value.clear();
+    consumeWhitespace();
+    for (;;) {
+        int c = peek();
+        if (c == ')') {
+            ++offset_;
+            return;
+        }
+        if (c == kEnd) return;
+        if (isWhitespace(c)) {
+            consumeWhitespace();
+            if (peek() == ')') {
+                ++offset_;
+                return;
+            }
+            if (peek() == kEnd) return;
+            break;
+        }
+        if (c == '"' || c == '\'' || c == '(' || isNonPrintable(c)) break;
+        if (c == '\\') {
+            if (!startsValidEscape(0)) break;
+            ++offset_;
+            consumeEscape(token.value);
+            continue;
+        }
+        appendNameByte(token.value, text_[offset_]);
+        ++offset_;
+    }
+    consumeBadUrlRemnants();
+    token.kind = TokenKind::BadUrl;
+    token.value.clear();
+}
+
+void Tokenizer::consumeBadUrlRemnants() {
+    for (;;) {
+        int c = peek();
+        if (c == kEnd) return;
+        if (c == ')') {
+            ++offset_;
+            return;
+        }
+        if (startsValidEscape(0)) {
+            std::string ignored;
+            ++offset_;
+            consumeEscape(ignored);
+        } else {
+            ++offset_;
+        }
+    }
+}
+
+void Tokenizer::consumeHashOrDelim(Token& token) {
+    if (isNameByte(peek(1)) || startsValidEscape(1)) {
+        token.kind = TokenKind::Hash;
+        ++offset_;
+        token.isIdHash = startsIdentifier(0);
+        token.value = consumeName();
+        return;
+    }
+    token.kind = TokenKind::Delim;
+    token.value.assign(1, '#');
+    ++offset_;
+}
+
+Token Tokenizer::next() {
+    consumeComments();
+    Token token;
+    std::size_t start = offset_;
+    token.position = positionAt(start);
+    int c = peek();
+    auto single = [&](TokenKind kind) {
+        token.kind = kind;
+        ++offset_;
+    };
+    auto delim = [&] {
+        token.kind = TokenKind::Delim;
+        token.value.assign(1, static_cast<char>(c));
+        ++offset_;
+    };
+    switch (c) {
+    case kEnd: token.kind = TokenKind::EndOfFile; break;
+    case ' ': case '\t': case '\n': case '\r': case '\f':
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
+        break;
+    case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
+    case '#': consumeHashOrDelim(token); break;
+    case '(': single(TokenKind::OpenParen); break;
+    case ')': single(TokenKind::CloseParen); break;
+    case ',': single(TokenKind::Comma); break;
+    case ':': single(TokenKind::Colon); break;
+    case ';': single(TokenKind::Semicolon); break;
+    case '[': single(TokenKind::OpenSquare); break;
+    case ']': single(TokenKind::CloseSquare); break;
+    case '{': single(TokenKind::OpenCurly); break;
+    case '}': single(TokenKind::CloseCurly); break;
+    case '+': case '.':
+        if (startsNumber(0)) {
+            consumeNumeric(token);
+        } else {
+            delim();
+        }
+        break;
+    case '-':
+        if (startsNumber(0)) {
+            consumeNumeric(token);
+        } else if (peek(1) == '-' && peek(2) == '>') {
+            token.kind = TokenKind::Cdc;
+            offset_ += 3;
+        } else if (startsIdentifier(0)) {
+            consumeIdentLike(token);
+        } else {
+            delim();
+        }
+        break;
+    case '<':
+        if (text_.substr(offset_, 4) == "<!--") {
+            token.kind = TokenKind::Cdo;
+            offset_ += 4;
+        } else {
+            delim();
+        }
+        break;
+    case '@':
+        if (startsIdentifier(1)) {
+            token.kind = TokenKind::AtKeyword;
+            ++offset_;
+            token.value = consumeName();
+        } else {
+            delim();
+        }
+        break;
+    case '\\':
+        if (startsValidEscape(0)) {
+            consumeIdentLike(token);
+        } else {
+            delim();
+        }
+        break;
+    default:
+        if (isDigit(c)) {
+            consumeNumeric(token);
+        } else if (isNameStart(c)) {
+            consumeIdentLike(token);
+        } else {
+            delim();
+        }
+        break;
+    }
+    token.source = text_.substr(start, offset_ - start);
+    return token;
+}
+
+}  // namespace cssfilter::lower

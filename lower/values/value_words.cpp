@@ -1,0 +1,278 @@
+#include "lower/values/value_words.h"
+
+#include "base/ascii.h"
+#include "lower/values/color_values.h"
+#include "lower/values/custom_properties.h"
+#include "lower/values/math_functions.h"
+#include "lower/values/number_format.h"
+
+namespace cssfilter::lower {
+namespace {
+
+bool isVendorPrefixed(std::string_view name) {
+    return name.size() > 1 && name[0] == '-' && name[1] != '-' && name.find('-', 1) != std::string_view::npos;
+}
+
+// The filter ends a declaration at any ";", in quotes or not, and reads no
+// escapes: a string holding a ";" or both quotes cannot be written for it.
+std::optional<std::string> quoted(const std::string& text) {
+    if (text.find(';') != std::string::npos) return std::nullopt;
+    const bool hasDouble = text.find('"') != std::string::npos;
+    if (hasDouble && text.find('\'') != std::string::npos) return std::nullopt;
+    const char quote = hasDouble ? '\'' : '"';
+    return quote + text + quote;
+}
+
+// An identifier as it would be written without escapes: letters, digits,
+// "-", "_" and the bytes of other scripts. An escape may have put anything
+// else into one (IE's hack red\9 holds a tab), which the filter would read
+// otherwise than a browser does.
+bool isPlainIdentifier(std::string_view name) {
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+                           byte == '-' || byte == '_' || byte >= 0x80;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string join(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+// The words of one item, built up as the item's component values are read.
+class ItemLowering {
+public:
+    ItemLowering(const WordContext& context, LoweredValue& result) : context_(context), result_(result) {}
+
+    // False when the declaration drops (result_.failure is set).
+    bool lower(const ComponentValue& value) {
+        if (value.isToken(TokenKind::Whitespace)) {
+            if (!glue_) endWord();
+            return true;
+        }
+        if (value.isToken(TokenKind::Delim) && value.token.value == "/") {
+            // "12pt / 1.5" is one word to the filter's font shorthand.
+            if (word_.empty() && !words_.empty()) {
+                word_ = std::move(words_.back());
+                words_.pop_back();
+            }
+            word_ += '/';
+            glue_ = true;
+            afterSlash_ = true;
+            return true;
+        }
+        auto text = lowerWord(value);
+        if (!text) return false;
+        word_ += *text;
+        glue_ = false;
+        return true;
+    }
+
+    std::vector<std::string> finish() {
+        endWord();
+        return std::move(words_);
+    }
+
+    bool vendorPrefixed() const { return vendorPrefixed_; }
+
+private:
+    std::optional<std::string> lowerWord(const ComponentValue& value) {
+        switch (value.kind) {
+            case ComponentValue::Kind::Block: return fail("a block in the value");
+            case ComponentValue::Kind::Function: return lowerFunction(value);
+            case ComponentValue::Kind::Token: break;
+        }
+        const Token& token = value.token;
+        switch (token.kind) {
+            case TokenKind::Number: return lowerNumber(token.number);
+            case TokenKind::Percentage: return withNumber(token.number, "%");
+            case TokenKind::Dimension: {
+                std::string reason;
+                auto text = writeDimension(token.number, token.value, context_.units, reason);
+                if (!text) return fail(reason);
+                return text;
+            }
+            case TokenKind::Hash: return lowerColor(value);
+            case TokenKind::Ident:
+                if (!isPlainIdentifier(token.value)) return fail("the escaped word " + std::string(value.source));
+                if (isVendorPrefixed(token.value)) {
+                    vendorPrefixed_ = true;
+                    return std::string(token.value);
+                }
+                return lowerColor(value);
+            case TokenKind::String: return quotedOrFail(token.value);
+            case TokenKind::Url: {
+                auto address = quotedOrFail(token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
+            }
+            default: return fail("a stray " + std::string(value.source));
+        }
+    }
+
+    std::optional<std::string> lowerFunction(const ComponentValue& function) {
+        const std::string name = lowerCopy(function.token.value);
+        if (isMathFunction(function)) {
+            std::string reason;
+            const auto quantity = evaluateMath(function, context_.units, reason);
+            if (!quantity) return fail(reason);
+            if (quantity->kind == QuantityKind::Number) return lowerNumber(quantity->value);
+            auto text = writeQuantity(*quantity);
+            if (!text) return fail("the number is too large");
+            return text;
+        }
+        if (name == "url") {
+            for (const ComponentValue& argument : function.children) {
+                if (!argument.isToken(TokenKind::String)) continue;
+                auto address = quotedOrFail(argument.token.value);
+                if (!address) return std::nullopt;
+                return "url(" + *address + ")";
+            }
+            return fail("a url() without its address");
+        }
+        if (isVendorPrefixed(name)) {
+            vendorPrefixed_ = true;
+            return name + "()";
+        }
+        const ColorOutcome color = readColor(function);
+        if (color.kind == ColorOutcome::Kind::NotAColor) return fail(name + "() is not read");
+        return lowerColor(function);
+    }
+
+    std::optional<std::string> quotedOrFail(const std::string& text) {
+        auto written = quoted(text);
+        if (!written) return fail("a string the filter cannot read whole");
+        return written;
+    }
+
+    // A plain number: a line height in ems, a bare 0 as a length, else as it is.
+    std::optional<std::string> lowerNumber(double number) {
+        const bool lineHeight = context_.shape == ValueShape::LineHeight ||
+                                (context_.shape == ValueShape::Font && afterSlash_);
+        if (lineHeight) return withNumber(number, "em");
+        const bool length = context_.shape == ValueShape::Lengths || context_.shape == ValueShape::Font;
+        if (length && number == 0) return std::string("0pt");
+        return withNumber(number, "");
+    }
+
+    std::optional<std::string> withNumber(double number, const char* unit) {
+        auto text = formatNumber(number);
+        if (!text) return fail("the number is too large");
+        return *text + unit;
+    }
+
+    std::optional<std::string> lowerColor(const ComponentValue& value) {
+        const ColorOutcome color = readColor(value);
+        switch (color.kind) {
+            case ColorOutcome::Kind::NotAColor: return std::string(value.token.value);
+            case ColorOutcome::Kind::FilterReads: return lowerCopy(value.token.value);
+            case ColorOutcome::Kind::Invalid: return fail(std::string(value.source) + " is no colour");
+            case ColorOutcome::Kind::CurrentColor: return currentColor();
+            case ColorOutcome::Kind::Color: break;
+        }
+        return writeColor(color.color);
+    }
+
+    std::optional<std::string> currentColor() {
+        if (context_.property == "color") return fail("color: currentcolor is the parent's colour");
+        if (context_.ruleColor == nullptr) return fail("currentcolor without a color in the rule");
+        ComponentValues substituted;
+        const ComponentValues* ruleColor = context_.ruleColor;
+        if (context_.customProperties != nullptr && CustomProperties::containsReference(*ruleColor)) {
+            std::string reason;
+            if (!context_.customProperties->substitute(*ruleColor, substituted, reason)) {
+                return fail("currentcolor: " + reason);
+            }
+            ruleColor = &substituted;
+        }
+        WordContext colorContext{context_.units, ValueShape::Plain, "color", nullptr, nullptr};
+        LoweredValue color = lowerValue(*ruleColor, colorContext);
+        if (!color.failure.empty()) return fail("currentcolor: " + color.failure);
+        if (color.items.size() != 1 || color.items[0].size() != 1) return fail("currentcolor: the rule's color is no colour");
+        return color.items[0][0];
+    }
+
+    std::nullopt_t fail(const std::string& reason) {
+        if (result_.failure.empty()) result_.failure = reason;
+        return std::nullopt;
+    }
+
+    void endWord() {
+        if (!word_.empty()) words_.push_back(std::move(word_));
+        word_.clear();
+        afterSlash_ = false;
+    }
+
+    const WordContext& context_;
+    LoweredValue& result_;
+    std::vector<std::string> words_;
+    std::string word_;
+    bool glue_ = false;        // the next word joins this one (after "/")
+    bool afterSlash_ = false;  // the word being read follows a "/"
+    bool vendorPrefixed_ = false;
+};
+
+// background: only its colour is read, and only the colour is lowered.
+LoweredValue lowerBackground(const ComponentValues& value, const WordContext& context) {
+    LoweredValue result;
+    for (const ComponentValue& item : value) {
+        const ColorOutcome color = readColor(item);
+        if (color.kind == ColorOutcome::Kind::NotAColor) continue;
+        ItemLowering lowering(context, result);
+        if (!lowering.lower(item)) return result;
+        auto words = lowering.finish();
+        if (!words.empty()) result.items.push_back(std::move(words));
+        return result;
+    }
+    result.failure = "the background sets no colour";
+    return result;
+}
+
+}  // namespace
+
+std::string LoweredValue::text() const {
+    std::string text;
+    for (const std::vector<std::string>& item : items) text += (text.empty() ? "" : ", ") + join(item);
+    return text;
+}
+
+LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
+    if (context.shape == ValueShape::Background) return lowerBackground(value, context);
+    LoweredValue result;
+    std::size_t itemCount = 1;
+    for (const ComponentValue& item : value) if (item.isToken(TokenKind::Comma)) ++itemCount;
+    std::size_t next = 0;
+    while (next <= value.size()) {
+        ItemLowering lowering(context, result);
+        std::size_t end = next;
+        bool ok = true;
+        for (; end < value.size() && !value[end].isToken(TokenKind::Comma); ++end) {
+            if (!lowering.lower(value[end])) {
+                ok = false;
+                break;
+            }
+        }
+        if (!ok) return result;
+        auto words = lowering.finish();
+        if (lowering.vendorPrefixed()) {
+            if (itemCount == 1) {
+                result.failure = "a vendor-prefixed value";
+                return result;
+            }
+            result.droppedWords.push_back("left out the vendor-prefixed " + join(words));
+        } else if (words.empty()) {
+            result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
+            return result;
+        } else {
+            result.items.push_back(std::move(words));
+        }
+        next = end + 1;
+    }
+    return result;
+}
+
+}  // namespace cssfilter::lower
