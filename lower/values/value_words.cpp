@@ -88,7 +88,10 @@ private:
         const Token& token = value.token;
         switch (token.kind) {
             case TokenKind::Number: return lowerNumber(token.number);
-            case TokenKind::Percentage: return withNumber(token.number, "%");
+            case TokenKind::Percentage:
+                // An opacity of 50% is 0.5, the number the filter reads.
+                if (context_.property == "opacity") return withNumber(token.number / 100, "");
+                return withNumber(token.number, "%");
             case TokenKind::Dimension: {
                 std::string reason;
                 auto text = writeDimension(token.number, token.value, context_.units, reason);
