@@ -4,16 +4,6 @@
 #include "tools/hostblock/text_encoding.h"
 
 namespace cssfilter::cli {
-namespace {
-
-// Each lowered rule begins with its selectors and " {" at the end of a line.
-std::size_t rulesWritten(const std::string& css) {
-    std::size_t rules = 0;
-    for (std::size_t at = css.find(" {\n"); at != std::string::npos; at = css.find(" {\n", at + 3)) ++rules;
-    return rules;
-}
-
-}  // namespace
 
 std::string loweringReport(const std::string& label, const lower::LoweringResult& lowering) {
     std::string out;
@@ -21,7 +11,7 @@ std::string loweringReport(const std::string& label, const lower::LoweringResult
         out += label + ":" + std::to_string(piece.position.line) + ":" + std::to_string(piece.position.column) +
                ": not lowered: " + hostblock::quoted(piece.what) + ": " + piece.reason + "\n";
     }
-    out += label + ": lowering: " + plural(rulesWritten(lowering.css), "rule", "rules") + " written, " +
+    out += label + ": lowering: " + plural(lowering.rules, "rule", "rules") + " written, " +
            plural(lowering.dropped.size(), "piece", "pieces") + " left out\n";
     return out;
 }

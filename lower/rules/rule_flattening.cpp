@@ -12,8 +12,12 @@ namespace cssfilter::lower {
 namespace {
 
 std::string atRuleText(const Rule& rule) {
-    std::string text = "@" + rule.atName;
-    if (!rule.preludeSource.empty()) text += " " + std::string(rule.preludeSource);
+    std::string text(1, '@');
+    text += rule.atName;
+    if (!rule.preludeSource.empty()) {
+        text += ' ';
+        text += rule.preludeSource;
+    }
     return text;
 }
 

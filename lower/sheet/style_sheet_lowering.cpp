@@ -78,7 +78,9 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
                                           "an earlier !important declaration of " + declaration.property + " wins"});
             }
         }
-        if (!kept.empty()) writeLoweredRule(result.css, rule.selectorText, kept);
+        if (kept.empty()) continue;
+        writeLoweredRule(result.css, rule.selectorText, kept);
+        ++result.rules;
     }
     std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {
         return a.position.line != b.position.line ? a.position.line < b.position.line

@@ -20,6 +20,7 @@ namespace cssfilter::lower {
 
 struct LoweringResult {
     std::string css;
+    std::size_t rules = 0;              // written into `css`
     std::vector<DroppedPiece> dropped;  // in source order
 };
 

@@ -276,11 +276,17 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
     return rule;
 }
 
+// From the prelude's first value that is not white space to its last.
 void Parser::setPreludeSource(Rule& rule) const {
-    if (rule.prelude.empty()) return;
-    std::size_t from = offsetOf(rule.prelude.front().token);
-    std::string_view last = rule.prelude.back().source;
-    rule.preludeSource = textBetween(from, static_cast<std::size_t>(last.data() - text_.data()) + last.size());
+    const ComponentValues& prelude = rule.prelude;
+    std::size_t first = 0;
+    std::size_t last = prelude.size();
+    while (first < last && isWhitespaceValue(prelude[first])) ++first;
+    while (last > first && isWhitespaceValue(prelude[last - 1])) --last;
+    if (first == last) return;
+    std::string_view end = prelude[last - 1].source;
+    rule.preludeSource = textBetween(offsetOf(prelude[first].token),
+                                     static_cast<std::size_t>(end.data() - text_.data()) + end.size());
 }
 
 std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
@@ -314,16 +320,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
                 report(start, rule.position, "a custom property where a rule belongs");
                 return std::nullopt;
             }
-            {
-                std::size_t preludeEnd = currentStart();
-                rule.preludeSource = textBetween(start, preludeEnd);
-                while (!rule.preludeSource.empty() && (rule.preludeSource.back() == ' ' ||
-                                                       rule.preludeSource.back() == '\t' ||
-                                                       rule.preludeSource.back() == '\n' ||
-                                                       rule.preludeSource.back() == '\r' ||
-                                                       rule.preludeSource.back() == '\f'))
-                    rule.preludeSource.remove_suffix(1);
-            }
+            setPreludeSource(rule);
             consumeBlock(rule, depth);
             return rule;
         default: break;
