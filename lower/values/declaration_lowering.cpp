@@ -35,7 +35,7 @@ bool isGlobalKeywordThatResets(const LoweredValue& value) {
     return word == "initial" || word == "unset" || word == "revert" || word == "revert-layer";
 }
 
-class DeclarationLowering {
+class DeclarationLowering final : private RuleColorSource {
 public:
     DeclarationLowering(const Declaration& declaration, const DeclarationContext& context,
                         std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped)
@@ -66,11 +66,10 @@ public:
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
         if (target != "font-size" && target != "font") units.emPt = ruleFontSizePt();
-        WordContext words{units, property->shape,
-                          std::string(target), context_.ruleColor, &context_.customProperties};
+        WordContext words{units, property->shape, std::string(target), this};
         LoweredValue lowered = lowerValue(*value, words);
         if (!lowered.failure.empty()) return drop(lowered.failure);
-        for (const std::string& note : lowered.droppedWords) report(note);
+        if (!lowered.leftOut.empty()) report(lowered.leftOut);
         if (lowered.items.empty()) return drop("nothing of the value is left");
         if (isGlobalKeywordThatResets(lowered)) return drop(lowered.items[0][0] + " is the initial value here");
         if (!mapKeyword(lowered)) return;
@@ -122,10 +121,58 @@ private:
         }
     }
 
+    std::optional<std::string> ruleColor(std::string& reason) const override {
+        RuleDerivedValues& derived = context_.derived;
+        if (!derived.colorDone) {
+            derived.colorDone = true;
+            derived.color = lowerRuleColor(derived.colorFailure);
+        }
+        reason = derived.colorFailure;
+        return derived.color;
+    }
+
+    std::optional<std::string> lowerRuleColor(std::string& reason) const {
+        if (context_.ruleColor == nullptr) {
+            reason = "currentcolor without a color in the rule";
+            return std::nullopt;
+        }
+        ComponentValues substituted;
+        const ComponentValues* value = context_.ruleColor;
+        if (CustomProperties::containsReference(*value)) {
+            if (!context_.customProperties.substitute(*value, substituted, reason)) {
+                reason = "currentcolor: " + reason;
+                return std::nullopt;
+            }
+            value = &substituted;
+        }
+        // The rule's colour has no currentcolor of its own to resolve.
+        const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
+                                       "color", nullptr};
+        LoweredValue color = lowerValue(*value, colorContext);
+        if (!color.failure.empty()) {
+            reason = "currentcolor: " + color.failure;
+            return std::nullopt;
+        }
+        if (color.items.size() != 1 || color.items[0].size() != 1) {
+            reason = "currentcolor: the rule's color is no colour";
+            return std::nullopt;
+        }
+        return color.items[0][0];
+    }
+
     // The rule's font-size in points when it is an absolute length, plainly
-    // or through a math function.
+    // or through a math function; worked out once for the rule.
     std::optional<double> ruleFontSizePt() const {
-        if (context_.ruleFontSize == nullptr) return std::nullopt;
+        RuleDerivedValues& derived = context_.derived;
+        if (!derived.fontSizeDone) {
+            derived.fontSizeDone = true;
+            derived.fontSizePt = lowerRuleFontSize();
+        }
+        return derived.fontSizePt;
+    }
+
+    std::optional<double> lowerRuleFontSize() const {
+        if (context_.ruleFontSize == nullptr || context_.ruleFontSize->size() != 1) return std::nullopt;
         ComponentValues substituted;
         const ComponentValues* value = context_.ruleFontSize;
         if (CustomProperties::containsReference(*value)) {

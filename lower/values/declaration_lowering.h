@@ -4,6 +4,7 @@
 // reason), one, or several (a logical shorthand, `inset`).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,37 @@ struct DroppedPiece {
     std::string reason;  // e.g. "vmax has no size on a printed page"
 };
 
-// What a declaration may refer to besides its own value.
+// What the lowering works out from the rule's own color and font-size at
+// their first use, and keeps for the rule's other declarations.
+struct RuleDerivedValues {
+    bool colorDone = false;
+    std::optional<std::string> color;  // lowered; none when it has no colour
+    std::string colorFailure;
+    bool fontSizeDone = false;
+    std::optional<double> fontSizePt;  // where it is an absolute length
+};
+
+// What a declaration may refer to besides its own value. One context serves
+// the declarations of one rule.
 struct DeclarationContext {
+    DeclarationContext(const LoweringOptions& loweringOptions, const CustomProperties& scope,
+                       const ComponentValues* color = nullptr, double rootFontSize = 12,
+                       const ComponentValues* fontSize = nullptr)
+        : options(loweringOptions),
+          customProperties(scope),
+          ruleColor(color),
+          rootFontSizePt(rootFontSize),
+          ruleFontSize(fontSize) {}
+
     const LoweringOptions& options;
     const CustomProperties& customProperties;  // those in scope for the rule
-    const ComponentValues* ruleColor = nullptr; // the rule's own `color`, for currentcolor
-    double rootFontSizePt = 12;                  // resolved by the driver
+    const ComponentValues* ruleColor;          // the rule's own `color`, for currentcolor
+    double rootFontSizePt;                     // resolved by the driver
     // The rule's own `font-size`: where it is absolute, a math function may
     // add ems to lengths (calc(1.5em + 2px)) in the rule's other properties.
-    const ComponentValues* ruleFontSize = nullptr;
+    const ComponentValues* ruleFontSize;
+    // A cache of this one context: it changes nothing the lowering gives.
+    mutable RuleDerivedValues derived;
 };
 
 // Appends the declarations `declaration` lowers to; appends a DroppedPiece

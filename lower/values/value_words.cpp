@@ -2,7 +2,6 @@
 
 #include "base/ascii.h"
 #include "lower/values/color_values.h"
-#include "lower/values/custom_properties.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/number_format.h"
 
@@ -89,7 +88,10 @@ private:
         const Token& token = value.token;
         switch (token.kind) {
             case TokenKind::Number: return lowerNumber(token.number);
-            case TokenKind::Percentage: return withNumber(token.number, "%");
+            case TokenKind::Percentage:
+                // An opacity of 50% is 0.5, the number the filter reads.
+                if (context_.property == "opacity") return withNumber(token.number / 100, "");
+                return withNumber(token.number, "%");
             case TokenKind::Dimension: {
                 std::string reason;
                 auto text = writeDimension(token.number, token.value, context_.units, reason);
@@ -180,20 +182,10 @@ private:
     std::optional<std::string> currentColor() {
         if (context_.property == "color") return fail("color: currentcolor is the parent's colour");
         if (context_.ruleColor == nullptr) return fail("currentcolor without a color in the rule");
-        ComponentValues substituted;
-        const ComponentValues* ruleColor = context_.ruleColor;
-        if (context_.customProperties != nullptr && CustomProperties::containsReference(*ruleColor)) {
-            std::string reason;
-            if (!context_.customProperties->substitute(*ruleColor, substituted, reason)) {
-                return fail("currentcolor: " + reason);
-            }
-            ruleColor = &substituted;
-        }
-        WordContext colorContext{context_.units, ValueShape::Plain, "color", nullptr, nullptr};
-        LoweredValue color = lowerValue(*ruleColor, colorContext);
-        if (!color.failure.empty()) return fail("currentcolor: " + color.failure);
-        if (color.items.size() != 1 || color.items[0].size() != 1) return fail("currentcolor: the rule's color is no colour");
-        return color.items[0][0];
+        std::string reason;
+        auto color = context_.ruleColor->ruleColor(reason);
+        if (!color) return fail(reason);
+        return color;
     }
 
     std::nullopt_t fail(const std::string& reason) {
@@ -215,6 +207,18 @@ private:
     bool afterSlash_ = false;  // the word being read follows a "/"
     bool vendorPrefixed_ = false;
 };
+
+// The first few vendor-prefixed items of a list by name, the rest counted.
+void noteVendorItem(LoweredValue& result, const std::string& item, std::size_t before) {
+    constexpr std::size_t kNamed = 3;
+    if (before == 0) {
+        result.leftOut = "left out the vendor-prefixed " + item;
+    } else if (before < kNamed) {
+        result.leftOut += ", " + item;
+    } else if (before == kNamed) {
+        result.leftOut += " and more";
+    }
+}
 
 // background: only its colour is read, and only the colour is lowered.
 LoweredValue lowerBackground(const ComponentValues& value, const WordContext& context) {
@@ -246,6 +250,7 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
     std::size_t itemCount = 1;
     for (const ComponentValue& item : value) if (item.isToken(TokenKind::Comma)) ++itemCount;
     std::size_t next = 0;
+    std::size_t vendorItems = 0;
     while (next <= value.size()) {
         ItemLowering lowering(context, result);
         std::size_t end = next;
@@ -263,7 +268,7 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
                 result.failure = "a vendor-prefixed value";
                 return result;
             }
-            result.droppedWords.push_back("left out the vendor-prefixed " + join(words));
+            noteVendorItem(result, join(words), vendorItems++);
         } else if (words.empty()) {
             result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
             return result;

@@ -6,6 +6,7 @@
 // "/" joins the words on either side (font: 12pt/1.5em).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,19 +16,29 @@
 
 namespace cssfilter::lower {
 
-class CustomProperties;
+// The rule's own colour, lowered, for currentcolor: none, with `reason`
+// set, when the rule has none.
+class RuleColorSource {
+public:
+    virtual std::optional<std::string> ruleColor(std::string& reason) const = 0;
+
+protected:
+    ~RuleColorSource() = default;
+};
 
 struct WordContext {
     UnitContext units;
     ValueShape shape = ValueShape::Plain;
-    std::string property;                        // the physical property, lower case
-    const ComponentValues* ruleColor = nullptr;  // the rule's `color`, for currentcolor
-    const CustomProperties* customProperties = nullptr;
+    std::string property;                         // the physical property, lower case
+    const RuleColorSource* ruleColor = nullptr;  // none: currentcolor has no colour here
 };
 
 struct LoweredValue {
     std::vector<std::vector<std::string>> items;
-    std::vector<std::string> droppedWords;  // what was left out of a value that stays, and why
+    // What was left out of a value that stays, and why: one note for the
+    // whole value (each note the driver reports carries the declaration's
+    // text, so one per item would grow with the square of a long list).
+    std::string leftOut;
     std::string failure;                    // not empty: the whole declaration drops, for this reason
 
     // The items joined by ", ", their words by " ".

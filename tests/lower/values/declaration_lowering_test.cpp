@@ -103,6 +103,7 @@ TEST(DeclarationLowering, VendorPrefixesAreDropped) {
         // In a list, only the prefixed item goes.
         {"font-family: -apple-system, BlinkMacSystemFont, Arial", "font-family: BlinkMacSystemFont, Arial"},
         {"font-family: -apple-system", "dropped: a vendor-prefixed value"},
+        {"font-family: -a-x, -b-x, Arial, -c-x, -d-x, -e-x", "font-family: Arial"},
     });
 }
 
@@ -119,6 +120,40 @@ TEST(DeclarationLowering, ReportsWhatItLeavesOutOfAValueItKeeps) {
     EXPECT_EQ(out[0].value, "Arial");
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].reason, "left out the vendor-prefixed -apple-system");
+
+    const auto many = parseOneDeclaration("font-family: -a-x, -b-x, Arial, -c-x, -d-x, -e-x");
+    ASSERT_TRUE(many);
+    dropped.clear();
+    lowerDeclaration(*many, context, out, dropped);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].reason, "left out the vendor-prefixed -a-x, -b-x, -c-x and more");
+}
+
+// The rule's colour and font size are worked out once and serve every
+// declaration of the rule.
+TEST(DeclarationLowering, OneContextServesTheDeclarationsOfARule) {
+    const auto parsed = parseBlockContents(
+        "--c: hsl(0 100% 50%); color: var(--c); font-size: 10pt;"
+        "border-color: currentcolor; outline: 1px solid currentColor; height: calc(2em + 1pt)");
+    CustomProperties scope;
+    const ComponentValues* color = nullptr;
+    const ComponentValues* fontSize = nullptr;
+    for (const Declaration& declaration : parsed.declarations) {
+        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value);
+        if (declaration.name == "color") color = &declaration.value;
+        if (declaration.name == "font-size") fontSize = &declaration.value;
+    }
+    const LoweringOptions options;
+    const DeclarationContext context{options, scope, color, 12, fontSize};
+    std::vector<LoweredDeclaration> out;
+    std::vector<DroppedPiece> dropped;
+    for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
+    std::string text;
+    for (const LoweredDeclaration& one : out) text += one.property + ": " + one.value + "; ";
+    EXPECT_EQ(text,
+              "color: #ff0000; font-size: 10pt; border-color: #ff0000; outline-width: 1px; outline-style: solid; "
+              "outline-color: #ff0000; height: 21pt; ");
+    EXPECT_TRUE(dropped.empty());
 }
 
 TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {

@@ -79,6 +79,7 @@ TEST(LengthUnits, ABareZeroIsALengthWhereTheValueIsOne) {
         {"top: -0", "top: 0pt"},
         // Where a number is no length, it stays a number.
         {"opacity: 0", "opacity: 0"},
+        {"opacity: 65%", "opacity: 0.65"},
         {"z-index: 0", "z-index: 0"},
         {"font-weight: 700", "font-weight: 700"},
         {"width: 12", "width: 12"},
