@@ -92,7 +92,11 @@ std::string_view familyCandidate(std::string_view text, std::size_t start, std::
 
 }  // namespace
 
-void expandFontFamily(DeclarationEmitter& out, std::string_view value) { emitFirstFamily(out, value); }
+// Only the first family is read; when it is empty ("", Arial) nothing is,
+// and the value is reported as one the property does not accept.
+void expandFontFamily(DeclarationEmitter& out, std::string_view value) {
+    if (!emitFirstFamily(out, value)) out.reportRejectedValue(Property::FontFamily, value);
+}
 
 // Walks the words left to right. Keywords and sizes are emitted in lower
 // case; the first word that is neither starts the family, and later words

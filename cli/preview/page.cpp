@@ -183,7 +183,7 @@ private:
         html_ += "<h2>Dropped outside any style</h2><ul class=\"plain\" id=\"sheet-drops\">";
         for (const ReaderDrop& drop : drops) {
             html_ += "<li class=\"sheet-drop\"><span class=\"where\">" + where(drop.position) + "</span> " +
-                     text(sheetDropText(drop)) + "</li>";
+                     text(drop.words) + "</li>";
         }
         html_ += "</ul>\n";
     }

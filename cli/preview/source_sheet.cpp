@@ -6,6 +6,7 @@
 #include "cli/host/line_index.h"
 #include "cli/host/output_encoding.h"
 #include "cli/host/plain_text.h"
+#include "cli/preview/drop_words.h"
 #include "model/rule.h"
 #include "model/stylesheet.h"
 #include "reader/declaration_parser.h"
@@ -41,16 +42,21 @@ public:
         : positions_(positions), sink_(sink), keep_(keep) {}
 
     void collectInto(std::vector<ReaderDrop>* sink) { sink_ = sink; }
+    // Whether the reader told of a declaration since this was made.
+    bool declarationRead() const { return declarationRead_; }
 
     void dropped(const DroppedPiece& piece) override {
         if (sink_ == nullptr || (keep_ != nullptr && !keep_(piece.reason))) return;
-        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, positions_.at(piece.offset)});
+        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, positions_.at(piece.offset),
+                                    utf8(dropWords(piece.reason, piece.text, piece.property))});
     }
+    void declarationRead(const ReadDeclaration&) override { declarationRead_ = true; }
 
 private:
     const Positions& positions_;
     std::vector<ReaderDrop>* sink_;
     Filter keep_;
+    bool declarationRead_ = false;
 };
 
 // Ignores every report: the scanner keeps the source offsets of its tokens
@@ -113,6 +119,7 @@ std::vector<SourceDeclaration> declarationsOf(const RuleBlock& block, const Posi
         CollectingObserver observer(positions, &declaration.drops);
         const auto list = parseDeclarationBlock(piece, &observer, &pieceOrigins);
         for (const auto& kept : *list) declaration.kept.push_back({kept->property, utf8(kept->value)});
+        declaration.read = observer.declarationRead();
 
         const std::string_view text =
             trimmed(piece.substr(0, semicolon == std::string::npos ? piece.size() : piece.size() - 1));
@@ -175,6 +182,19 @@ std::vector<const SourceDeclaration*> SourceSheet::declarationsOf(std::string_vi
         for (const auto& declaration : rules[index].declarations) declarations.push_back(&declaration);
     }
     return declarations;
+}
+
+ReaderTally SourceSheet::tally() const {
+    ReaderTally tally;
+    tally.rules = rules.size();
+    tally.styles = rulesBySelector.size();
+    tally.droppedRules = sheetDrops.size();
+    for (const SourceRule& rule : rules) {
+        for (const SourceDeclaration& declaration : rule.declarations) {
+            if (declaration.read) tally.countDeclaration(declaration.kept.size(), declaration.drops.size());
+        }
+    }
+    return tally;
 }
 
 SourceSheet readSourceSheet(std::string_view narrowText) {

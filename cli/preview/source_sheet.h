@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/preview/reader_tally.h"
 #include "reader/reader_observer.h"
 
 namespace cssfilter::cli {
@@ -38,6 +39,7 @@ struct ReaderDrop {
     std::string text;            // the piece as the reader kept it
     std::int16_t property = -1;  // for declarations: the property id, -1 if none
     SourcePosition position;
+    std::string words;           // why, as `check` says it (drop_words.h)
 };
 
 struct KeptDeclaration {
@@ -52,6 +54,9 @@ struct SourceDeclaration {
     SourcePosition position;
     std::vector<KeptDeclaration> kept;
     std::vector<ReaderDrop> drops;
+    // Whether the reader took it for a declaration (it has something on
+    // either side of a ":"); only those are counted.
+    bool read = false;
 
     // The property name in front of the first ":", in lower case, with the
     // characters the reader drops from names removed; empty if there is none.
@@ -82,6 +87,9 @@ struct SourceSheet {
 
     // Rule indexes by selector text, each rule once per text.
     std::map<std::string, std::vector<std::size_t>, std::less<>> rulesBySelector;
+
+    // What the reader kept, counted as `check` counts it.
+    ReaderTally tally() const;
 };
 
 // Whether the reader drops such a piece outside any declaration (an
