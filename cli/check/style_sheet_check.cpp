@@ -74,7 +74,7 @@ std::vector<RefusedStyle> refusedStylesOf(ConstBytes input) {
 void addRefusedNames(ConstBytes input, const std::string& text, std::vector<Finding>& out) {
     const std::vector<RefusedStyle> refused = refusedStylesOf(input);
     if (refused.empty()) return;
-    const SourceSheet source = readSourceSheet(text);
+    const SourceSheet source(text);
     for (const RefusedStyle& style : refused) {
         const auto rules = source.rulesBySelector.find(style.name);
         const std::size_t offset = rules != source.rulesBySelector.end() && !rules->second.empty()

@@ -1,5 +1,6 @@
 #include "cli/preview/model.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -103,31 +104,38 @@ std::string whyNoRule(const hostblock::DecodedStyle& style, const StyleTrip& tri
 
 class PreviewBuilder {
 public:
-    PreviewBuilder(std::string title, std::string_view narrowText, const Bytes& block) : block_(block) {
-        report_.title = std::move(title);
-        report_.source = std::make_unique<const SourceSheet>(readSourceSheet(narrowText));
-    }
+    PreviewBuilder(const SourceSheet& source, const Bytes& block, const PreviewLimits& limits,
+                   PreviewListener& listener)
+        : source_(source), block_(block), limits_(limits), listener_(listener) {}
 
-    PreviewReport run() {
+    void run() {
         const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
         if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
             const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
             throw CommandFailure(kExitInputOutput, "the import returned a block that cannot be read" + where);
         }
-        std::string together;
-        for (const auto& style : decoded.styles) together += addStyle(style);
-        convertWhole(decoded, together);
-        return std::move(report_);
+        end_.totalStyles = decoded.styles.size();
+        listener_.source(source_, end_.totalStyles);
+        convertWhole(decoded);
+        const std::size_t shown = limits_.maxStyles == 0 ? decoded.styles.size()
+                                                         : std::min(limits_.maxStyles, decoded.styles.size());
+        for (std::size_t i = 0; i < shown; ++i) {
+            addStyle(decoded.styles[i]);
+            if (limits_.progress) limits_.progress(i + 1, shown);
+        }
+        if (whole_ && shown == decoded.styles.size() && (!sameAsWhole_ || wholeOffset_ != whole_->size())) {
+            end_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
+        }
+        listener_.end(end_);
     }
 
 private:
-    // Adds the style and returns the text export wrote for it alone.
-    std::string addStyle(const hostblock::DecodedStyle& decodedStyle) {
+    void addStyle(const hostblock::DecodedStyle& decodedStyle) {
         PreviewStyle style;
         style.record = decodedStyle.index;
         style.name = decodedStyle.name;
         style.trip = tripOf(decodedStyle);
-        style.original = report_.source->declarationsOf(decodedStyle.name);
+        style.original = source_.declarationsOf(decodedStyle.name);
 
         const ConstBytes record = recordOf(block_, decodedStyle);
         std::vector<ConstBytes> records;
@@ -147,18 +155,19 @@ private:
             takeRule(style, exported.text);
             if (!style.hasRule) style.trip.noCss = whyNoRule(decodedStyle, style.trip, firstNormal);
         }
-        style.differences = compareStyle(style.original, style.converted.declarations, style.trip);
-        report_.styles.push_back(std::move(style));
-        return exported.text;
+        style.differences = compareStyle(pointersTo(style.original), style.converted.declarations, style.trip);
+        compareWithWhole(exported.text);
+        end_.counts.count(style);
+        listener_.style(std::move(style));
     }
 
     void takeRule(PreviewStyle& style, const std::string& text) {
         ExportedCss css = readExportedCss(text);
         if (!css.unread.empty()) {
-            report_.remarks.push_back("the CSS export wrote for " + style.name + " is not in the expected layout");
+            end_.remarks.push_back("the CSS export wrote for " + style.name + " is not in the expected layout");
         }
         if (css.rules.size() > 1) {
-            report_.remarks.push_back("export wrote more than one rule for " + style.name + "; the first is shown");
+            end_.remarks.push_back("export wrote more than one rule for " + style.name + "; the first is shown");
         }
         style.exportedText = text;
         if (css.rules.empty()) return;
@@ -169,50 +178,89 @@ private:
         }
     }
 
-    void convertWhole(const hostblock::DecodedBlock& decoded, const std::string& together) {
+    // The whole sheet is exported first; each style's own text is then
+    // held against the part of it where that style stands.
+    void convertWhole(const hostblock::DecodedBlock& decoded) {
         std::vector<ConstBytes> records;
         for (const auto& style : decoded.styles) records.push_back(recordOf(block_, style));
-        const ExportResult whole = exportRecords(records);
+        ExportResult whole = exportRecords(records);
         if (whole.error != 0) {
-            report_.convertFailure = "convert fails for the whole sheet: " + whole.message;
-        } else if (whole.text != together) {
-            report_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
+            end_.convertFailure = "convert fails for the whole sheet: " + whole.message;
+        } else {
+            whole_ = std::move(whole.text);
         }
     }
 
+    void compareWithWhole(const std::string& text) {
+        if (!whole_ || !sameAsWhole_) return;
+        sameAsWhole_ = whole_->compare(wholeOffset_, text.size(), text) == 0;
+        wholeOffset_ += text.size();
+    }
+
+    const SourceSheet& source_;
     const Bytes& block_;
-    PreviewReport report_;
+    const PreviewLimits& limits_;
+    PreviewListener& listener_;
+    PreviewEnd end_;
     std::optional<ConstBytes> firstNormalStyle_;
+    std::optional<std::string> whole_;  // what export writes for all styles together
+    std::size_t wholeOffset_ = 0;
+    bool sameAsWhole_ = true;
+};
+
+// Keeps every style: the report of a whole preview.
+class CollectingListener : public PreviewListener {
+public:
+    explicit CollectingListener(PreviewReport& report) : report_(report) {}
+    void source(const SourceSheet&, std::size_t) override {}
+    void style(PreviewStyle&& style) override { report_.styles.push_back(std::move(style)); }
+    void end(const PreviewEnd& end) override { report_.end = end; }
+
+private:
+    PreviewReport& report_;
 };
 
 }  // namespace
 
-PreviewCounts PreviewReport::counts() const {
-    PreviewCounts counts;
-    counts.styles = styles.size();
-    for (const PreviewStyle& style : styles) {
-        counts.kept += style.differences.count(Outcome::Kept);
-        counts.changed += style.differences.count(Outcome::Changed);
-        counts.dropped += style.differences.count(Outcome::Dropped);
-        counts.overridden += style.differences.count(Outcome::Overridden);
-        counts.added += style.differences.added.size();
-        counts.withoutCss += style.hasRule ? 0 : 1;
-        counts.failed += style.exportError != 0 ? 1 : 0;
-    }
-    return counts;
+void PreviewCounts::count(const PreviewStyle& style) {
+    ++styles;
+    kept += style.differences.count(Outcome::Kept);
+    changed += style.differences.count(Outcome::Changed);
+    dropped += style.differences.count(Outcome::Dropped);
+    overridden += style.differences.count(Outcome::Overridden);
+    added += style.differences.added.size();
+    withoutCss += style.hasRule ? 0 : 1;
+    failed += style.exportError != 0 ? 1 : 0;
 }
 
-PreviewReport previewOfImport(std::string title, std::string_view narrowText, const Bytes& importerBlock) {
-    return PreviewBuilder(std::move(title), narrowText, importerBlock).run();
+void walkPreview(std::string narrowText, const Bytes& importerBlock, const PreviewLimits& limits,
+                 PreviewListener& listener) {
+    const SourceSheet source(std::move(narrowText));
+    PreviewBuilder(source, importerBlock, limits, listener).run();
 }
 
-PreviewReport previewOfCss(std::string title, const Bytes& cssInput) {
-    const Bytes block = importCss(cssInput);
+ImportedCss importForPreview(const Bytes& cssInput) {
+    ImportedCss imported;
+    imported.block = importCss(cssInput);
     // The import read the text, so the code page could hold it.
-    const std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
-    const CssText* text = std::get_if<CssText>(&read);
-    const std::string_view narrow = text != nullptr ? std::string_view(text->narrow) : std::string_view();
-    return previewOfImport(std::move(title), narrow, block);
+    std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
+    if (CssText* text = std::get_if<CssText>(&read)) imported.narrow = std::move(text->narrow);
+    return imported;
+}
+
+PreviewReport previewOfImport(std::string title, std::string narrowText, const Bytes& importerBlock,
+                              const PreviewLimits& limits) {
+    PreviewReport report;
+    report.title = std::move(title);
+    report.source = std::make_unique<const SourceSheet>(std::move(narrowText));
+    CollectingListener collecting(report);
+    PreviewBuilder(*report.source, importerBlock, limits, collecting).run();
+    return report;
+}
+
+PreviewReport previewOfCss(std::string title, const Bytes& cssInput, const PreviewLimits& limits) {
+    ImportedCss imported = importForPreview(cssInput);
+    return previewOfImport(std::move(title), std::move(imported.narrow), imported.block, limits);
 }
 
 }  // namespace cssfilter::cli

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/host/line_index.h"
 #include "cli/preview/reader_tally.h"
 #include "reader/reader_observer.h"
 
@@ -68,10 +69,25 @@ struct SourceDeclaration {
 struct SourceRule {
     std::vector<std::string> selectors;  // the selector texts, as the importer names styles
     SourcePosition position;             // of the prelude
-    std::vector<SourceDeclaration> declarations;
 };
 
-struct SourceSheet {
+// Where a rule stands in the text: from the first character of its prelude
+// to just past its block.
+struct RulePlace {
+    std::size_t prelude;
+    std::size_t blockEnd;
+};
+
+// The sheet's rules and what the reader dropped outside them. A rule's
+// declarations are read again when they are asked for, so that a large
+// sheet never has all of them in memory at once.
+class SourceSheet {
+public:
+    // Reads `narrowText` (up to its first zero byte) as the reader does.
+    explicit SourceSheet(std::string narrowText);
+    SourceSheet(const SourceSheet&) = delete;
+    SourceSheet& operator=(const SourceSheet&) = delete;
+
     // The rules the reader keeps, in source order.
     std::vector<SourceRule> rules;
     // What the reader dropped outside any declaration: at-rules, preludes
@@ -80,23 +96,32 @@ struct SourceSheet {
     // False when the reader rejects the text as a whole (empty, or an HTML
     // document).
     bool readable = false;
-
-    // The declarations of every rule that has a selector with exactly this
-    // text, in source order: what the importer merges into one style.
-    std::vector<const SourceDeclaration*> declarationsOf(std::string_view selectorText) const;
-
     // Rule indexes by selector text, each rule once per text.
     std::map<std::string, std::vector<std::size_t>, std::less<>> rulesBySelector;
 
+    // The declarations of one rule, one by one as the reader reads them.
+    std::vector<SourceDeclaration> declarationsOfRule(std::size_t rule) const;
+    // The declarations of every rule that has a selector with exactly this
+    // text, in source order: what the importer merges into one style.
+    std::vector<SourceDeclaration> declarationsOf(std::string_view selectorText) const;
+
     // What the reader kept, counted as `check` counts it.
-    ReaderTally tally() const;
+    const ReaderTally& tally() const { return tally_; }
+    // The text the reader parsed.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    LineIndex lines_;
+    ReaderTally tally_;
+    std::vector<RulePlace> places_;  // of each rule
 };
 
 // Whether the reader drops such a piece outside any declaration (an
 // at-rule, a prelude, a block) rather than a declaration or a part of one.
 bool isDroppedOutsideDeclarations(DropReason reason);
 
-// Reads `narrowText` (up to its first zero byte) as the reader does.
-SourceSheet readSourceSheet(std::string_view narrowText);
+// Pointers to the declarations, as the comparison of a style takes them.
+std::vector<const SourceDeclaration*> pointersTo(const std::vector<SourceDeclaration>& declarations);
 
 }  // namespace cssfilter::cli

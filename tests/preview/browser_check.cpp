@@ -16,7 +16,7 @@
 #include "chromium.h"
 #include "cli/host/file_io.h"
 #include "cli/preview/model.h"
-#include "cli/preview/specimen.h"
+#include "cli/preview/reader_tally.h"
 
 namespace cssfilter::preview_test {
 namespace {
@@ -43,24 +43,25 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-cli::SpecimenShape shapeOf(const cli::PreviewStyle& style) {
-    return style.trip.kind == 2 ? cli::SpecimenShape::CharacterRun : cli::SpecimenShape::Paragraph;
-}
-
-// The srcdoc documents the page must carry for the style, as the browser
-// reads them back out of the attribute.
-json framesOf(const cli::PreviewStyle& style) {
+// The declarations each specimen of the style must carry, as its style
+// attribute reads: as written, then (when export writes a rule) after the trip.
+json specimensOf(const cli::PreviewStyle& style) {
+    const auto attribute = [](const std::vector<std::string>& declarations) {
+        std::string text;
+        for (const auto& declaration : declarations) text += (text.empty() ? "" : " ") + declaration + ";";
+        return text;
+    };
     std::vector<std::string> original;
-    for (const auto* declaration : style.original) original.push_back(declaration->text);
-    json frames = json::array({cli::specimenDocument(shapeOf(style), original)});
+    for (const auto& declaration : style.original) original.push_back(declaration.text);
+    json specimens = json::array({attribute(original)});
     if (style.hasRule) {
         std::vector<std::string> converted;
         for (const auto& declaration : style.converted.declarations) {
             converted.push_back(cli::declarationText(declaration));
         }
-        frames.push_back(cli::specimenDocument(shapeOf(style), converted));
+        specimens.push_back(attribute(converted));
     }
-    return frames;
+    return specimens;
 }
 
 // Every difference item of the style, in page order: the missing CSS, then
@@ -98,8 +99,8 @@ json expectedOf(const cli::PreviewReport& report) {
         for (const auto& fate : style.differences.declarations) {
             if (fate.outcome == Outcome::Kept) kept.push_back(fate.source->text);
         }
-        styles.push_back({{"name", style.name}, {"kind", kind}, {"frames", framesOf(style)},
-                          {"differences", differencesOf(style)}, {"kept", kept}});
+        styles.push_back({{"name", style.name}, {"record", style.record}, {"kind", kind},
+                          {"specimens", specimensOf(style)}, {"differences", differencesOf(style)}, {"kept", kept}});
     }
     const cli::PreviewCounts counts = report.counts();
     return {{"styles", styles},
@@ -107,34 +108,79 @@ json expectedOf(const cli::PreviewReport& report) {
              {{"styles", counts.styles}, {"kept", counts.kept}, {"changed", counts.changed},
               {"dropped", counts.dropped}, {"overridden", counts.overridden}, {"added", counts.added},
               {"without-css", counts.withoutCss}}},
-            {"convertFails", !report.convertFailure.empty()},
-            {"sheetDrops", report.source->sheetDrops.size()}};
+            {"convertFails", !report.end.convertFailure.empty()},
+            {"sheetDrops", report.source->sheetDrops.size()},
+            {"readerTally", cli::tallyLine(report.source->tally())}};
 }
 
 // The checks, run by the browser on the page's DOM. They write their
 // verdict into pre#preview-check: "PASS ..." or "FAIL" and one line per
-// finding.
+// finding. Sections are filled as they come into view, so the checks
+// scroll and wait as a person would.
 constexpr const char* kCheckScript = R"(
-(function () {
+(async function () {
   const failures = [];
   const fail = (what) => failures.push(what);
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-  const sections = [...document.querySelectorAll('section.style')];
-  if (sections.length !== expected.styles.length)
-    fail(`page has ${sections.length} style sections, expected ${expected.styles.length}`);
-  expected.styles.forEach((style, i) => {
-    const section = sections[i];
-    if (!section) return;
+  // Timers, not animation frames: the browser's virtual time waits for timers.
+  const settle = async () => {
+    for (let k = 0; k < 4; ++k) await new Promise((r) => setTimeout(r, 50));
+  };
+  const api = window.cssfilterPreview;
+  if (!api) { fail('the page script did not run'); return failures; }
+
+  // Sections are filled only once they come near the view.
+  const shown = [...document.querySelectorAll('section.style')];
+  if (shown.length !== Math.min(expected.styles.length, api.pageSize)) fail(`the first page has ${shown.length} sections`);
+  const last = shown[shown.length - 1];
+  if (last && last.getBoundingClientRect().top > innerHeight + 1000) {
+    if (last.dataset.rendered || last.querySelector('div.specimen')) fail('the last section was filled before it came into view');
+    last.scrollIntoView();
+    await settle();
+    if (!last.dataset.rendered || !last.querySelector('div.specimen')) fail('the last section was not filled when scrolled to');
+  } else if (expected.styles.length > 12) {
+    fail('the last section of a long page is already in view');
+  }
+
+  // The find box lists the style by its name; following the link shows it.
+  const target = expected.styles[expected.styles.length - 1];
+  const box = document.getElementById('find-style');
+  box.value = target.name;
+  box.dispatchEvent(new Event('input'));
+  const link = [...document.querySelectorAll('#matches a')].find((a) => a.textContent === target.name);
+  if (!link) {
+    fail(`the find box does not list ${JSON.stringify(target.name)}`);
+  } else {
+    window.scrollTo(0, 0);
+    link.click();
+    await settle();
+    const section = document.getElementById('style-' + target.record);
+    const top = section ? section.getBoundingClientRect().top : NaN;
+    if (!section || !(top > -2 && top < innerHeight) || !section.dataset.rendered) fail(`the link to ${JSON.stringify(target.name)} does not show its section (top ${top})`);
+  }
+
+  for (const [i, style] of expected.styles.entries()) {
     const label = `style ${i + 1} (${JSON.stringify(style.name)})`;
+    if (!api.jumpTo(style.record)) { fail(`${label}: no jump to it`); continue; }
+    await settle();
+    const section = document.getElementById('style-' + style.record);
+    if (!section) { fail(`${label}: no section`); continue; }
     if (section.dataset.styleName !== style.name) fail(`${label}: data-style-name is ${JSON.stringify(section.dataset.styleName)}`);
-    const shown = section.querySelector('.style-name');
-    if (!shown || shown.textContent !== style.name) fail(`${label}: the heading shows ${shown && JSON.stringify(shown.textContent)}`);
+    const name = section.querySelector('.style-name');
+    if (!name || name.textContent !== style.name) fail(`${label}: the heading shows ${name && JSON.stringify(name.textContent)}`);
     if (section.dataset.kind !== style.kind) fail(`${label}: kind ${section.dataset.kind}, expected ${style.kind}`);
-    const frames = [...section.querySelectorAll('iframe.specimen')];
-    if (frames.length !== style.frames.length) fail(`${label}: ${frames.length} specimens, expected ${style.frames.length}`);
-    frames.forEach((frame, f) => {
-      if (frame.getAttribute('sandbox') !== '') fail(`${label}: specimen ${f + 1} is not sandboxed`);
-      if (frame.getAttribute('srcdoc') !== style.frames[f]) fail(`${label}: specimen ${f + 1} holds another document`);
+    const specimens = [...section.querySelectorAll('div.specimen')];
+    if (specimens.length !== style.specimens.length) fail(`${label}: ${specimens.length} specimens, expected ${style.specimens.length}`);
+    specimens.forEach((host, f) => {
+      const styled = host.shadowRoot && host.shadowRoot.querySelector('.styled');
+      if (!styled) { fail(`${label}: specimen ${f + 1} has no styled element`); return; }
+      if (styled.getAttribute('style') !== style.specimens[f]) fail(`${label}: specimen ${f + 1} carries ${JSON.stringify(styled.getAttribute('style'))}`);
+      // The specimen grows to its content: nothing of the styled element is cut.
+      const outer = host.getBoundingClientRect();
+      const inner = styled.getBoundingClientRect();
+      if (inner.height > 0 && (inner.top < outer.top - 0.5 || inner.bottom > outer.bottom + 0.5))
+        fail(`${label}: specimen ${f + 1} is cut (${inner.top}..${inner.bottom} in ${outer.top}..${outer.bottom})`);
+      if (host.shadowRoot.querySelector('img, script, #injected')) fail(`${label}: specimen ${f + 1} holds markup of the input`);
     });
     const items = [...section.querySelectorAll('li.difference')];
     if (items.length !== style.differences.length) fail(`${label}: ${items.length} differences listed, expected ${style.differences.length}`);
@@ -149,21 +195,25 @@ constexpr const char* kCheckScript = R"(
     });
     const kept = [...section.querySelectorAll('p.kept code')].map((c) => c.textContent);
     if (!same(kept, style.kept)) fail(`${label}: kept ${JSON.stringify(kept)}, expected ${JSON.stringify(style.kept)}`);
-  });
+  }
   for (const [key, value] of Object.entries(expected.counts)) {
     const number = document.querySelector(`#summary li[data-count="${key}"] .number`);
     if (!number || number.textContent !== String(value)) fail(`summary ${key}: ${number && number.textContent}, expected ${value}`);
   }
+  const tally = document.getElementById('reader-tally');
+  if (!tally || !tally.textContent.startsWith(expected.readerTally)) fail(`reader tally: ${tally && tally.textContent}`);
   const convert = document.querySelector('p.convert');
   if (!convert || (convert.dataset.convert === 'failed') !== expected.convertFails) fail('summary: convert result not shown');
   if (document.querySelectorAll('li.sheet-drop').length !== expected.sheetDrops) fail('summary: sheet drops not all listed');
-  if (document.querySelectorAll('script').length !== 1) fail('the page holds a script of its own');
+  if (document.querySelectorAll('script:not([type="application/json"])').length !== 2) fail('the page holds another script');
   if (document.getElementById('injected') || document.querySelector('img')) fail('input text became markup');
+  return failures;
+})().catch((error) => ['the checks failed: ' + error]).then((failures) => {
   const verdict = document.createElement('pre');
   verdict.id = 'preview-check';
-  verdict.textContent = failures.length ? 'FAIL\n' + failures.join('\n') : `PASS ${sections.length} styles`;
+  verdict.textContent = failures.length ? 'FAIL\n' + failures.join('\n') : `PASS ${expected.styles.length} styles`;
   document.body.appendChild(verdict);
-})();
+});
 )";
 
 std::string checkPage(const std::string& page, const json& expected) {

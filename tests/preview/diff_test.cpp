@@ -44,8 +44,9 @@ class StyleComparison : public testing::TestWithParam<DiffCase> {};
 
 TEST_P(StyleComparison, TellsEachDeclarationsFate) {
     const DiffCase& c = GetParam();
-    const SourceSheet sheet = readSourceSheet(std::string("s { ") + c.block + " }");
-    const StyleDifferences differences = compareStyle(sheet.declarationsOf("s"), exportedOf(c.exported), c.trip);
+    const SourceSheet sheet(std::string("s { ") + c.block + " }");
+    const std::vector<SourceDeclaration> declarations = sheet.declarationsOf("s");
+    const StyleDifferences differences = compareStyle(pointersTo(declarations), exportedOf(c.exported), c.trip);
 
     ASSERT_EQ(differences.declarations.size(), c.fates.size());
     for (std::size_t i = 0; i < c.fates.size(); ++i) {
@@ -178,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
 
 TEST(StyleDifferencesCount, CountsEachOutcome) {
-    const SourceSheet sheet = readSourceSheet("s { color: red; color: blue; colour: x; font-style: italic }");
+    const SourceSheet sheet("s { color: red; color: blue; colour: x; font-style: italic }");
+    const std::vector<SourceDeclaration> declarations = sheet.declarationsOf("s");
     const StyleDifferences differences =
-        compareStyle(sheet.declarationsOf("s"), exportedOf("color: #0000FF; font-style: italic"), StyleTrip{});
+        compareStyle(pointersTo(declarations), exportedOf("color: #0000FF; font-style: italic"), StyleTrip{});
     EXPECT_EQ(differences.count(Outcome::Overridden), 1u);
     EXPECT_EQ(differences.count(Outcome::Changed), 1u);
     EXPECT_EQ(differences.count(Outcome::Dropped), 1u);
