@@ -160,6 +160,7 @@ private:
         if (allOverridden) {
             fate.outcome = Outcome::Overridden;
             for (const LonghandFate& longhand : longhands) addNote(fate.notes, overriddenNote(*longhand.kept));
+            for (const ReaderDrop& drop : source.drops) addNote(fate.notes, drop.words);
             return fate;
         }
         const bool anyArrived = std::any_of(longhands.begin(), longhands.end(), [](const LonghandFate& l) {
