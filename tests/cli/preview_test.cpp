@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_runner.h"
+#include "support/html_text.h"
 #include "support/corpus_files.h"
 
 namespace cssfilter_cli_test {
@@ -28,17 +29,6 @@ std::string between(const std::string& page, const std::string& open, const std:
 
 json pageData(const std::string& page, const std::string& id) {
     return json::parse(between(page, "<script type=\"application/json\" id=\"" + id + "\">", "</script>"));
-}
-
-std::string unescaped(std::string text) {
-    const std::pair<const char*, const char*> references[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : references) {
-        for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
-            text.replace(at, std::string_view(reference).size(), character);
-        }
-    }
-    return text;
 }
 
 TEST_F(PreviewCommand, MaxStylesCutsThePageShortAndSaysSo) {
@@ -70,7 +60,7 @@ void expectTheWordsOfCheck(const std::string& label, const std::string& css) {
     while (at != std::string::npos) {
         const std::string item = between(preview.out, "<li class=\"sheet-drop\">", "</li>", &at);
         if (item.empty()) break;
-        shown.insert(unescaped(item.substr(item.find("</span> ") + 8)));
+        shown.insert(cssfilter_test::unescapeHtml(item.substr(item.find("</span> ") + 8)));
     }
 
     std::vector<std::string> lines;
@@ -89,7 +79,7 @@ void expectTheWordsOfCheck(const std::string& label, const std::string& css) {
     }
     EXPECT_GT(reasons, 0u) << label;
     const std::string tally = lines.back().substr(std::string("<stdin>: ").size());
-    EXPECT_EQ(unescaped(between(preview.out, "<p id=\"reader-tally\">", " (as <code>")), tally) << label;
+    EXPECT_EQ(cssfilter_test::unescapeHtml(between(preview.out, "<p id=\"reader-tally\">", " (as <code>")), tally) << label;
 }
 
 TEST_F(PreviewCommand, SaysWhatTheReaderDroppedInTheWordsOfCheck) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "chromium.h"
+#include "support/html_text.h"
 #include "cli/host/file_io.h"
 #include "cli/preview/model.h"
 #include "cli/preview/reader_tally.h"
@@ -227,17 +228,6 @@ std::string checkPage(const std::string& page, const json& expected) {
     return checked;
 }
 
-std::string unescapeHtml(std::string text) {
-    const std::pair<const char*, const char*> references[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : references) {
-        for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
-            text.replace(at, std::string_view(reference).size(), character);
-        }
-    }
-    return text;
-}
-
 // The preview of `css` made by the command, checked in the browser, and
 // its screenshot as `name`.png.
 void checkInBrowser(const fs::path& css, const std::string& name) {
@@ -261,7 +251,7 @@ void checkInBrowser(const fs::path& css, const std::string& name) {
     const std::size_t start = dom.output.find("<pre id=\"preview-check\">");
     ASSERT_NE(start, std::string::npos) << "the checks did not run; see " << dom.log;
     const std::size_t end = dom.output.find("</pre>", start);
-    const std::string verdict = unescapeHtml(dom.output.substr(start + 24, end - start - 24));
+    const std::string verdict = cssfilter_test::unescapeHtml(dom.output.substr(start + 24, end - start - 24));
     EXPECT_TRUE(verdict.starts_with("PASS")) << verdict;
 
     const fs::path png = kOutputDir / (name + ".png");
