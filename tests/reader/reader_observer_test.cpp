@@ -88,6 +88,9 @@ const ObserverCase kObserverCases[] = {
     {"ShorthandWordUnused", "p { background: url(a.png) red }", "ShorthandWordUnused@4[url(a.png)]#0"},
     {"FirstFamilyEmpty", "h1 { font-family: \"\", Arial }", "ValueRejected@5[\"\", Arial]#42"},
     {"FirstFamilyQuoted", "h1 { font-family: \"A B\", Arial }", ""},
+    // Of a font shorthand's quoted family nothing is dropped; the families after it are.
+    {"FontFamilyInQuotes", "h1 { font: 12pt 'Times New Roman', serif }", "ShorthandWordUnused@5[serif]#41"},
+    {"FontFamilyInQuotesNotClosed", "h1 { font: 12pt 'Times New }", ""},
     {"NoColon", "p { color red; }", "IncompleteDeclaration@4[colorred]"},
     {"NoValue", "p { color: ; }", "IncompleteDeclaration@4[color]"},
     {"NoName", "p { : red }", "IncompleteDeclaration@6[red]"},
