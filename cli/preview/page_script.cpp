@@ -312,6 +312,14 @@ const char* const kPageScript = R"JS(
 
   drawSummary();
   find('');
+  // A link to a style jumps to it even when the address already names it.
+  document.addEventListener('click', (event) => {
+    const link = event.target.closest && event.target.closest('a[href^="#style-"]');
+    if (!link) return;
+    event.preventDefault();
+    history.pushState(null, '', link.getAttribute('href'));
+    followHash();
+  });
   window.addEventListener('hashchange', followHash);
   followHash();
   // For tests and for the console: the number of pages, and the jump.

@@ -130,6 +130,9 @@ constexpr const char* kCheckScript = R"(
   const api = window.cssfilterPreview;
   if (!api) { fail('the page script did not run'); return failures; }
 
+  if (api.pages !== Math.max(1, Math.ceil(expected.styles.length / api.pageSize))) fail(`${api.pages} pages`);
+  if (api.pages > 1 && document.querySelectorAll('nav.pager button').length !== 2 * api.pages) fail('no button for every page');
+
   // Sections are filled only once they come near the view.
   const shown = [...document.querySelectorAll('section.style')];
   if (shown.length !== Math.min(expected.styles.length, api.pageSize)) fail(`the first page has ${shown.length} sections`);
@@ -263,6 +266,20 @@ void checkInBrowser(const fs::path& css, const std::string& name) {
 
 TEST(PreviewInChromium, ShowsEveryStyleAndDifferenceOfTheBundledExample) {
     checkInBrowser(fs::path(CSSFILTER_SOURCE_DIR) / "examples" / "report.css", "report-preview");
+}
+
+// More styles than one page holds: the find box jumps to a style on the
+// last page, and every style is reached.
+TEST(PreviewInChromium, ShowsALongSheetPageByPage) {
+    fs::create_directories(kOutputDir);
+    const fs::path css = kOutputDir / "long-sheet.css";
+    std::string text;
+    for (int i = 1; i <= 230; ++i) {
+        text += "p.s" + std::to_string(i) + " { color: #" + std::to_string(100 + i % 900) + "; margin: " +
+                std::to_string(i % 7) + "pt 0; font-size: " + std::to_string(8 + i % 30) + "pt }\n";
+    }
+    writeFile(css, text);
+    checkInBrowser(css, "long-preview");
 }
 
 TEST(PreviewInChromium, KeepsHostileNamesAndValuesAsText) {
