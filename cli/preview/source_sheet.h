@@ -6,12 +6,12 @@
 // Every text kept here is UTF-8 (the reader reads the ANSI code page);
 // offsets, lines and columns are those of the text the reader parsed.
 //
-// The reader reads the sheet itself: which rules it keeps, their selectors
-// and what it drops outside declarations come from its own pass. Its
-// scanner then gives the block of each rule with the places of its
-// characters, and its declaration parser reads each block one declaration
-// at a time, so that every kept or dropped piece is known to come from one
-// declaration.
+// The reader reads the sheet itself: which rules it keeps, their selectors,
+// what it drops outside declarations and how it reads each declaration come
+// from its own pass. When a rule's declarations are asked for, its scanner
+// gives the rule's block again with the places of its characters, and its
+// declaration parser reads the block one declaration at a time, so that
+// every kept or dropped piece is known to come from one declaration.
 #pragma once
 
 #include <cstddef>
