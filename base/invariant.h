@@ -20,7 +20,7 @@ public:
 
 // Throws InvariantBroken with `what` (a text that names the invariant)
 // unless `holds`.
-inline void requireInvariant(bool holds, const char* what) {
+constexpr void requireInvariant(bool holds, const char* what) {
     if (!holds) throw InvariantBroken(what);
 }
 

@@ -11,8 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <vector>
+
+#include "base/invariant.h"
 
 namespace cssfilter {
 
@@ -36,20 +37,22 @@ constexpr std::optional<T> tryReadLE(ConstBytes bytes, std::size_t offset) {
     return value;
 }
 
-// The value at `offset`; std::out_of_range when it runs past the end.
-// Use where the offset is known to be inside (a fixed-size record); where
-// the data comes from outside, check with tryReadLE or fitsIn first.
+// The value at `offset`, which must lie inside `bytes` (a field of a
+// fixed-size record, or a place already checked): one past the end is a
+// fault of the caller, InvariantBroken. Where the data comes from outside
+// and may be short, check with tryReadLE or fitsIn first and raise the
+// FilterError that the input deserves.
 template <std::unsigned_integral T>
 constexpr T readLE(ConstBytes bytes, std::size_t offset) {
-    if (auto value = tryReadLE<T>(bytes, offset)) return *value;
-    throw std::out_of_range("host data read outside its span");
+    const std::optional<T> value = tryReadLE<T>(bytes, offset);
+    requireInvariant(value.has_value(), "host data read outside its span");
+    return *value;
 }
 
+// Writes `value` at `offset`, which must lie inside `bytes`, as for readLE.
 template <std::unsigned_integral T>
 constexpr void writeLE(MutableBytes bytes, std::size_t offset, T value) {
-    if (!fitsIn(bytes.size(), offset, sizeof(T))) {
-        throw std::out_of_range("host data write outside its span");
-    }
+    requireInvariant(fitsIn(bytes.size(), offset, sizeof(T)), "host data write outside its span");
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }

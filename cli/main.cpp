@@ -3,6 +3,7 @@
 // and makes the result visible. The commands, their summaries and their
 // definitions come from one table (cli/commands/commands.h).
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -14,15 +15,6 @@
 namespace {
 
 using namespace cssfilter::cli;
-
-constexpr const char* kFooter =
-    "IN is a file, or standard input when it is absent or \"-\"; OUT is standard output without -o.\n"
-    "Host data (export, dump) is an importer block when its 32-bit value at byte 4 is 12 (the\n"
-    "block's headerBytes), and an export container otherwise (there byte 4 holds the offset of\n"
-    "the first section, which is 14 or more).\n"
-    "Exit status: 0 success; a failed conversion returns its error code (1 bad input data,\n"
-    "3 out of memory, 5 output failure, 9 general failure, 10 host data too new, 11 a style\n"
-    "name that cannot be a selector); 2 a usage error; 1 an input or output error.";
 
 // A defined command and the call that runs it with its parsed options.
 struct DefinedCommand {
@@ -40,7 +32,7 @@ std::vector<DefinedCommand> defineCommands(CLI::App& app, const Command* only) {
         if (only != nullptr && only != &command) continue;
         CLI::App* subcommand = app.add_subcommand(command.name, command.summary);
         defined.push_back({subcommand, command.define(*subcommand)});
-        subcommand->footer(kFooter);
+        subcommand->footer(commandFooter(command));
     }
     return defined;
 }
@@ -58,11 +50,15 @@ const DefinedCommand* chosenCommand(const CLI::App& app, const std::vector<Defin
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit (ulimit -f) then fails with EFBIG, which
+    // the command reports with the path, instead of ending it by SIGXFSZ
+    // with its temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app("cssfilter: runs the style-sheet filter's conversions as a host would and shows the results.",
                  "cssfilter");
     app.set_version_flag("--version", std::string("cssfilter ") + CSSFILTER_VERSION_TEXT);
     app.require_subcommand(1);
-    app.footer(kFooter);
+    app.footer(programFooter());
     const Command* named = argc > 1 ? commandNamed(argv[1]) : nullptr;
     const std::vector<DefinedCommand> defined = defineCommands(app, named);
 
@@ -75,7 +71,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         if (e.get_exit_code() == 0) return app.exit(e);
-        std::fprintf(stderr, "cssfilter: %s\nRun 'cssfilter --help' for the commands and their options.\n", e.what());
+        std::fprintf(stderr, "cssfilter: %s\n%s\n", e.what(), helpHint(named).c_str());
         return kExitUsage;
     }
 
@@ -87,9 +83,9 @@ int main(int argc, char** argv) {
         return e.exitStatus();
     } catch (const std::bad_alloc&) {
         std::fputs("cssfilter: out of memory\n", stderr);
-        return kExitInputOutput;
+        return kExitOutOfMemory;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cssfilter: %s\n", e.what());
-        return kExitInputOutput;
+        return kExitSoftware;
     }
 }

@@ -79,7 +79,7 @@ BorderStyleClass borderStyleClassOf(std::string_view value) {
     }
 }
 
-BorderReading readBorders(const RecordBuilder& record) {
+BorderReading readBorders(RecordBuilder& record) {
     BorderReading reading;
     std::array<BorderStyleClass, 4> styles{};
     for (const Declaration* declaration : record.collectDeclarations()) {

@@ -29,7 +29,7 @@ struct BorderReading {
 // source order (a later one replaces an earlier one; an invalid colour is
 // passed over and leaves an earlier valid one, see passed_over.h) and
 // combines the sides that have both a width of 0 or more and a style.
-BorderReading readBorders(const RecordBuilder& record);
+BorderReading readBorders(RecordBuilder& record);
 
 // thin 15, medium 30, thick 60; else the twips of an absolute length, 0 for
 // em and percent, a negative value for a size keyword, -1 without a unit.

@@ -33,7 +33,7 @@ void CssImporter::acquireText() {
     if (IsBadReadPtr(outBlock_, sizeof *outBlock_) || IsBadWritePtr(outBlock_, sizeof *outBlock_)) {
         raise(FilterError::General);
     }
-    text_ = acquireInputText(text_, narrowText_);
+    input_ = acquireInputText(text_);
     staging_ = std::make_unique<StagingBuffer>(block_);
 }
 
@@ -41,7 +41,7 @@ void CssImporter::parseText() {
     record_.reset();
     styleSheet_ = std::make_unique<Stylesheet>();
     record_ = std::make_unique<RecordBuilder>(*staging_, *styleSheet_, converted_);
-    if (parseStyleSheet(text_, *styleSheet_) != ScanOutcome::Complete) raise(FilterError::General);
+    if (parseStyleSheet(input_.text(), *styleSheet_) != ScanOutcome::Complete) raise(FilterError::General);
     if (styleSheet_->rules().empty()) raise(FilterError::General);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "import/converted_styles.h"
+#include "import/input_text.h"
 #include "import/output_block.h"
 #include "import/record_builder.h"
 #include "import/staging_buffer.h"
@@ -53,14 +54,14 @@ private:
     CssFactory factory_;
     // Kept as passed; not used.
     std::uint32_t a1_, a2_;
-    const char* text_;
+    const char* text_;  // as the caller passed it
     HGLOBAL* outBlock_;
     std::uint32_t a5_, a6_;
 
     // Members go in reverse order: what the conversion noted, the output
     // block (unless handed over), then the buffers, then the style sheet.
     std::unique_ptr<Stylesheet> styleSheet_;
-    std::unique_ptr<char[]> narrowText_;
+    InputText input_;  // the text read: the caller's, or its narrow copy
     OutputBlock block_;
     std::unique_ptr<StagingBuffer> staging_;
     std::unique_ptr<RecordBuilder> record_;

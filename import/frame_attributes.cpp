@@ -22,7 +22,7 @@ using namespace FrameRecord;
 constexpr std::array<std::uint32_t, 4> kPaddingBits = {FrameMask::PaddingLeft, FrameMask::PaddingTop,
                                                        FrameMask::PaddingRight, FrameMask::PaddingBottom};
 
-void writeFrameBorders(const RecordBuilder& record, FrameFields& frame) {
+void writeFrameBorders(RecordBuilder& record, FrameFields& frame) {
     const BorderReading borders = readBorders(record);
     frame.frameMask |= borders.sidesPresent;
     for (std::size_t side = Left; side <= Bottom; ++side) {
@@ -61,7 +61,7 @@ void writeVerticalAlign(const RecordBuilder& record, FrameFields& frame) {
 // A later declaration replaces an earlier one, also with a value that is no
 // absolute length (-1), which then leaves the side's default; an empty one
 // is passed over.
-void writePadding(const RecordBuilder& record, FrameFields& frame) {
+void writePadding(RecordBuilder& record, FrameFields& frame) {
     constexpr std::size_t kAllSides = 4;
     std::array<std::int32_t, 4> padding = {-1, -1, -1, -1};
     for (const Declaration* declaration : record.collectDeclarations()) {

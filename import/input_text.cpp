@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/ascii_prefix.h"
 #include "base/filter_error.h"
 #include "platform/win32.h"
 
@@ -76,22 +78,22 @@ std::vector<WCHAR> unitsOf(const char* text, std::size_t n, ByteOrder order) {
 // page, one byte per unit: a character that needs two bytes in the code
 // page makes the conversion fail, one that the code page lacks becomes its
 // default character.
-const char* toAnsiCodePage(const WCHAR* units, std::size_t count, std::unique_ptr<char[]>& narrowText) {
+InputText toAnsiCodePage(const WCHAR* units, std::size_t count) {
     if (count >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
-    narrowText.reset(new char[count]);
+    std::unique_ptr<char[]> narrow(new char[count]);
     const int n = static_cast<int>(count);
-    if (WideCharToMultiByte(CP_ACP, 0, units, n, narrowText.get(), n, nullptr, nullptr) == 0) {
+    if (WideCharToMultiByte(CP_ACP, 0, units, n, narrow.get(), n, nullptr, nullptr) == 0) {
         raise(FilterError::BadInput);
     }
-    return narrowText.get();
+    return InputText::converted(std::move(narrow));
 }
 
-const char* convertUtf16(const char* text, ByteOrder order, std::unique_ptr<char[]>& narrowText) {
+InputText convertUtf16(const char* text, ByteOrder order) {
     const std::size_t n = unitsBeforeZero(text);
     if (n == 0 || n >= static_cast<std::size_t>(INT_MAX)) raise(FilterError::BadInput);
     const std::vector<WCHAR> units = unitsOf(text, n, order);
     // The n units behind the byte-order mark: the text and its zero unit.
-    return toAnsiCodePage(units.data() + 1, n, narrowText);
+    return toAnsiCodePage(units.data() + 1, n);
 }
 
 constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
@@ -133,15 +135,14 @@ std::size_t nonAsciiRunEnd(std::string_view text, std::size_t start) {
 
 // The text behind the mark into UTF-16 and from there into the code page,
 // one byte per unit as a UTF-16 text is. The mark alone is an empty text.
-const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
+InputText convertUtf8(const char* text) {
     const std::string_view body(text + sizeof kUtf8ByteOrderMark - 1);
-    narrowText.reset(new char[body.size() + 1]);
+    std::unique_ptr<char[]> narrowText(new char[body.size() + 1]);
     char* const narrow = narrowText.get();
     std::unique_ptr<WCHAR[]> units;
     std::size_t written = 0;
     for (std::size_t start = 0; start < body.size();) {
-        std::size_t end = start;
-        while (end < body.size() && isAscii(body[end])) ++end;
+        std::size_t end = start + asciiPrefixLength(body.substr(start));
         std::copy(body.data() + start, body.data() + end, narrow + written);
         written += end - start;
         start = end;
@@ -159,21 +160,21 @@ const char* convertUtf8(const char* text, std::unique_ptr<char[]>& narrowText) {
         start = end;
     }
     narrow[written] = 0;
-    return narrow;
+    return InputText::converted(std::move(narrowText));
 }
 
 }  // namespace
 
-const char* acquireInputText(const char* text, std::unique_ptr<char[]>& narrowText) {
+InputText acquireInputText(const char* text) {
     // The first two bytes are read only once they are known to be readable, so
     // that a text pointer into inaccessible memory is bad input, not a fault.
     if (text == nullptr || IsBadReadPtr(text, 1) || text[0] == 0) raise(FilterError::BadInput);
     if (IsBadReadPtr(text, 2)) raise(FilterError::BadInput);
     const ByteOrder order = byteOrderOf(text);
-    if (order != ByteOrder::None) return convertUtf16(text, order, narrowText);
+    if (order != ByteOrder::None) return convertUtf16(text, order);
     if (IsBadStringPtrA(text, std::numeric_limits<UINT_PTR>::max())) raise(FilterError::BadInput);
-    if (startsWithUtf8Mark(text)) return convertUtf8(text, narrowText);
-    return text;
+    if (startsWithUtf8Mark(text)) return convertUtf8(text);
+    return InputText::inPlace(text);
 }
 
 }  // namespace cssfilter

@@ -16,7 +16,7 @@ void RecordBuilder::begin(std::string_view styleName, ConstBytes nameUnits) {
     styleName_ = styleName;
     styleDecls_ = nullptr;
     hasFrame_ = false;
-    collectedForThisRecord_ = false;
+    collected_.gathered = false;
 
     fields_ = importDefaults();
     fields_.nameBytes = static_cast<std::uint16_t>(nameUnits.size());
@@ -81,10 +81,10 @@ std::int16_t RecordBuilder::propertyKeyword(std::int16_t property) const {
     return text.empty() ? std::int16_t{0} : valueId(text);
 }
 
-const std::vector<const Declaration*>& RecordBuilder::collectDeclarations() const {
-    std::vector<const Declaration*>& result = collected_;
-    if (collectedForThisRecord_) return result;
-    collectedForThisRecord_ = true;
+const std::vector<const Declaration*>& RecordBuilder::collectDeclarations() {
+    std::vector<const Declaration*>& result = collected_.list;
+    if (collected_.gathered) return result;
+    collected_.gathered = true;
     result.clear();
     styleSheet_.forEachRuleMatching(styleName_, [this, &result](std::uint32_t index, const Rule& rule) {
         if (rule.selectors().size() > 1) {

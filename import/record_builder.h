@@ -72,9 +72,10 @@ public:
     std::int16_t propertyKeyword(std::int16_t property) const;
     // The declarations of the rules with the style's name, in source order,
     // duplicates kept; of a rule with several selectors only those that can
-    // still decide the record (see decisive_declarations.h). The list is the
-    // builder's own, gathered once per record.
-    const std::vector<const Declaration*>& collectDeclarations() const;
+    // still decide the record (see decisive_declarations.h). Gathered on the
+    // first call for a record (the border, frame and margin writers all walk
+    // them) and kept in the builder until the next begin().
+    const std::vector<const Declaration*>& collectDeclarations();
 
     bool hasFrame() const { return hasFrame_; }
     void setHasFrame(bool frame) { hasFrame_ = frame; }
@@ -90,8 +91,12 @@ private:
     std::string_view styleName_;
     const DeclarationSet* styleDecls_ = nullptr;
     bool hasFrame_ = false;
-    mutable std::vector<const Declaration*> collected_;
-    mutable bool collectedForThisRecord_ = false;
+    // What collectDeclarations gathered for the record being built.
+    struct CollectedDeclarations {
+        std::vector<const Declaration*> list;  // its buffer is reused record after record
+        bool gathered = false;                 // for this record
+    };
+    CollectedDeclarations collected_;
 };
 
 }  // namespace cssfilter

@@ -76,6 +76,12 @@ extern "C" {
 BOOL WriteFile(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
 BOOL SetEndOfFile(HANDLE file);
 
+// The reason the last failed file call of this thread gave, an errno value
+// (where Windows gives its own error codes); a host reads it after an
+// export that failed with 5.
+DWORD GetLastError(void);
+void SetLastError(DWORD error);
+
 // Pointer checks that really probe the process's memory: unmapped (and, for
 // writing, read-only) memory is reported as bad without touching it.
 BOOL IsBadReadPtr(const void* p, UINT_PTR bytes);

@@ -10,6 +10,7 @@
 #include "reader/keywords.h"
 #include "base/property_ids.h"
 #include "reader/shorthand_handlers.h"
+#include "reader/small_buffer.h"
 #include "reader/value_tokens.h"
 
 namespace cssfilter {
@@ -164,10 +165,8 @@ std::optional<DeclarationList> parseDeclarationBlock(std::string_view block, Rea
     if (block.empty()) return std::nullopt;
     DeclarationList list;
     PairSink sink(block, list, observer, origins);
-    char shortBlock[kShortBlockBytes];
-    std::unique_ptr<char[]> longBlock;
-    if (block.size() > sizeof shortBlock) longBlock = std::make_unique_for_overwrite<char[]>(block.size());
-    char* const buffer = longBlock ? longBlock.get() : shortBlock;
+    SmallBuffer<kShortBlockBytes> kept(block.size());
+    char* const buffer = kept.data();
     const std::size_t size = block.size();
     std::size_t i = 0;
     while (i < size) {

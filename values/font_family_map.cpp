@@ -10,11 +10,6 @@
 namespace cssfilter {
 namespace {
 
-struct FontFamilyEntry {
-    std::string_view family;
-    std::string_view font;
-};
-
 constexpr std::array<FontFamilyEntry, 5> kGenericFamilies{{
     {"serif", "Times New Roman"},
     {"sans-serif", "Arial"},
@@ -38,5 +33,7 @@ std::string mapFontFamily(std::string_view name) {
     }
     return std::string(name);
 }
+
+std::span<const FontFamilyEntry> genericFontFamilies() { return kGenericFamilies; }
 
 }  // namespace cssfilter

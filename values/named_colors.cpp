@@ -14,18 +14,8 @@
 namespace cssfilter {
 namespace {
 
-struct NamedColor {
-    std::string_view name;
-    std::string_view value;
-};
-
 constexpr NamedColor kCssColors[] = {
 #include "values/css_color_names.inc"
-};
-
-struct SystemColor {
-    std::string_view name;
-    int index;  // of GetSysColor
 };
 
 // Sorted by name. The names are spelled as CSS 2 has them (greytext, not
@@ -126,5 +116,9 @@ std::string_view lookupNamedColor(std::string_view lowerCaseName) {
     }
     return {};
 }
+
+std::span<const NamedColor> cssColorNames() { return kCssColors; }
+
+std::span<const SystemColor> systemColorNames() { return kSystemColors; }
 
 }  // namespace cssfilter

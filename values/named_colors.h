@@ -3,6 +3,7 @@
 // once, when the library loads. Read-only between load and unload.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace cssfilter {
@@ -13,5 +14,19 @@ void destroyNamedColors();
 // The seven-character "#rrggbb" text (lower-case hex) of a lower-case colour
 // name, or an empty view when the name is not in the table.
 std::string_view lookupNamedColor(std::string_view lowerCaseName);
+
+// The names of the table, in ASCII order, for the reference of the CSS the
+// filter reads: the CSS names with their values, and the system colour
+// names with the GetSysColor index that each one samples at load.
+struct NamedColor {
+    std::string_view name;
+    std::string_view value;  // "#rrggbb"
+};
+struct SystemColor {
+    std::string_view name;
+    int index;  // of GetSysColor
+};
+std::span<const NamedColor> cssColorNames();
+std::span<const SystemColor> systemColorNames();
 
 }  // namespace cssfilter

@@ -11,6 +11,7 @@
 #include "cli/host/css_input.h"
 #include "cli/host/css_text.h"
 #include "cli/host/filter_calls.h"
+#include "cli/host/general_failure.h"
 #include "cli/host/input_encoding.h"
 #include "cli/host/line_index.h"
 #include "cli/host/output_encoding.h"
@@ -128,7 +129,7 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
     DropCollector collector;
     if (parseStyleSheet(std::string_view(text.narrow), sheet, &collector) != ScanOutcome::Complete) {
         result.importError = kGeneralFailure;
-        result.why = "the text is empty or begins with an HTML document";
+        result.why = generalFailureMeaning(generalFailureOf(text, false));
         return result;
     }
     const ReaderTally tally = tallyOf(sheet, collector);
@@ -140,7 +141,7 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
     result.rules = tally.rules;
     if (tally.rules == 0) {
         result.importError = kGeneralFailure;
-        result.why = "no style rule is left";
+        result.why = generalFailureMeaning(GeneralFailure::NoStyleRule);
     }
     return result;
 }

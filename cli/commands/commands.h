@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace CLI {
@@ -23,7 +24,23 @@ struct Command {
     const char* name;
     const char* summary;  // its line in `cssfilter --help`
     CommandRun (*define)(CLI::App& command);
+    // The end of its own help (commandFooter): what it reads, where it
+    // writes, and the exit statuses of its own failures.
+    const char* reads;  // null when it reads nothing
+    bool readsHostData;  // the footer then says how the two containers are told apart
+    const char* writes;
+    const char* fails;  // null when it fails only on usage and files
 };
+
+// The footer of a command's help: the texts of its entry, then the exit
+// statuses that every command shares, wrapped for a terminal.
+std::string commandFooter(const Command& command);
+
+// The footer of `cssfilter --help`.
+std::string programFooter();
+
+// "Run 'cssfilter --help' for ..." or, when a command was named, its help.
+std::string helpHint(const Command* command);
 
 // Every command, in the order `cssfilter --help` lists them.
 std::span<const Command> commandTable();

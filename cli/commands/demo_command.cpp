@@ -4,6 +4,15 @@
 // Each step is shown as it completes, so a failure shows how far it got.
 // The style sheet is read as `import` reads it, and the CSS is written as
 // `convert` writes it (`--encoding`).
+//
+// Without IN the demo reads standard input when that is a pipe or a file
+// and brings any bytes, and runs the bundled example otherwise: at a
+// terminal, from /dev/null, with standard input closed, or when the pipe
+// brings nothing (as where a job runner gives an empty one). "-" reads
+// standard input whatever it is.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include "cli/check/style_sheet_check.h"
@@ -24,17 +33,34 @@ namespace {
 void show(const std::string& text) { writeStandardOutput(text.data(), text.size()); }
 
 struct DemoOptions {
-    std::string input;  // empty: the bundled example
+    std::string input;  // empty: standard input or the bundled example
     CssEncoding encoding = CssEncoding::Auto;
 };
 
-int runDemo(const DemoOptions& options) {
-    std::string label = bundledExample_label();
-    Bytes css(bundledExample().begin(), bundledExample().end());
-    if (!options.input.empty()) {
-        label = inputLabel(options.input);
-        css = readInput(options.input);
+bool standardInputMayHoldText() {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0) return false;
+    return S_ISFIFO(info.st_mode) || S_ISREG(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+struct DemoInput {
+    std::string label;
+    Bytes css;
+};
+
+DemoInput demoInput(const std::string& input) {
+    if (!input.empty()) return DemoInput{inputLabel(input), readInput(input)};
+    if (standardInputMayHoldText()) {
+        Bytes css = readInput("-");
+        if (!css.empty()) return DemoInput{inputLabel("-"), std::move(css)};
     }
+    return DemoInput{bundledExample_label(), Bytes(bundledExample().begin(), bundledExample().end())};
+}
+
+int runDemo(const DemoOptions& options) {
+    const DemoInput chosen = demoInput(options.input);
+    const std::string& label = chosen.label;
+    const Bytes& css = chosen.css;
 
     show("cssfilter demo: " + label + " (" + plural(css.size(), "byte", "bytes") +
          ") through the filter and back\n\n== 1. cssfilter check: what the reader keeps\n");
@@ -47,7 +73,7 @@ int runDemo(const DemoOptions& options) {
          " in a block of " + plural(block.size(), "byte", "bytes") + "\n\n== 3. cssfilter dump: the records\n");
     show(hostblock::dumpText(decoded));
     if (decoded.error) {
-        throw CommandFailure(kExitInputOutput, "demo: the filter returned malformed records at " +
+        throw CommandFailure(kExitBadData, "demo: the filter returned malformed records at " +
                                                    std::string(decoded.error->what()));
     }
 
@@ -63,7 +89,8 @@ int runDemo(const DemoOptions& options) {
 
 CommandRun defineDemo(CLI::App& command) {
     auto options = std::make_shared<DemoOptions>();
-    addInput(command, options->input, "another style sheet instead of the bundled example");
+    addInput(command, options->input,
+             "another style sheet instead of the bundled example (\"-\" for standard input)");
     addEncoding(command, options->encoding, kReadingEncoding);
     return [options] { return runDemo(*options); };
 }

@@ -25,7 +25,7 @@ int runDump(const DumpOptions& options) {
     const std::string text = options.json ? dumpJson(block) : hostblock::dumpText(block);
     writeStandardOutput(text.data(), text.size());
     if (block.error) {
-        throw CommandFailure(kExitInputOutput,
+        throw CommandFailure(kExitBadData,
                              "dump: " + inputLabel(options.input) + ": malformed host data at " + block.error->what());
     }
     return 0;

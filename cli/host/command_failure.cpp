@@ -10,9 +10,7 @@ std::string filterErrorMeaning(Direction direction, unsigned code) {
                           : "bad input data: the host style data is malformed or older than version 900";
         case 3: return "out of global memory";
         case 5: return "output failure: the output could not be cut or written";
-        case 9:
-            return import ? "general failure: no style rule found (an empty text, only comments and at-rules, or an HTML document)"
-                          : "general failure";
+        case 9: return "general failure";
         case 10: return "host style data version too new (above 1800)";
         case 11: return "a style name cannot be written as a CSS selector";
         default: return "unknown error";
@@ -30,6 +28,10 @@ std::string failureMessage(Direction direction, unsigned code) {
 
 void failConversion(Direction direction, unsigned code) {
     throw ConversionFailure(direction, code, failureMessage(direction, code));
+}
+
+void failImport(unsigned code, bool allocationFailed) {
+    throw ConversionFailure(Direction::Import, code, failureMessage(Direction::Import, code), allocationFailed);
 }
 
 void failConversion(Direction direction, unsigned code, const std::string& cause) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "cli/host/general_failure.h"
 #include "cli/host/plain_text.h"
 
 namespace cssfilter::cli {
@@ -22,9 +23,22 @@ Bytes withMark(std::string_view mark, Bytes bytes) {
     return markedCopy(mark, bytes);
 }
 
-// What made an import fail, as far as the text shows; empty when it shows
-// nothing more than the code's meaning says.
-std::string importCause(unsigned code, ConstBytes text) {
+std::string cutShortText(const CssText& read, ConstBytes text) {
+    const auto cut = cutShortOf(read);
+    if (!cut) return "";
+    return "at " + std::to_string(cut->where.line) + ":" + std::to_string(cut->where.column) + " a " +
+           cut->terminator + " ends the text, and " + unreadText(*cut, text);
+}
+
+// What made an import fail, as far as the text (and for 9, whether an
+// allocation failed) shows; empty when it shows nothing more than the
+// code's meaning says.
+std::string importCause(const ConversionFailure& failure, ConstBytes text) {
+    constexpr unsigned kGeneralFailure = 9;
+    const unsigned code = failure.code();
+    if (code == kGeneralFailure && failure.allocationFailed()) {
+        return generalFailureMeaning(GeneralFailure::OutOfMemory);
+    }
     const std::variant<CssText, UnreadableText> read = cssTextOf(text);
     if (const auto* why = std::get_if<UnreadableText>(&read)) {
         if (code != 1 || *why == UnreadableText::Empty) return "";
@@ -32,11 +46,11 @@ std::string importCause(unsigned code, ConstBytes text) {
         return unreadableTextMeaning(*why) +
                " (the text looks like UTF-16 without a byte-order mark, which --encoding auto reads)";
     }
-    if (const auto cut = cutShortOf(std::get<CssText>(read))) {
-        return "at " + std::to_string(cut->where.line) + ":" + std::to_string(cut->where.column) + " a " +
-               cut->terminator + " ends the text, and " + unreadText(*cut, text);
-    }
-    return "";
+    const CssText& readable = std::get<CssText>(read);
+    const std::string cut = cutShortText(readable, text);
+    if (code != kGeneralFailure) return cut;
+    const std::string cause = generalFailureMeaning(generalFailureOf(readable, false));
+    return cut.empty() ? cause : cause + ": " + cut;
 }
 
 }  // namespace
@@ -51,20 +65,19 @@ CssInput readCssInput(const std::string& path, CssEncoding encoding) {
 }
 
 ImportedBlock importCssInput(const std::string& path, CssEncoding encoding) {
-    std::optional<CssInput> marked;
-    {
-        const MappedInput mapped(path, kImportSpareBytes);
-        if (mapped) {
-            const ConstBytes text(mapped.data(), mapped.size());
-            const InputReading reading = readingOf(text, encoding);
-            if (reading.mark.empty()) {
-                return namingImportCause(text, [&] { return importTerminatedCss(mapped.data(), mapped.size()); });
-            }
-            // The copy behind its mark is imported once the file is unmapped.
-            marked = CssInput{markedCopy(reading.mark, text), reading.form};
-        }
-    }
-    return importCssInput(marked ? std::move(*marked) : readCssInput(path, encoding));
+    // The file is read once, behind room for the longest mark; the mark
+    // goes into that room and the zeros behind the text, so the text is
+    // handed to the filter where it was read.
+    constexpr std::size_t kLongestMark = 3;
+    Bytes buffer = readInput(path, kImportSpareBytes, kLongestMark);
+    const ConstBytes file = ConstBytes(buffer).subspan(kLongestMark);
+    const std::string_view mark = readingOf(file, encoding).mark;
+    const std::size_t start = kLongestMark - mark.size();
+    std::copy(mark.begin(), mark.end(), buffer.begin() + static_cast<std::ptrdiff_t>(start));
+    const std::size_t size = buffer.size() - start;
+    buffer.insert(buffer.end(), kImportSpareBytes, 0);
+    const std::uint8_t* text = buffer.data() + start;
+    return namingImportCause(ConstBytes(text, size), [&] { return importTerminatedCss(text, size); });
 }
 
 ImportedBlock importCssInput(CssInput input) {
@@ -90,7 +103,7 @@ std::string unreadText(const CutShort& cut, ConstBytes text) {
 
 void failWithCause(const ConversionFailure& failure, ConstBytes text) {
     if (failure.direction() != Direction::Import) throw failure;
-    const std::string cause = importCause(failure.code(), text);
+    const std::string cause = importCause(failure, text);
     if (cause.empty()) throw failure;
     failConversion(Direction::Import, failure.code(), cause);
 }

@@ -26,9 +26,9 @@ struct CssInput {
 CssInput cssInputOf(Bytes bytes, CssEncoding encoding);
 CssInput readCssInput(const std::string& path, CssEncoding encoding);
 
-// WF_Import on the text of `path` (standard input for "" or "-"). A file
-// whose bytes go as they are, and whose last page has room for the zeros
-// that end the text, is imported where the system maps it.
+// WF_Import on the text of `path` (standard input for "" or "-"), read
+// once into the command's own memory, its mark put in front and its zeros
+// behind without another copy.
 ImportedBlock importCssInput(const std::string& path, CssEncoding encoding);
 
 // The same for bytes already read.

@@ -7,10 +7,12 @@
 #include "cli/host/file_io.h"
 #include "cli/host/output_encoding.h"
 #include "cli/host/refused_styles.h"
+#include "platform/win32.h"
 
 namespace cssfilter::cli {
 namespace {
 
+constexpr unsigned kOutputFailed = 5;
 constexpr unsigned kStyleNameNotSelector = 11;
 
 // The container's bytes, locked for as long as this object lives.
@@ -18,7 +20,7 @@ class LockedContainer {
 public:
     explicit LockedContainer(const HostBlock& container)
         : handle_(container.handle()), data_(static_cast<std::uint8_t*>(GlobalLock(handle_))) {
-        if (data_ == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+        if (data_ == nullptr) throw CommandFailure(kExitOutOfMemory, "cannot lock the host data block");
         size_ = container.size();
     }
     LockedContainer(const LockedContainer&) = delete;
@@ -61,10 +63,24 @@ void leaveOutRefusedStyles(const HostBlock& container) {
                        " (--skip-refused leaves such styles out)");
 }
 
+// WF_Export into the file; a failure to cut or write it (5) says which file
+// and the reason the platform's file calls saw.
+void exportThroughFile(const HostBlock& container, const ReplacingFile& file, const std::string& output) {
+    SetLastError(0);
+    try {
+        exportToFile(container, file.descriptor());
+    } catch (const ConversionFailure& failure) {
+        if (failure.code() != kOutputFailed) throw;
+        const auto reason = static_cast<int>(GetLastError());
+        failConversion(Direction::Export, failure.code(),
+                       reason != 0 ? fileFailureText("write", output, reason) : "cannot write '" + output + "'");
+    }
+}
+
 void writeExport(const HostBlock& container, const std::string& output, CssEncoding encoding) {
     if (!isStandardOutput(output) && isReplaceableFile(output)) {
         ReplacingFile file(output);
-        exportToFile(container, file.descriptor());
+        exportThroughFile(container, file, output);
         const Bytes written = file.contents();
         if (changesBytes(written, encoding)) file.replaceContents(encodedOutput(written, encoding));
         file.commit();
@@ -72,7 +88,6 @@ void writeExport(const HostBlock& container, const std::string& output, CssEncod
     }
     writeOutput(output, encodedOutput(exportToMemory(container), encoding));
 }
-
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "base/filter_error.h"
@@ -44,10 +43,9 @@ std::variant<CssText, UnreadableText> cssTextOf(ConstBytes input) {
     // the text in either case, also behind a UTF-16 text of odd length.
     std::vector<std::uint8_t> terminated(input.begin(), input.end());
     terminated.insert(terminated.end(), 3, 0);
-    std::unique_ptr<char[]> converted;
     try {
-        const char* text = acquireInputText(reinterpret_cast<const char*>(terminated.data()), converted);
-        return CssText{std::string(text), utf16, unreadBytesOf(input, utf16)};
+        const InputText text = acquireInputText(reinterpret_cast<const char*>(terminated.data()));
+        return CssText{std::string(text.text()), utf16, unreadBytesOf(input, utf16)};
     } catch (const FilterError&) {
         if (input.empty()) return UnreadableText::Empty;
         return utf16 ? UnreadableText::Utf16NotConvertible : UnreadableText::StartsWithZero;

@@ -1,7 +1,6 @@
 #include "cli/host/file_io.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +12,13 @@
 #include <cstring>
 
 #include "cli/host/command_failure.h"
+#include "cli/host/temporary_output.h"
 
 namespace cssfilter::cli {
 namespace {
 
 [[noreturn]] void failFile(const std::string& action, const std::string& path, int error) {
-    throw CommandFailure(kExitInputOutput, "cannot " + action + " '" + path + "': " + std::strerror(error));
+    throw CommandFailure(kExitInputOutput, fileFailureText(action, path, error));
 }
 
 ssize_t readRetrying(int fd, void* into, std::size_t count, const std::string& label) {
@@ -29,14 +29,18 @@ ssize_t readRetrying(int fd, void* into, std::size_t count, const std::string& l
     }
 }
 
-// Reads until the end of the descriptor. `expected` is how many bytes are
-// likely to come (a regular file's size): the buffer is made that large, plus
-// `spare` bytes of capacity for the caller, before the first read, so that
-// a file is read once, straight into its final place. Input beyond that
-// (standard input, a file that grows) doubles the buffer as it comes.
-Bytes readDescriptor(int fd, const std::string& label, std::size_t expected, std::size_t spare) {
+// Reads until the end of the descriptor, behind `headroom` zero bytes.
+// `expected` is how many bytes are likely to come (a regular file's size):
+// the buffer is made that large, plus the headroom and `spare` bytes of
+// capacity for the caller, before the first read, so that a file is read
+// once, straight into its final place. Input beyond that (standard input, a
+// file that grows) doubles the buffer as it comes; a file that shrinks
+// ends sooner.
+Bytes readDescriptor(int fd, const std::string& label, std::size_t expected, std::size_t spare,
+                     std::size_t headroom = 0) {
     Bytes bytes;
-    bytes.reserve(expected + spare);
+    bytes.reserve(headroom + expected + spare);
+    bytes.resize(headroom);
     std::uint8_t chunk[65536];
     for (;;) {
         const std::size_t used = bytes.size();
@@ -87,7 +91,11 @@ bool isStandardOutput(const std::string& path) { return path.empty() || path == 
 
 std::string inputLabel(const std::string& path) { return isStandardOutput(path) ? "<stdin>" : path; }
 
-Bytes readInput(const std::string& path, std::size_t spare) {
+std::string fileFailureText(const std::string& action, const std::string& path, int error) {
+    return "cannot " + action + " '" + path + "': " + std::strerror(error);
+}
+
+Bytes readInput(const std::string& path, std::size_t spare, std::size_t headroom) {
     if (isStandardOutput(path)) {
         // Standard input redirected from a file: the rest of that file.
         struct stat info {};
@@ -96,7 +104,7 @@ Bytes readInput(const std::string& path, std::size_t spare) {
             const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
             if (at >= 0 && at < info.st_size) expected = static_cast<std::size_t>(info.st_size - at);
         }
-        return readDescriptor(STDIN_FILENO, "<stdin>", expected, spare);
+        return readDescriptor(STDIN_FILENO, "<stdin>", expected, spare, headroom);
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) failFile("read", path, errno);
@@ -108,7 +116,7 @@ Bytes readInput(const std::string& path, std::size_t spare) {
     }
     const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
     try {
-        Bytes bytes = readDescriptor(fd, path, expected, spare);
+        Bytes bytes = readDescriptor(fd, path, expected, spare, headroom);
         ::close(fd);
         return bytes;
     } catch (...) {
@@ -117,41 +125,14 @@ Bytes readInput(const std::string& path, std::size_t spare) {
     }
 }
 
-MappedInput::MappedInput(const std::string& path, std::size_t zeros) {
-    if (isStandardOutput(path)) return;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat info {};
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && page > 0) {
-        const auto size = static_cast<std::size_t>(info.st_size);
-        const auto pageBytes = static_cast<std::size_t>(page);
-        const std::size_t rest = (pageBytes - size % pageBytes) % pageBytes;
-        if (rest >= zeros) {
-            const std::size_t mapped = size + rest;
-            void* at = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (at != MAP_FAILED) {
-                data_ = static_cast<const std::uint8_t*>(at);
-                size_ = size;
-                mapped_ = mapped;
-            }
-        }
-    }
-    ::close(fd);
-}
-
-MappedInput::~MappedInput() {
-    if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), mapped_);
-}
-
 void writeStandardOutput(const void* bytes, std::size_t count) {
     writeDescriptor(STDOUT_FILENO, bytes, count, "<stdout>");
 }
 
 void refuseBinaryOnTerminal(const char* command) {
     if (::isatty(STDOUT_FILENO)) {
-        throw CommandFailure(kExitInputOutput, std::string(command) +
-                                                   ": not writing binary host data to a terminal; use -o FILE or a pipe");
+        throw CommandFailure(kExitUsage, std::string(command) +
+                                             ": not writing binary host data to a terminal; use -o FILE or a pipe");
     }
 }
 
@@ -163,34 +144,72 @@ bool isReplaceableFile(const std::string& path) {
 
 namespace {
 
-// A symbolic link is followed, so that the file it names is replaced and
-// the link stays.
-std::string replacedPath(std::string path) {
-    char resolved[PATH_MAX];
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
+constexpr int kMostLinksFollowed = 40;
+
+// The file that a path names once its symbolic links are followed, whether
+// that file exists or not: a link's target is read as the link gives it,
+// relative to the link's folder. `path` itself when it is no link.
+std::string followedPath(const std::string& label) {
+    std::string path = label;
+    for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) failFile("write", label, errno);
+        if (length == 0) failFile("write", label, ENOENT);
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' || path.find('/') == std::string::npos ? target : folderOf(path) + "/" + target;
     }
-    return path;
+    failFile("write", label, ELOOP);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the file being replaced hands on to the new one.
+struct ReplacedFile {
+    bool exists = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// The file as it is; a failure when it may not be written.
+ReplacedFile replacedFileOf(const std::string& path, const std::string& label) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) failFile("write", label, errno);
+        return ReplacedFile{false, newFileMode(), 0, 0};
+    }
+    if (::access(path.c_str(), W_OK) != 0) failFile("write", label, errno);
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) failFile("write", label, EACCES);
+    return ReplacedFile{true, static_cast<mode_t>(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+// The owner first: a change of owner clears the set-user-ID bits, which
+// the mode then puts back. An owner the command may not give is left.
+void handOn(int fd, const ReplacedFile& file) {
+    if (file.exists && ::fchown(fd, file.owner, file.group) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), file.group);
+    }
+    ::fchmod(fd, file.mode);
 }
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(std::string path) : label_(path), path_(replacedPath(std::move(path))) {
-    const auto slash = path_.rfind('/');
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    std::string pattern = folderOf(path_) + "/." + base + ".cssfilter-XXXXXX";
-    fd_ = ::mkstemp(pattern.data());
-    if (fd_ < 0) failFile("write", label_, errno);
-    temporary_ = pattern;
-    struct stat info {};
-    const mode_t mode = ::stat(path_.c_str(), &info) == 0 ? (info.st_mode & 07777) : newFileMode();
-    ::fchmod(fd_, mode);
+ReplacingFile::ReplacingFile(std::string path) : label_(std::move(path)), path_(followedPath(label_)) {
+    const ReplacedFile replaced = replacedFileOf(path_, label_);
+    fd_ = temporary_output::create(folderOf(path_) + "/." + baseNameOf(path_) + ".cssfilter-XXXXXX");
+    if (fd_ < 0) failFile("create a temporary file in", folderOf(path_), errno);
+    handOn(fd_, replaced);
 }
 
 ReplacingFile::~ReplacingFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
+    if (!committed_) temporary_output::remove();
 }
 
 void ReplacingFile::write(const void* bytes, std::size_t count) { writeDescriptor(fd_, bytes, count, label_); }
@@ -211,7 +230,7 @@ void ReplacingFile::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) failFile("write", label_, errno);
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) failFile("write", label_, errno);
+    if (temporary_output::renameOver(path_.c_str()) != 0) failFile("write", label_, errno);
     committed_ = true;
 }
 

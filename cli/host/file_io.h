@@ -1,7 +1,9 @@
 // Input and output of the commands: whole files or standard input in,
 // standard output or a file out. A named output file is replaced only when
 // the command succeeds: the bytes go to a temporary file next to it, which
-// is renamed over it at the end, and removed on failure.
+// is renamed over it at the end, and removed on failure or when a signal
+// ends the command (cli/host/temporary_output.h). Every failure names the
+// path and the system's reason, with exit status 74.
 #pragma once
 
 #include <cstdint>
@@ -12,37 +14,18 @@ namespace cssfilter::cli {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The whole of `path`, or of standard input when `path` is empty or "-".
-// Raises CommandFailure (exit 1) with the system's reason. The vector has
-// room for `spare` more bytes, so that the caller can append that many
-// without another allocation and copy.
-Bytes readInput(const std::string& path, std::size_t spare = 0);
+// The whole of `path`, or of standard input when `path` is empty or "-",
+// read once into memory of the command's own, so that a file that another
+// process changes meanwhile gives the bytes read, never a fault. Raises
+// CommandFailure (exit 74) with the system's reason. The vector begins with
+// `headroom` zero bytes in front of the input (room for a byte-order mark)
+// and has capacity for `spare` more bytes behind it, so that the caller can
+// add both without another allocation and copy.
+Bytes readInput(const std::string& path, std::size_t spare = 0, std::size_t headroom = 0);
 
-// A regular file mapped read-only, when the rest of its last page holds at
-// least `zeros` bytes: the kernel fills that rest with zeros, so the text
-// is terminated without a copy. Empty (and the caller reads the input with
-// readInput) for standard input, anything but a non-empty regular file, a
-// file that ends too near a page boundary, and any failure: readInput then
-// reports what went wrong. As with any mapped file, one that another
-// process cuts shorter while it is read ends the command with SIGBUS.
-class MappedInput {
-public:
-    MappedInput() = default;
-    MappedInput(const std::string& path, std::size_t zeros);
-    MappedInput(const MappedInput&) = delete;
-    MappedInput& operator=(const MappedInput&) = delete;
-    ~MappedInput();
-
-    explicit operator bool() const { return data_ != nullptr; }
-    // The file's bytes; `zeros` zero bytes follow them.
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t mapped_ = 0;
-};
+// "cannot ACTION 'PATH': REASON", the words of every failed file operation;
+// the reason is the system's (strerror).
+std::string fileFailureText(const std::string& action, const std::string& path, int error);
 
 // The name to show for an input in messages.
 std::string inputLabel(const std::string& path);
@@ -53,8 +36,8 @@ bool isStandardOutput(const std::string& path);
 // Writes all bytes to standard output; CommandFailure on a write error.
 void writeStandardOutput(const void* bytes, std::size_t count);
 
-// Raises CommandFailure (exit 1) when standard output is a terminal:
-// binary data is not shown there.
+// Raises CommandFailure (a usage error, 2) when standard output is a
+// terminal: binary data is not shown there.
 void refuseBinaryOnTerminal(const char* command);
 
 // Whether `path` is to be replaced through a temporary file: it does not
@@ -62,11 +45,16 @@ void refuseBinaryOnTerminal(const char* command);
 // written in place.
 bool isReplaceableFile(const std::string& path);
 
-// A file that replaces `path` (or the file a symbolic link `path` names)
-// when committed. Until then the bytes go to a
-// temporary file in the same folder, with the mode `path` has (or a new
-// file would get); if the object goes without commit(), the temporary file
-// is removed and `path` is untouched.
+// A file that replaces `path` when committed: a symbolic link is followed
+// to the file it names, which is replaced, dangling or not, and the link
+// stays. Until then the bytes go to a temporary file in that file's folder,
+// with the mode and, where the system lets the command, the owner and group
+// that the file has (or the mode a new file would get); if the object goes
+// without commit(), the temporary file is removed and `path` is untouched.
+// A file that may not be written (no write permission, or no write bit at
+// all in its mode, which root could override) is refused, not replaced.
+// The rename makes a new file: a hard link to the old one keeps the old
+// contents.
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::string path);
@@ -85,7 +73,6 @@ public:
 private:
     std::string label_;  // the path as given, for messages
     std::string path_;   // the file replaced: a symbolic link's target
-    std::string temporary_;
     int fd_ = -1;
     bool committed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/host/command_failure.h"
+#include "cli/host/general_failure.h"
 #include "cssfilter.h"
 #include "tools/hostblock/container_wrapper.h"
 #include "tools/hostblock/decode_error.h"
@@ -30,7 +31,7 @@ ImportedBlock::ImportedBlock(HGLOBAL handle, std::size_t usedBytes) : handle_(ha
     data_ = static_cast<const std::uint8_t*>(GlobalLock(handle_));
     if (data_ == nullptr) {
         GlobalFree(handle_);
-        throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
+        throw CommandFailure(kExitOutOfMemory, "cannot lock the block the filter returned");
     }
 }
 
@@ -50,13 +51,19 @@ HGLOBAL ImportedBlock::release() {
 // `text` (`size` bytes) ends in enough zero bytes for either kind of text.
 ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t /*size*/) {
     HostBlock result;
-    const std::uint16_t code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
-    if (code != 0) failConversion(Direction::Import, code);
+    std::uint16_t code = 0;
+    bool allocationFailed = false;
+    {
+        const AllocationWatch watch;
+        code = WF_Import(0, 0, reinterpret_cast<const char*>(text), result.receiver(), 0, 0);
+        allocationFailed = watch.allocationFailed();
+    }
+    if (code != 0) failImport(code, allocationFailed);
     const Bytes header = result.bytes(12);
-    if (header.size() < 12) throw CommandFailure(kExitInputOutput, "the filter returned a block without a header");
+    if (header.size() < 12) throw CommandFailure(kExitBadData, "the filter returned a block without a header");
     const std::uint32_t totalBytes = readU32At(header, 0);
     if (totalBytes < 12 || totalBytes > result.size()) {
-        throw CommandFailure(kExitInputOutput, "the filter returned a block whose totalBytes (" +
+        throw CommandFailure(kExitBadData, "the filter returned a block whose totalBytes (" +
                                                    std::to_string(totalBytes) + ") does not fit its " +
                                                    std::to_string(result.size()) + " bytes");
     }
@@ -78,17 +85,17 @@ Bytes asExportContainer(const Bytes& hostData) {
     try {
         return hostblock::wrapImporterBlock(hostData);
     } catch (const hostblock::DecodeError& e) {
-        throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
+        throw CommandFailure(kExitBadData, std::string("cannot wrap the importer block: ") + e.what());
     }
 }
 
 HostBlock::HostBlock(std::size_t size) : handle_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size)) {
-    if (handle_ == nullptr) throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
+    if (handle_ == nullptr) throw CommandFailure(kExitOutOfMemory, "out of memory for the host data block");
 }
 
 HostBlock::HostBlock(const Bytes& bytes) : HostBlock(bytes.size()) {
     void* data = GlobalLock(handle_);
-    if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+    if (data == nullptr) throw CommandFailure(kExitOutOfMemory, "cannot lock the host data block");
     if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
     GlobalUnlock(handle_);
 }
@@ -100,7 +107,7 @@ HostBlock::~HostBlock() {
 Bytes HostBlock::bytes(std::size_t count) const {
     const std::size_t size = GlobalSize(handle_);
     const auto* data = static_cast<const std::uint8_t*>(GlobalLock(handle_));
-    if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the block the filter returned");
+    if (data == nullptr) throw CommandFailure(kExitOutOfMemory, "cannot lock the block the filter returned");
     Bytes out(data, data + std::min(count, size));
     GlobalUnlock(handle_);
     return out;
@@ -112,15 +119,15 @@ HostBlock asExportContainer(ImportedBlock&& block) {
         const std::size_t importerBytes = block.size();
         HostBlock container(block.release());
         if (GlobalReAlloc(container.handle(), size, GMEM_MOVEABLE | GMEM_ZEROINIT) == nullptr) {
-            throw CommandFailure(kExitInputOutput, "out of memory for the host data block");
+            throw CommandFailure(kExitOutOfMemory, "out of memory for the host data block");
         }
         auto* data = static_cast<std::uint8_t*>(GlobalLock(container.handle()));
-        if (data == nullptr) throw CommandFailure(kExitInputOutput, "cannot lock the host data block");
+        if (data == nullptr) throw CommandFailure(kExitOutOfMemory, "cannot lock the host data block");
         hostblock::wrapImporterBlockInPlace(MutableBytes(data, size), importerBytes);
         GlobalUnlock(container.handle());
         return container;
     } catch (const hostblock::DecodeError& e) {
-        throw CommandFailure(kExitInputOutput, std::string("cannot wrap the importer block: ") + e.what());
+        throw CommandFailure(kExitBadData, std::string("cannot wrap the importer block: ") + e.what());
     }
 }
 
@@ -134,7 +141,7 @@ Bytes exportToMemory(const HostBlock& host) {
     const std::uint16_t code = WF_Export(host.handle(), memoryOutput(), result.receiver(), nullptr, &written);
     if (code != 0) failConversion(Direction::Export, code);
     if (result.handle() == nullptr || written >= result.size()) {
-        throw CommandFailure(kExitInputOutput, "the filter returned a text block that does not hold " +
+        throw CommandFailure(kExitBadData, "the filter returned a text block that does not hold " +
                                                    std::to_string(written) + " bytes and a zero byte");
     }
     return result.bytes(written);

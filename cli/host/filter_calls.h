@@ -66,7 +66,7 @@ private:
 ImportedBlock importCssBlock(Bytes cssText);
 inline constexpr std::size_t kImportSpareBytes = 3;
 // The same for a text whose `size` bytes are followed by kImportSpareBytes
-// zero bytes (a file mapped where its last page has room for them).
+// zero bytes (a file read behind room for its mark, cli/host/css_input.h).
 ImportedBlock importTerminatedCss(const std::uint8_t* text, std::size_t size);
 // The same, returning a copy of the importer block's used bytes.
 Bytes importCss(Bytes cssText);

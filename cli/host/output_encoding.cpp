@@ -23,13 +23,13 @@ std::string_view viewOf(const Bytes& bytes) {
 std::u16string unitsOfAnsi(std::string_view ansi) {
     if (ansi.empty()) return {};
     if (ansi.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw CommandFailure(kExitInputOutput, "the CSS text is too long to convert from the ANSI code page");
+        throw CommandFailure(kExitBadData, "the CSS text is too long to convert from the ANSI code page");
     }
     const int bytes = static_cast<int>(ansi.size());
     std::u16string units(ansi.size(), u'\0');
     const int written = MultiByteToWideChar(CP_ACP, 0, ansi.data(), bytes, reinterpret_cast<LPWSTR>(units.data()),
                                             static_cast<int>(units.size()));
-    if (written <= 0) throw CommandFailure(kExitInputOutput, "the CSS text cannot be read in the ANSI code page");
+    if (written <= 0) throw CommandFailure(kExitBadData, "the CSS text cannot be read in the ANSI code page");
     units.resize(static_cast<std::size_t>(written));
     return units;
 }

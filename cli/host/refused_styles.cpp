@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 #include "base/filter_error.h"
 #include "export/exported_styles.h"
@@ -32,8 +31,6 @@ std::optional<TableRecords> tableRecordsOf(ConstBytes container) {
         // Every record lies inside the container, so the offset fits.
         return TableRecords{static_cast<std::size_t>(firstRecordOffset(container, at)), std::move(records)};
     } catch (const FilterError&) {
-        return std::nullopt;
-    } catch (const std::out_of_range&) {
         return std::nullopt;
     }
 }

@@ -61,7 +61,7 @@ ExportResult exportRecords(const std::vector<ConstBytes>& records) {
         result.error = static_cast<unsigned>(failure.exitStatus());
         result.message = withoutPrefix(failure.what(), "export failed: ");
     } catch (const hostblock::DecodeError& failure) {
-        result.error = static_cast<unsigned>(kExitInputOutput);
+        result.error = static_cast<unsigned>(kExitBadData);
         result.message = std::string("cannot wrap the records for export: ") + failure.what();
     }
     return result;
@@ -69,7 +69,7 @@ ExportResult exportRecords(const std::vector<ConstBytes>& records) {
 
 ConstBytes recordOf(const Bytes& block, const hostblock::DecodedStyle& style) {
     if (!fitsIn(block.size(), style.offset, style.recordSize)) {
-        throw CommandFailure(kExitInputOutput, "the import returned a record that runs past its block");
+        throw CommandFailure(kExitBadData, "the import returned a record that runs past its block");
     }
     return ConstBytes(block).subspan(style.offset, style.recordSize);
 }
@@ -112,7 +112,7 @@ public:
         const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
         if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
             const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
-            throw CommandFailure(kExitInputOutput, "the import returned a block that cannot be read" + where);
+            throw CommandFailure(kExitBadData, "the import returned a block that cannot be read" + where);
         }
         end_.totalStyles = decoded.styles.size();
         listener_.source(source_, end_.totalStyles);

@@ -83,8 +83,8 @@ void PreviewPage::source(const SourceSheet& sheet, std::size_t totalStyles) {
              "</code> writes for it, each rendered on a sample of its own.</p></header>\n";
     html_ += "<noscript><p class=\"cut\">The styles are shown by the page\u2019s own script, which is off in this "
              "browser.</p></noscript>\n";
-    html_ += "<section id=\"summary\"><h2>What the reader kept</h2><p id=\"reader-tally\">" + text(tallyLine(sheet.tally())) +
-             " (as <code>cssfilter check</code> counts).</p>\n";
+    html_ += "<section id=\"summary\"><h2>What the reader kept</h2><p id=\"reader-tally\">" +
+             text(tallyLine(sheet.tally())) + " (as <code>cssfilter check</code> counts).</p>\n";
     if (maxStyles_ != 0 && maxStyles_ < totalStyles) {
         html_ += "<p class=\"cut\" id=\"cut-short\">This page shows the first " + std::to_string(maxStyles_) +
                  " of the " + std::to_string(totalStyles) + " styles (--max-styles " + std::to_string(maxStyles_) +

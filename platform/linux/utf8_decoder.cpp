@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/ascii_prefix.h"
+
 namespace cssfilter::utf8 {
 namespace {
 
@@ -56,8 +58,7 @@ public:
     }
     // The run of ASCII bytes from `at` on, a unit each; returns where it ends.
     std::size_t putAsciiRun(std::string_view bytes, std::size_t at) {
-        std::size_t end = at;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) < 0x80) ++end;
+        const std::size_t end = at + asciiPrefixLength(bytes.substr(at));
         if (out_ != nullptr) std::copy(bytes.data() + at, bytes.data() + end, out_ + count_);
         count_ += end - at;
         return end;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/invariant.h"
 #include "base/little_endian.h"
 
 namespace {
@@ -31,8 +32,9 @@ TEST(LittleEndian, OutOfSpanIsRefused) {
     EXPECT_FALSE(tryReadLE<std::uint32_t>(bytes, 1).has_value());
     EXPECT_FALSE(tryReadLE<std::uint16_t>(bytes, std::numeric_limits<std::size_t>::max()).has_value());
     EXPECT_TRUE(tryReadLE<std::uint32_t>(bytes, 0).has_value());
-    EXPECT_THROW(readU16(bytes, 3), std::out_of_range);
-    EXPECT_THROW(writeU32(bytes, 1, 0), std::out_of_range);
+    // Past the end of a span is a fault of the caller, not bad input.
+    EXPECT_THROW(readU16(bytes, 3), InvariantBroken);
+    EXPECT_THROW(writeU32(bytes, 1, 0), InvariantBroken);
     EXPECT_TRUE(fitsIn(4, 4, 0));
     EXPECT_FALSE(fitsIn(4, 5, 0));
     EXPECT_FALSE(fitsIn(4, 2, std::numeric_limits<std::size_t>::max()));

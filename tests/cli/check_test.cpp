@@ -40,7 +40,8 @@ TEST_F(CheckCommand, ListsEveryDroppedPieceWithLineColumnAndReasonThenASummary) 
               "a value\n"
               "<stdin>:7:1: selector without a block: \"dangling selector\": cut off by \";\" or by the end of the "
               "text\n"
-              "<stdin>: the reader keeps 3 rules (3 styles) and drops 4; of the 6 declarations written in the rules it keeps, 1 is kept whole, 1 in part, 4 dropped\n");
+              "<stdin>: the reader keeps 3 rules (3 styles) and drops 4; of the 6 declarations written in the rules it "
+              "keeps, 1 is kept whole, 1 in part, 4 dropped\n");
 }
 
 TEST_F(CheckCommand, NamesTheFileAndCountsLinesOfEveryEnding) {
@@ -50,7 +51,8 @@ TEST_F(CheckCommand, NamesTheFileAndCountsLinesOfEveryEnding) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string label = (dir / "sheet.css").string();
     EXPECT_EQ(r.out, label + ":4:3: unknown property: \"colour\": not a property the filter knows\n" + label +
-                         ": the reader keeps 2 rules (2 styles) and drops 0; of the 2 declarations written in the rules it keeps, 1 is kept whole, 0 in part, 1 dropped\n");
+                         ": the reader keeps 2 rules (2 styles) and drops 0; of the 2 declarations written in the "
+                         "rules it keeps, 1 is kept whole, 0 in part, 1 dropped\n");
 }
 
 // A declaration of which the reader keeps nothing is always reported, and
@@ -83,15 +85,22 @@ TEST_F(CheckCommand, ATextWithoutRulesFailsAsImportWould) {
     EXPECT_EQ(r.status, 9);
     EXPECT_EQ(r.out,
               "<stdin>:1:1: at-rule skipped: \"@media print \": at-rules and their blocks are not read\n"
-              "<stdin>: the reader keeps 0 rules (0 styles) and drops 1; of the 0 declarations written in the rules it keeps, 0 are kept whole, 0 in part, 0 dropped\n");
-    EXPECT_EQ(r.err, "cssfilter: check: <stdin>: no style rule is left (import fails with error 9)\n");
+              "<stdin>: the reader keeps 0 rules (0 styles) and drops 1; of the 0 declarations written in the "
+              "rules it keeps, 0 are kept whole, 0 in part, 0 dropped\n");
+    EXPECT_EQ(r.err,
+              "cssfilter: check: <stdin>: no style rule found (only comments, white space and at-rules) (import "
+              "fails with error 9)\n");
 
     const CommandResult html = runCommand({"check"}, "<HTML><body></body></HTML>");
     EXPECT_EQ(html.status, 9);
     EXPECT_EQ(html.out, "");
     EXPECT_EQ(html.err,
-              "cssfilter: check: <stdin>: the text is empty or begins with an HTML document (import fails with "
-              "error 9)\n");
+              "cssfilter: check: <stdin>: the text is an HTML document, not a style sheet (it begins with <!DOCTYPE "
+              "or <html) (import fails with error 9)\n");
+
+    const CommandResult empty = runCommand({"check"}, "\xEF\xBB\xBF");
+    EXPECT_EQ(empty.status, 9);
+    EXPECT_EQ(empty.err, "cssfilter: check: <stdin>: the text is empty (import fails with error 9)\n");
 }
 
 }  // namespace

@@ -73,20 +73,38 @@ void exchange(int inFd, int outFd, int errFd, const std::string& input, CommandR
 
 std::filesystem::path programPath() { return CSSFILTER_CLI_PATH; }
 
-CommandResult runCommand(const std::vector<std::string>& args, const std::string& input,
+namespace {
+
+// Starts `command` (a program and its arguments) with the file actions
+// given, which it destroys, and SIGPIPE, SIGINT, SIGTERM and SIGHUP at their
+// default action, as a shell starts a foreground job.
+pid_t spawn(const std::vector<std::string>& command, posix_spawn_file_actions_t& actions) {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaultSignals;
+    sigemptyset(&defaultSignals);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaultSignals, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) throw std::runtime_error("cannot start " + command.front());
+    return pid;
+}
+
+// Runs `command` as runCommand says.
+CommandResult runProgram(const std::vector<std::string>& command, const std::string& input,
                          const std::filesystem::path& workDir) {
     // A command that fails before it reads its input closes the pipe under
     // the input still being written: the write then fails (and is given up)
     // instead of ending the test program. The command itself keeps the
     // default action.
     std::signal(SIGPIPE, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaultSignals;
-    sigemptyset(&defaultSignals);
-    sigaddset(&defaultSignals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaultSignals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     Pipe in, out, err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,29 +112,50 @@ CommandResult runCommand(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_adddup2(&actions, out.write, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err.write, STDERR_FILENO);
     if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-
-    const std::string program = programPath().string();
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = spawn(command, actions);
     closeFd(in.read);
     closeFd(out.write);
     closeFd(err.write);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
     CommandResult result;
     exchange(in.write, out.read, err.read, input, result);
+    result.status = waitForCommand(pid);
+    return result;
+}
+
+}  // namespace
+
+CommandResult runCommand(const std::vector<std::string>& args, const std::string& input,
+                         const std::filesystem::path& workDir) {
+    std::vector<std::string> command = {programPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command, input, workDir);
+}
+
+CommandResult runLimitedCommand(const std::string& limit, const std::vector<std::string>& args,
+                                const std::string& input) {
+    std::vector<std::string> command = {"/bin/sh", "-c", "ulimit " + limit + " && exec \"$0\" \"$@\"",
+                                        programPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProgram(command, input, {});
+}
+
+pid_t startCommand(const std::vector<std::string>& args, const std::filesystem::path& logPath) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<std::string> command = {programPath().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    return spawn(command, actions);
+}
+
+int waitForCommand(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -25,6 +26,21 @@ std::filesystem::path programPath();
 // (which is then closed). The working directory is `workDir` when given.
 CommandResult runCommand(const std::vector<std::string>& args, const std::string& input = "",
                          const std::filesystem::path& workDir = {});
+
+// The same under a limit of the shell's `ulimit` ("-f 8" for a file-size
+// limit of 8 blocks of 512 bytes, "-v 40000" for 40000 KiB of memory).
+CommandResult runLimitedCommand(const std::string& limit, const std::vector<std::string>& args,
+                                const std::string& input = "");
+
+// Starts the program with `args` in the background, its standard input
+// from /dev/null and both outputs into `logPath`, with SIGINT, SIGTERM,
+// SIGHUP and SIGPIPE at their default action (as a shell starts a
+// foreground job); returns its process id.
+pid_t startCommand(const std::vector<std::string>& args, const std::filesystem::path& logPath);
+
+// Waits for a started program: its exit status; 128 + n when killed by
+// signal n.
+int waitForCommand(pid_t pid);
 
 // Tests that run the program derive from this: they skip when there is none.
 class CommandTest : public ::testing::Test {

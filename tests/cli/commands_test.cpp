@@ -305,6 +305,49 @@ TEST_F(Program, EveryCommandHasHelp) {
     EXPECT_NE(top.out.find("Subcommands:"), std::string::npos);
 }
 
+// Each command's help tells of its own options and output only: -o where
+// the command has it, the container kinds where it reads host data.
+TEST_F(Program, EachHelpDescribesItsOwnCommand) {
+    struct Help {
+        const char* command;
+        bool output;
+        bool hostData;
+    };
+    for (const Help help : {Help{"import", true, false}, Help{"export", true, true}, Help{"convert", true, false},
+                            Help{"dump", false, true}, Help{"check", false, false}, Help{"info", false, false},
+                            Help{"demo", false, false}, Help{"preview", true, false}}) {
+        SCOPED_TRACE(help.command);
+        const CommandResult r = runCommand({help.command, "--help"});
+        EXPECT_EQ(r.out.find("-o,--output") != std::string::npos, help.output) << r.out;
+        EXPECT_EQ(r.out.find("(-o)") != std::string::npos, help.output) << r.out;
+        EXPECT_EQ(r.out.find("headerBytes") != std::string::npos, help.hostData) << r.out;
+        EXPECT_NE(r.out.find("74 a file that cannot be read or written"), std::string::npos) << r.out;
+    }
+}
+
+using DemoCommand = CommandTest;
+
+TEST_F(DemoCommand, ReadsStandardInputWhenItBringsText) {
+    const CommandResult piped = runCommand({"demo"}, "p { color: red }\n");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out.rfind("cssfilter demo: <stdin> (17 bytes) through the filter and back\n", 0), 0u);
+    EXPECT_NE(piped.out.find("p {\r\n"), std::string::npos);
+
+    const CommandResult dash = runCommand({"demo", "-"}, "p { color: red }\n");
+    EXPECT_EQ(dash.out, piped.out);
+}
+
+// Nothing on standard input (an empty pipe, as a job runner may give):
+// the bundled example; "-" insists on standard input.
+TEST_F(DemoCommand, RunsTheBundledExampleWhenStandardInputBringsNothing) {
+    const CommandResult empty = runCommand({"demo"});
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out.rfind("cssfilter demo: examples/report.css (", 0), 0u);
+
+    const CommandResult insisted = runCommand({"demo", "-"});
+    EXPECT_EQ(insisted.status, 1);
+}
+
 TEST_F(Program, TellsItsVersion) {
     const CommandResult r = runCommand({"--version"});
     EXPECT_EQ(r.status, 0);

@@ -53,20 +53,19 @@ std::vector<FailureCase> failureCases() {
         {"ImportOfAnEmptyText", {"import"}, "", 1,
          "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read\n"},
         {"ImportOfAByteOrderMarkAlone", {"import"}, "\xFF\xFE", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: the text is empty\n"},
         {"ImportOfCommentsOnly", {"import"}, "/* nothing */  \n", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (only comments, white space "
+         "and at-rules)\n"},
         {"ImportOfAnHtmlDocument", {"import"}, "<!DOCTYPE html><style>p{}</style>", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: the text is an HTML document, not a style sheet "
+         "(it begins with <!DOCTYPE or <html)\n"},
         {"ImportOfAtRulesOnly", {"import"}, "@media print { p { color: red } }", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (only comments, white space "
+         "and at-rules)\n"},
         {"ConvertOfCommentsOnly", {"convert"}, "<!-- -->", 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document)\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (only comments, white space "
+         "and at-rules)\n"},
         {"ExportOfAVersionTooNew", {"export"}, containerWithVersion(2000), 10,
          "cssfilter: export failed: error 10: host style data version too new (above 1800)\n"},
         {"ExportOfAVersionTooOld", {"export"}, containerWithVersion(850), 1,
@@ -88,13 +87,13 @@ std::vector<FailureCase> failureCases() {
          "cssfilter: cannot wrap the importer block: byte 0: expected totalBytes between 12 and the data's 300 bytes, "
          "found 100000\n"},
         {"ImportOfUtf16WithoutAMarkAsAnsi", {"import", "--encoding", "ansi"}, std::string("p\0{\0}\0", 6), 9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document): at 1:2 a zero byte ends the text, and the 4 bytes after it are not read (the text looks "
+         "cssfilter: import failed: error 9: general failure: no style rule found (only comments, white space and "
+         "at-rules): at 1:2 a zero byte ends the text, and the 4 bytes after it are not read (the text looks "
          "like UTF-16 without a byte-order mark, which --encoding auto reads)\n"},
         {"ConvertOfATextCutShortByAZeroByte", {"convert"}, std::string("/* p { color: red } */\0p { color: red }", 40),
          9,
-         "cssfilter: import failed: error 9: general failure: no style rule found (an empty text, only comments and "
-         "at-rules, or an HTML document): at 1:23 a zero byte ends the text, and the 17 bytes after it are not read\n"},
+         "cssfilter: import failed: error 9: general failure: no style rule found (only comments, white space and "
+         "at-rules): at 1:23 a zero byte ends the text, and the 17 bytes after it are not read\n"},
         {"ImportOfATextBeginningWithAZeroByte", {"import"}, std::string("\0p { color: red }", 17), 1,
          "cssfilter: import failed: error 1: bad input data: the CSS text is empty or cannot be read: the text begins "
          "with a zero byte\n"},
@@ -102,15 +101,15 @@ std::vector<FailureCase> failureCases() {
          "cssfilter: check: <stdin>: the text begins with a zero byte (the text looks like UTF-16 without a "
          "byte-order mark, which --encoding auto reads) (import fails with error 1)\n"},
         {"AnUnknownEncoding", {"convert", "--encoding", "latin-1"}, "p { color: red }", 2,
-         "cssfilter: --encoding: latin-1 not in {auto,utf-8,utf-16,ansi}\nRun 'cssfilter --help' for the commands "
-         "and their options.\n"},
+         "cssfilter: --encoding: latin-1 not in {auto,utf-8,utf-16,ansi}\nRun 'cssfilter convert --help' for its "
+         "options.\n"},
         {"SkipRefusedOnImport", {"import", "--skip-refused"}, "p { color: red }", 2,
-         "cssfilter: The following argument was not expected: --skip-refused\nRun 'cssfilter --help' for the "
-         "commands and their options.\n"},
-        {"ReadingAMissingFile", {"import", "no-such-file.css"}, "", 1,
+         "cssfilter: The following argument was not expected: --skip-refused\nRun 'cssfilter import --help' for "
+         "its options.\n"},
+        {"ReadingAMissingFile", {"import", "no-such-file.css"}, "", 74,
          "cssfilter: cannot read 'no-such-file.css': No such file or directory\n"},
-        {"ReadingAFolder", {"check", "/"}, "", 1, "cssfilter: cannot read '/': Is a directory\n"},
-        {"WritingToAFullDevice", {"convert", "-o", "/dev/full"}, "p { color: red }", 1,
+        {"ReadingAFolder", {"check", "/"}, "", 74, "cssfilter: cannot read '/': Is a directory\n"},
+        {"WritingToAFullDevice", {"convert", "-o", "/dev/full"}, "p { color: red }", 74,
          "cssfilter: cannot write '/dev/full': No space left on device\n"},
         {"CheckOfAnEmptyText", {"check"}, "", 1,
          "cssfilter: check: <stdin>: the text is empty or cannot be read in the ANSI code page (import fails with "
@@ -120,14 +119,13 @@ std::vector<FailureCase> failureCases() {
         {"NoCommand", {}, "", 2,
          "cssfilter: A subcommand is required\nRun 'cssfilter --help' for the commands and their options.\n"},
         {"AnUnknownOption", {"dump", "--yaml"}, "", 2,
-         "cssfilter: The following argument was not expected: --yaml\nRun 'cssfilter --help' for the commands and "
-         "their options.\n"},
+         "cssfilter: The following argument was not expected: --yaml\nRun 'cssfilter dump --help' for its "
+         "options.\n"},
         {"TwoInputs", {"export", "a", "b"}, "", 2,
-         "cssfilter: The following argument was not expected: b\nRun 'cssfilter --help' for the commands and their "
+         "cssfilter: The following argument was not expected: b\nRun 'cssfilter export --help' for its "
          "options.\n"},
         {"OutputWithoutAName", {"import", "-o"}, "", 2,
-         "cssfilter: --output: 1 required OUT missing\nRun 'cssfilter --help' for the commands and their "
-         "options.\n"},
+         "cssfilter: --output: 1 required OUT missing\nRun 'cssfilter import --help' for its options.\n"},
     };
 }
 
@@ -178,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingCommandWithOutput,
                                            FailureWithOutput{"ExportOfAnAtInAName", "export",
                                                              containerWithStyleNamed(u"a@b")}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An import that runs out of memory fails with 9, as every unexpected
+// failure inside the filter does; the command says what happened. The
+// sanitizers reserve more address space than the limit leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(CommandTest, AnImportOutOfMemorySaysSo) {
+    std::string css;
+    for (int i = 0; css.size() < 8'000'000; ++i) {
+        css += ".c" + std::to_string(i) + " { color: #" + std::to_string(100000 + i % 900000) +
+               "; margin: 1pt 2pt 3pt 4pt; font: italic bold 12pt Arial; border: 1pt solid red }\n";
+    }
+    TempDir dir;
+    writeFile(dir / "in.css", css);
+    const CommandResult r =
+        runLimitedCommand("-v 40000", {"import", "-o", (dir / "out").string(), (dir / "in.css").string()});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_EQ(r.err,
+              "cssfilter: import failed: error 9: general failure: out of memory while the filter read the text\n");
+}
+#endif
 
 }  // namespace
 }  // namespace cssfilter_cli_test

@@ -1,54 +1,40 @@
 #include "host_data_fixtures.h"
 
-#include "base/little_endian.h"
+#include "hostdata/attribute_record.h"
+#include "hostdata/frame_record.h"
 
 namespace cssfilter_cli_test {
 namespace {
 
-using cssfilter::appendU32;
+namespace test_support = cssfilter::test_support;
+namespace Attr = cssfilter::AttributeRecord;
+namespace FrameMask = cssfilter::FrameRecord::FrameMask;
 
-Bytes head(std::uint32_t size, std::uint32_t type, std::uint32_t code, std::uint32_t valueType) {
-    Bytes out;
-    appendU32(out, size);
-    appendU32(out, type);
-    appendU32(out, code);
-    appendU32(out, valueType);
-    return out;
-}
+void appendTo(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
 }  // namespace
 
 Bytes importerBlockOf(const std::vector<StyleFields>& styles) {
-    Bytes records;
-    for (const StyleFields& style : styles) {
-        const Bytes record = cssfilter::test_support::buildStyleRecord(style);
-        records.insert(records.end(), record.begin(), record.end());
-    }
-    Bytes block;
-    appendU32(block, static_cast<std::uint32_t>(12 + records.size()));
-    appendU32(block, 12);
-    appendU32(block, static_cast<std::uint32_t>(styles.size()));
-    block.insert(block.end(), records.begin(), records.end());
-    return block;
+    std::vector<Bytes> records;
+    for (const StyleFields& style : styles) records.push_back(test_support::buildStyleRecord(style));
+    return test_support::buildImporterBlock(records);
 }
 
-Bytes exportContainerOf(const std::vector<StyleFields>& styles) { return cssfilter::test_support::hostBlockOf(styles); }
+Bytes exportContainerOf(const std::vector<StyleFields>& styles) { return test_support::hostBlockOf(styles); }
 
-Bytes attributeRecord(std::uint32_t type, std::uint32_t code) { return head(16, type, code, 0); }
+Bytes attributeRecord(std::uint32_t type, std::uint32_t code) {
+    return test_support::attributeBytes({Attr::kSizeNoValue, type, code, Attr::ValueNone, 0});
+}
 
 Bytes attributeRecord(std::uint32_t type, std::uint32_t code, std::int32_t value) {
-    Bytes out = head(20, type, code, 3);
-    appendU32(out, static_cast<std::uint32_t>(value));
-    return out;
+    return test_support::attributeBytes({Attr::kSizeInt, type, code, Attr::ValueInt32, value});
 }
 
 Bytes opacityRecord(std::uint32_t type, std::uint8_t value) {
-    Bytes out = head(17, type, 0, 17);
-    out.push_back(value);
-    return out;
+    return test_support::attributeBytes({Attr::kSizeByte, type, 0, Attr::ValueUInt8, value});
 }
 
-StyleFields strongStyle() { return cssfilter::test_support::strongCharacterStyle(); }
+StyleFields strongStyle() { return test_support::strongCharacterStyle(); }
 
 StyleFields framedCellStyle() {
     StyleFields style;
@@ -59,23 +45,20 @@ StyleFields framedCellStyle() {
     style.textColor = 0x000000FF;
     style.charMask = 0x80;
 
-    Bytes frame(84, 0);
-    cssfilter::writeU16(frame, 0, 20);        // left border 1pt
-    cssfilter::writeU16(frame, 6, 40);        // bottom border 2pt
-    cssfilter::writeU16(frame, 8, 30);        // left padding 1.5pt
-    cssfilter::writeU16(frame, 12, 30);       // right padding 1.5pt
-    cssfilter::writeU32(frame, 16, 0xEEEEEE);  // background
-    frame[20] = 1;               // middle
-    cssfilter::writeU32(frame, 32, 0x0000FF);  // left border red
-    cssfilter::writeU32(frame, 44, 0xFF0000);  // bottom border blue
-    cssfilter::writeU32(frame, 80, 0x1 | 0x8 | 0x10 | 0x40 | 0x100 | 0x800 | 0x1000 | 0x2000);
+    // Sides in the order left, top, right, bottom.
+    cssfilter::FrameFields frame;
+    frame.borderWidths = {20, 0, 0, 40};          // left 1pt, bottom 2pt
+    frame.padding = {30, 0, 30, 0};               // left and right 1.5pt
+    frame.frameBackColor = 0xEEEEEE;
+    frame.verticalAlign = 1;                      // middle
+    frame.borderColors = {0x0000FF, 0, 0, 0xFF0000};  // left red, bottom blue
+    frame.frameMask = FrameMask::BorderLeft | FrameMask::BorderBottom | FrameMask::PaddingLeft |
+                      FrameMask::PaddingRight | FrameMask::ColorLeft | FrameMask::ColorBottom |
+                      FrameMask::BackColor | FrameMask::VerticalAlign;
 
-    Bytes attributes = head(100, 1, 19, 0);
-    attributes.insert(attributes.end(), frame.begin(), frame.end());
-    const Bytes margin = attributeRecord(4, 4, 240);
-    attributes.insert(attributes.end(), margin.begin(), margin.end());
-    const Bytes opacity = opacityRecord(23, 128);
-    attributes.insert(attributes.end(), opacity.begin(), opacity.end());
+    Bytes attributes = test_support::framedDisplayBytes(Attr::DisplayTableCell, frame);
+    appendTo(attributes, attributeRecord(Attr::MarginLeft, Attr::UnitTwips, 240));
+    appendTo(attributes, opacityRecord(Attr::Opacity, 128));
     style.attributes = attributes;
     return style;
 }

@@ -79,7 +79,8 @@ void expectTheWordsOfCheck(const std::string& label, const std::string& css) {
     }
     EXPECT_GT(reasons, 0u) << label;
     const std::string tally = lines.back().substr(std::string("<stdin>: ").size());
-    EXPECT_EQ(cssfilter_test::unescapeHtml(between(preview.out, "<p id=\"reader-tally\">", " (as <code>")), tally) << label;
+    const std::string shownTally = between(preview.out, "<p id=\"reader-tally\">", " (as <code>");
+    EXPECT_EQ(cssfilter_test::unescapeHtml(shownTally), tally) << label;
 }
 
 TEST_F(PreviewCommand, SaysWhatTheReaderDroppedInTheWordsOfCheck) {

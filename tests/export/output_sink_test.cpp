@@ -1,6 +1,7 @@
 // The output of an export: memory blocks and files, the flush points of the
 // 8000-byte buffer, rules longer than its room, and what every failure
 // leaves behind (no stored block or count, no leaked block, host unlocked).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,6 +114,21 @@ TEST_F(ExportOutputTest, FileIsCutAtItsPositionAndTheTextFollows) {
     ASSERT_EQ(result.code, 0);
     EXPECT_EQ(result.contents, std::string(123, 'x') + expectedText(kTwoStyles));
     EXPECT_EQ(result.bytesWritten, 90u);
+}
+
+// An appending handle writes at the file's end whatever its position: the
+// text comes after what the file holds, none of which is cut.
+TEST_F(ExportOutputTest, AppendingFileKeepsWhatItHoldsAndTheTextFollows) {
+    TempFile file;
+    file.write("kept before the export\n");
+    file.seek(0);
+    const int flags = ::fcntl(file.descriptor(), F_GETFL);
+    ASSERT_EQ(::fcntl(file.descriptor(), F_SETFL, flags | O_APPEND), 0);
+    GlobalBlock host(hostBlockOf(kTwoStyles));
+    std::uint32_t count = 0;
+    ASSERT_EQ(WF_Export(host.handle(), file.handle(), nullptr, nullptr, &count), 0);
+    EXPECT_EQ(file.contents(), "kept before the export\n" + expectedText(kTwoStyles));
+    EXPECT_EQ(count, 90u);
 }
 
 TEST_F(ExportOutputTest, FileWithoutByteCount) {

@@ -3,9 +3,9 @@
 // converting it whole gives, whatever stands at the edges of the pieces.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "import/input_text.h"
@@ -26,8 +26,7 @@ std::string convertedWhole(const std::string& utf8) {
 
 std::string acquired(const std::string& utf8) {
     const std::string text = "\xEF\xBB\xBF" + utf8;
-    std::unique_ptr<char[]> narrowText;
-    return acquireInputText(text.c_str(), narrowText);
+    return acquireInputText(text.c_str()).text();
 }
 
 TEST(InputText, Utf8InPiecesGivesWhatTheWholeTextGives) {
@@ -66,6 +65,23 @@ TEST(InputText, Utf8AtTheEdgeOfAPiece) {
         utf8 += "\xF0\x9F\x98\x80\xE2\x82 { color: red }";
         EXPECT_EQ(acquired(utf8), convertedWhole(utf8)) << before;
     }
+}
+
+// A narrow text is read where the caller has it; a converted one is owned
+// by the result and stays where it is when the result moves.
+TEST(InputText, NarrowInPlaceConvertedOwned) {
+    const char narrow[] = "p { color: red }";
+    const InputText inPlace = acquireInputText(narrow);
+    EXPECT_EQ(inPlace.text(), narrow);
+    EXPECT_FALSE(inPlace.isConverted());
+
+    const char utf16[] = "\xFF\xFEp\0{\0}\0\0";
+    InputText converted = acquireInputText(utf16);
+    ASSERT_TRUE(converted.isConverted());
+    const char* const where = converted.text();
+    const InputText moved = std::move(converted);
+    EXPECT_EQ(moved.text(), where);
+    EXPECT_STREQ(moved.text(), "p{}");
 }
 
 }  // namespace

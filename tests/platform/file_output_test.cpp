@@ -1,8 +1,13 @@
 // WriteFile and SetEndOfFile on file descriptors.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -130,6 +135,72 @@ TEST_F(FileOutputTest, ForcedFailuresStartAfterTheGivenNumberOfSuccesses) {
     platform_testing::resetFileOutputFailures();
     EXPECT_TRUE(WriteFile(handleOf(fd_), "three", 5, &written, nullptr));
     EXPECT_EQ(contents(), "onethree");
+}
+
+TEST_F(FileOutputTest, AppendingDescriptorIsNotCutAndWritesAfterWhatItHolds) {
+    writeAll("0123456789");
+    const int appending = open(path_.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appending, 0);
+    EXPECT_TRUE(SetEndOfFile(handleOf(appending)));
+    EXPECT_EQ(contents(), "0123456789");
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(handleOf(appending), "ab", 2, &written, nullptr));
+    close(appending);
+    EXPECT_EQ(contents(), "0123456789ab");
+}
+
+TEST_F(FileOutputTest, FailuresLeaveTheSystemsReasonForGetLastError) {
+    SetLastError(0);
+    int reader = open(path_.c_str(), O_RDONLY);
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(handleOf(reader), "abc", 3, &written, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(EBADF));
+    close(reader);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_FALSE(SetEndOfFile(handleOf(ends[1])));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ESPIPE));
+    close(ends[0]);
+    close(ends[1]);
+    const int full = open("/dev/full", O_WRONLY);
+    if (full >= 0) {
+        EXPECT_FALSE(WriteFile(handleOf(full), "abc", 3, &written, nullptr));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOSPC));
+        close(full);
+    }
+}
+
+// Past the process's file-size limit a write raises SIGXFSZ, whose default
+// action would end the host. WriteFile fails with EFBIG instead, and leaves
+// the thread's signal mask and the process's disposition as they were.
+// Run in a child process, which alone gets the limit.
+TEST_F(FileOutputTest, WriteBeyondTheFileSizeLimitFailsWithoutASignal) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        const std::string text(3000, 'x');
+        DWORD written = 0;
+        if (!WriteFile(handleOf(fd_), text.data(), 3000, &written, nullptr)) _exit(11);
+        SetLastError(0);
+        const BOOL beyond = WriteFile(handleOf(fd_), text.data(), 3000, &written, nullptr);
+        if (beyond || GetLastError() != static_cast<DWORD>(EFBIG)) _exit(12);
+        sigset_t mask;
+        sigprocmask(SIG_SETMASK, nullptr, &mask);
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&mask, SIGXFSZ) || sigismember(&pending, SIGXFSZ)) _exit(13);
+        struct sigaction disposition {};
+        sigaction(SIGXFSZ, nullptr, &disposition);
+        _exit(disposition.sa_handler == SIG_DFL ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents().size(), 4096u);
 }
 
 }  // namespace

@@ -74,10 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "margin: 0",
                  "margin: 0pt 0pt 0pt 0pt",
                  {{"dropped",
-                   {"value rejected: margin-top: \"0\": not a value that margin-top accepts (a bare number is not a length)",
-                    "value rejected: margin-bottom: \"0\": not a value that margin-bottom accepts (a bare number is not a length)",
-                    "value rejected: margin-right: \"0\": not a value that margin-right accepts (a bare number is not a length)",
-                    "value rejected: margin-left: \"0\": not a value that margin-left accepts (a bare number is not a length)"}}},
+                   {"value rejected: margin-top: \"0\": not a value that margin-top accepts (a bare number is not a "
+                    "length)",
+                    "value rejected: margin-bottom: \"0\": not a value that margin-bottom accepts (a bare number is "
+                    "not a length)",
+                    "value rejected: margin-right: \"0\": not a value that margin-right accepts (a bare number is not "
+                    "a length)",
+                    "value rejected: margin-left: \"0\": not a value that margin-left accepts (a bare number is not a "
+                    "length)"}}},
                  {"margin: 0pt 0pt 0pt 0pt"}},
         DiffCase{"shorthand_split_and_joined_again_is_changed_even_with_equal_values",
                  "margin: 12pt",
