@@ -83,8 +83,7 @@ CommandRun definePreview(CLI::App& command) {
     addOutput(command, options->inOut.output, "the HTML page");
     addEncoding(command, options->inOut.encoding, kReadingEncoding);
     addCount(command, "--max-styles", options->maxStyles,
-             "show only the first N styles (the page says so); all by default. A run longer than a second shows "
-             "its progress on standard error when that is a terminal");
+             "show only the first N styles (the page says so); all by default");
     return [options] { return runPreview(*options); };
 }
 
