@@ -100,8 +100,14 @@ json expectedOf(const cli::PreviewReport& report) {
         for (const auto& fate : style.differences.declarations) {
             if (fate.outcome == Outcome::Kept) kept.push_back(fate.source->text);
         }
+        // The CSS shown under the specimens: as written, and as export writes it.
+        std::string written = style.name + " {\n";
+        for (const auto& declaration : style.original) written += "    " + declaration.text + ";\n";
+        json css = json::array({written + "}"});
+        if (style.hasRule) css.push_back(style.exportedText);
         styles.push_back({{"name", style.name}, {"record", style.record}, {"kind", kind},
-                          {"specimens", specimensOf(style)}, {"differences", differencesOf(style)}, {"kept", kept}});
+                          {"specimens", specimensOf(style)}, {"css", css}, {"differences", differencesOf(style)},
+                          {"kept", kept}});
     }
     const cli::PreviewCounts counts = report.counts();
     return {{"styles", styles},
@@ -186,6 +192,8 @@ constexpr const char* kCheckScript = R"(
         fail(`${label}: specimen ${f + 1} is cut (${inner.top}..${inner.bottom} in ${outer.top}..${outer.bottom})`);
       if (host.shadowRoot.querySelector('img, script, #injected')) fail(`${label}: specimen ${f + 1} holds markup of the input`);
     });
+    const css = [...section.querySelectorAll('pre.css')].map((pre) => pre.textContent);
+    if (!same(css, style.css)) fail(`${label}: the CSS shown is ${JSON.stringify(css)}, expected ${JSON.stringify(style.css)}`);
     const items = [...section.querySelectorAll('li.difference')];
     if (items.length !== style.differences.length) fail(`${label}: ${items.length} differences listed, expected ${style.differences.length}`);
     style.differences.forEach((want, d) => {
