@@ -2,6 +2,10 @@
  * cssfilter: moves paragraph and character styles between a word processor's
  * binary style records and CSS text.
  *
+ * Copyright (c) 2026 the cssfilter developers. Released under the MIT License:
+ * see LICENSE.
+ * SPDX-License-Identifier: MIT
+ *
  * The filter exports three functions:
  *   GetFilterInfo  tells which versions of host style data the filter reads;
  *   WF_Import      CSS text -> a new movable memory block of style records;
@@ -22,6 +26,19 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+/*
+ * The version of this header and of the library it declares, MAJOR.MINOR.PATCH.
+ * A new major version is the only one that may change the three exports, the
+ * host record layouts or the error codes; docs/abi.md says what each part
+ * promises. The build reads these lines (cmake/CssfilterVersion.cmake), so the
+ * library's file name, the packages, the DLL's version resource and
+ * `cssfilter --version` all carry this version.
+ */
+#define CSSFILTER_VERSION_MAJOR 1
+#define CSSFILTER_VERSION_MINOR 0
+#define CSSFILTER_VERSION_PATCH 0
+#define CSSFILTER_VERSION_STRING "1.0.0"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,7 +1,9 @@
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DC_COMPILER=... [-DSANITIZE=ON] [-DPKG_CONFIG=...]
 #     -P install_check.cmake
 #
-# Installs the build into a fresh prefix, checks the installed files, builds
+# Installs the build into a fresh prefix, checks the installed files (the
+# binaries stripped, the manual page the one the installed command's help
+# makes), builds
 # the minimal C host (examples/minimal_host) against the installed package
 # with find_package(cssfilter), and again with the flags of cssfilter.pc,
 # and runs both: they must give the same output, ending in the exported CSS.
@@ -17,11 +19,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefi
 include(GNUInstallDirs)
 set(command "")
 if(WITH_COMMAND)
-  set(command bin/cssfilter)
+  set(command bin/cssfilter ${CMAKE_INSTALL_MANDIR}/man1/cssfilter.1)
 endif()
 foreach(installed IN ITEMS
     ${command}
     include/cssfilter.h
+    ${CMAKE_INSTALL_DATAROOTDIR}/doc/cssfilter/LICENSE
     ${CMAKE_INSTALL_LIBDIR}/libcssfilter.so
     ${CMAKE_INSTALL_LIBDIR}/cmake/cssfilter/cssfilterConfig.cmake
     ${CMAKE_INSTALL_LIBDIR}/cmake/cssfilter/cssfilterConfigVersion.cmake
@@ -32,12 +35,33 @@ foreach(installed IN ITEMS
   endif()
 endforeach()
 
-# The installed command runs on its own.
+# The installed command runs on its own, and its help makes the installed
+# manual page.
 if(WITH_COMMAND)
   execute_process(COMMAND ${prefix}/bin/cssfilter --version OUTPUT_VARIABLE version COMMAND_ERROR_IS_FATAL ANY)
   if(NOT version MATCHES "^cssfilter [0-9]+\\.[0-9]+\\.[0-9]+")
     message(FATAL_ERROR "installed cssfilter --version said: ${version}")
   endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -DPROGRAM=${prefix}/bin/cssfilter -DOUTPUT=${WORK_DIR}/cssfilter.1
+                          -P ${SOURCE_DIR}/cmake/CssfilterManPage.cmake COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/cssfilter.1
+                          ${prefix}/${CMAKE_INSTALL_MANDIR}/man1/cssfilter.1 RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "the installed cssfilter.1 is not the page that the installed command's help makes")
+  endif()
+endif()
+
+# `cmake --install` strips, unless the build was told not to.
+if(STRIPPED AND READELF)
+  file(GLOB libraries ${prefix}/${CMAKE_INSTALL_LIBDIR}/libcssfilter.so.*.*)
+  foreach(binary IN LISTS libraries ITEMS ${prefix}/bin/cssfilter)
+    if(EXISTS ${binary})
+      execute_process(COMMAND ${READELF} --section-headers ${binary} OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+      if(sections MATCHES "\\.symtab|\\.debug_")
+        message(FATAL_ERROR "installed unstripped: ${binary}")
+      endif()
+    endif()
+  endforeach()
 endif()
 
 set(c_flags "-Wall -Wextra -Werror")

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cssfilter.h"
 #include "conformance/conformance_case.h"
 #include "conformance/transcript.h"
 #include "stack_balance.h"
@@ -251,9 +252,53 @@ void checkColorsSampledAtLoad(const std::string& dll, Report& report) {
     SetSysColors(1, &index, &before);
 }
 
+// Windows' own reader of version resources, which the file's properties
+// use, finds the version of cssfilter.h in numbers and in text, the
+// product and the licence notice.
+void checkVersionResource(const std::string& dll, Report& report) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(dll.c_str(), &ignored);
+    if (size == 0) {
+        report.fail("the DLL has a version resource", "GetFileVersionInfoSize: error " + std::to_string(GetLastError()));
+        return;
+    }
+    std::vector<std::uint8_t> info(size);
+    if (GetFileVersionInfoA(dll.c_str(), 0, size, info.data()) == 0) {
+        report.fail("the DLL's version resource is read", "GetFileVersionInfo: error " + std::to_string(GetLastError()));
+        return;
+    }
+    void* value = nullptr;
+    UINT length = 0;
+    const DWORD versionHigh = MAKELONG(CSSFILTER_VERSION_MINOR, CSSFILTER_VERSION_MAJOR);
+    const DWORD versionLow = MAKELONG(0, CSSFILTER_VERSION_PATCH);
+    if (VerQueryValueA(info.data(), "\\", &value, &length) == 0 || length < sizeof(VS_FIXEDFILEINFO)) {
+        report.fail("the version resource has its fixed part", "VerQueryValue of \\ failed");
+    } else {
+        const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+        report.check(fixed->dwFileVersionMS == versionHigh && fixed->dwFileVersionLS == versionLow &&
+                         fixed->dwProductVersionMS == versionHigh && fixed->dwProductVersionLS == versionLow,
+                     "the version resource's file and product version are " CSSFILTER_VERSION_STRING ".0",
+                     "file version " + hex32(fixed->dwFileVersionMS) + " " + hex32(fixed->dwFileVersionLS));
+    }
+    struct Text {
+        const char* name;
+        std::string expected;
+    };
+    for (const Text& text : {Text{"FileVersion", CSSFILTER_VERSION_STRING}, Text{"ProductVersion", CSSFILTER_VERSION_STRING},
+                             Text{"ProductName", "cssfilter"}, Text{"CompanyName", "the cssfilter developers"},
+                             Text{"LegalCopyright", "Copyright (c) 2026 the cssfilter developers. Released under the MIT License."}}) {
+        const std::string path = std::string("\\StringFileInfo\\040904B0\\") + text.name;
+        const bool found = VerQueryValueA(info.data(), path.c_str(), &value, &length) != 0 && length > 0;
+        const std::string got = found ? std::string(static_cast<const char*>(value)) : std::string();
+        report.check(got == text.expected, std::string("the version resource's ") + text.name + " is \"" + text.expected + "\"",
+                     found ? "it is \"" + got + "\"" : "there is none");
+    }
+}
+
 }  // namespace
 
 void runChecks(const HostOptions& options, Report& report) {
+    checkVersionResource(options.dll, report);
     HMODULE module = LoadLibraryA(options.dll.c_str());
     if (module == nullptr) {
         report.fail("LoadLibrary of " + options.dll, "error " + std::to_string(GetLastError()));
