@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "base/little_endian.h"
+#include "hostdata/importer_block.h"
+#include "hostdata/style_record.h"
 #include "cli/host/command_failure.h"
 #include "cli/host/css_text.h"
 #include "cli/host/filter_calls.h"
@@ -67,11 +69,39 @@ ExportResult exportRecords(const std::vector<ConstBytes>& records) {
     return result;
 }
 
-ConstBytes recordOf(const Bytes& block, const hostblock::DecodedStyle& style) {
-    if (!fitsIn(block.size(), style.offset, style.recordSize)) {
-        throw CommandFailure(kExitBadData, "the import returned a record that runs past its block");
+[[noreturn]] void failUnreadableBlock(const std::string& why) {
+    throw CommandFailure(kExitBadData, "the import returned a block that cannot be read: " + why);
+}
+
+// The records of an importer block, in order, each checked to lie in it.
+std::vector<ConstBytes> recordsOf(const Bytes& block) {
+    if (block.size() < ImporterBlock::kHeaderBytes) failUnreadableBlock("it is shorter than its header");
+    const std::uint32_t count = readU32(block, ImporterBlock::kRecordCount);
+    std::vector<ConstBytes> records;
+    std::size_t at = ImporterBlock::kHeaderBytes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t size = fitsIn(block.size(), at, 4) ? readU32(block, at + StyleRecord::kRecordSize) : 0;
+        if (size == 0 || !fitsIn(block.size(), at, size)) {
+            failUnreadableBlock("record " + std::to_string(i + 1) + " runs past its end");
+        }
+        records.push_back(ConstBytes(block).subspan(at, size));
+        at += size;
     }
-    return ConstBytes(block).subspan(style.offset, style.recordSize);
+    return records;
+}
+
+// One record decoded on its own, as the record numbered `index` (from 1):
+// decoding the whole block at once would hold every record's fields in
+// memory together.
+hostblock::DecodedStyle decodedRecord(ConstBytes record, std::size_t index) {
+    hostblock::DecodedBlock decoded = hostblock::decodeHostData(importerBlockOf({record}));
+    if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error || decoded.styles.size() != 1) {
+        failUnreadableBlock(decoded.error ? std::string(decoded.error->what())
+                                          : "record " + std::to_string(index) + " does not decode");
+    }
+    hostblock::DecodedStyle style = std::move(decoded.styles.front());
+    style.index = index;
+    return style;
 }
 
 StyleTrip tripOf(const hostblock::DecodedStyle& style) {
@@ -109,35 +139,30 @@ public:
         : source_(source), block_(block), limits_(limits), listener_(listener) {}
 
     void run() {
-        const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
-        if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
-            const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
-            throw CommandFailure(kExitBadData, "the import returned a block that cannot be read" + where);
-        }
-        end_.totalStyles = decoded.styles.size();
+        const std::vector<ConstBytes> records = recordsOf(block_);
+        end_.totalStyles = records.size();
         listener_.source(source_, end_.totalStyles);
-        convertWhole(decoded);
-        const std::size_t shown = limits_.maxStyles == 0 ? decoded.styles.size()
-                                                         : std::min(limits_.maxStyles, decoded.styles.size());
+        convertWhole(records);
+        const std::size_t shown =
+            limits_.maxStyles == 0 ? records.size() : std::min(limits_.maxStyles, records.size());
         for (std::size_t i = 0; i < shown; ++i) {
-            addStyle(decoded.styles[i]);
+            addStyle(decodedRecord(records[i], i + 1), records[i]);
             if (limits_.progress) limits_.progress(i + 1, shown);
         }
-        if (whole_ && shown == decoded.styles.size() && (!sameAsWhole_ || wholeOffset_ != whole_->size())) {
+        if (whole_ && shown == records.size() && (!sameAsWhole_ || wholeOffset_ != whole_->size())) {
             end_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
         }
         listener_.end(end_);
     }
 
 private:
-    void addStyle(const hostblock::DecodedStyle& decodedStyle) {
+    void addStyle(const hostblock::DecodedStyle& decodedStyle, ConstBytes record) {
         PreviewStyle style;
         style.record = decodedStyle.index;
         style.name = decodedStyle.name;
         style.trip = tripOf(decodedStyle);
         style.original = source_.declarationsOf(decodedStyle.name);
 
-        const ConstBytes record = recordOf(block_, decodedStyle);
         std::vector<ConstBytes> records;
         // A later style named [NORMAL] is exported behind the first one, as
         // among all the others; the first one alone is left out.
@@ -180,9 +205,7 @@ private:
 
     // The whole sheet is exported first; each style's own text is then
     // held against the part of it where that style stands.
-    void convertWhole(const hostblock::DecodedBlock& decoded) {
-        std::vector<ConstBytes> records;
-        for (const auto& style : decoded.styles) records.push_back(recordOf(block_, style));
+    void convertWhole(const std::vector<ConstBytes>& records) {
         ExportResult whole = exportRecords(records);
         if (whole.error != 0) {
             end_.convertFailure = "convert fails for the whole sheet: " + whole.message;
