@@ -10,9 +10,7 @@ namespace cssfilter {
 bool DeclarationEmitter::emitDeclaration(std::int16_t property, std::string_view value) {
     const std::string_view trimmed = trimRightView(value);
     if (!isValidValue(property, trimmed)) {
-        if (observer_ != nullptr) {
-            observer_->dropped(DroppedPiece{DropReason::ValueRejected, offset_, trimmed, property});
-        }
+        reportRejectedValue(property, trimmed);
         return false;
     }
     list_.push_back(CssFactory::current().createDeclaration(property, trimmed));
@@ -21,6 +19,11 @@ bool DeclarationEmitter::emitDeclaration(std::int16_t property, std::string_view
 
 bool DeclarationEmitter::emitDeclaration(std::string_view name, std::string_view value) {
     return emitDeclaration(propertyId(name), value);
+}
+
+void DeclarationEmitter::reportRejectedValue(std::int16_t property, std::string_view value) {
+    if (observer_ == nullptr) return;
+    observer_->dropped(DroppedPiece{DropReason::ValueRejected, offset_, trimRightView(value), property});
 }
 
 void DeclarationEmitter::reportUnusedWord(std::int16_t shorthand, std::string_view word) {

@@ -28,6 +28,9 @@ public:
 
     // A word of a shorthand value that the handler could not place.
     void reportUnusedWord(std::int16_t shorthand, std::string_view word);
+    // A value that a handler finds nothing to keep of, as emitDeclaration
+    // reports one the property refuses.
+    void reportRejectedValue(std::int16_t property, std::string_view value);
 
     ReaderObserver* observer() const { return observer_; }
     std::size_t offset() const { return offset_; }

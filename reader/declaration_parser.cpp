@@ -89,10 +89,13 @@ public:
             // Without an observer nothing is reported: the handlers then
             // skip making the reports, and read the value all the same.
             PairReports reports(*this, first, last);
+            const std::size_t before = list_.size();
             dispatchProperty(list_, property, name, value, observer_ != nullptr ? &reports : nullptr, 0);
+            tell(first, last, list_.size() - before, reports.count());
         } else if (!name.empty() || !value.empty()) {
             const std::string_view side = name.empty() ? trimRightView(value) : name;
             report(DroppedPiece{DropReason::IncompleteDeclaration, 0, side}, first, last);
+            tell(first, last, 0, 1);
         }
     }
 
@@ -103,13 +106,24 @@ private:
     public:
         PairReports(const PairSink& sink, std::size_t first, std::size_t last)
             : sink_(sink), first_(first), last_(last) {}
-        void dropped(const DroppedPiece& piece) override { sink_.report(piece, first_, last_); }
+        void dropped(const DroppedPiece& piece) override {
+            ++count_;
+            sink_.report(piece, first_, last_);
+        }
+        std::size_t count() const { return count_; }
 
     private:
         const PairSink& sink_;
         std::size_t first_;
         std::size_t last_;
+        std::size_t count_ = 0;
     };
+
+    // What became of the whole pair, after its drops.
+    void tell(std::size_t first, std::size_t last, std::size_t kept, std::size_t dropped) const {
+        if (observer_ == nullptr) return;
+        observer_->declarationRead(ReadDeclaration{sourceOffset(first, last), kept, dropped});
+    }
 
     void report(DroppedPiece piece, std::size_t first, std::size_t last) const {
         if (observer_ == nullptr) return;

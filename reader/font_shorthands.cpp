@@ -90,19 +90,32 @@ std::string_view familyCandidate(std::string_view text, std::size_t start, std::
     return text.substr(start + 1, close - start - 1);
 }
 
+// Where the text of `family`, a view into `text`, ends.
+std::size_t endOf(std::string_view text, std::string_view family) {
+    return static_cast<std::size_t>(family.data() - text.data()) + family.size();
+}
+
 }  // namespace
 
-void expandFontFamily(DeclarationEmitter& out, std::string_view value) { emitFirstFamily(out, value); }
+// Only the first family is read; when it is empty ("", Arial) nothing is,
+// and the value is reported as one the property does not accept.
+void expandFontFamily(DeclarationEmitter& out, std::string_view value) {
+    if (!emitFirstFamily(out, value)) out.reportRejectedValue(Property::FontFamily, value);
+}
 
 // Walks the words left to right. Keywords and sizes are emitted in lower
 // case; the first word that is neither starts the family, and later words
 // are still looked at for keywords and sizes (a trailing bold is a weight)
 // but never give a second family. The rest of a quoted family ("New",
-// "Roman'") fits nothing and is passed over.
+// "Roman'") fits nothing and is passed over; it is not reported, since it
+// is part of the family kept.
 void expandFont(DeclarationEmitter& out, std::string_view value) {
     std::string text(value);
     text.push_back(' ');
     bool familyDone = false;
+    // The rest of a quoted family ("New", "Roman'") belongs to the family
+    // kept: it fits nothing, but nothing of it is dropped.
+    std::size_t familyEnd = 0;
 
     std::size_t start = 0;
     std::size_t end = text.find(' ', start);
@@ -119,9 +132,12 @@ void expandFont(DeclarationEmitter& out, std::string_view value) {
                 if (emitFontSize(out, lower)) break;
                 if (!familyDone) {
                     familyDone = true;
-                    if (emitFirstFamily(out, family)) break;
+                    if (emitFirstFamily(out, family)) {
+                        familyEnd = endOf(text, family);
+                        break;
+                    }
                 }
-                out.reportUnusedWord(Property::Font, word);
+                if (start >= familyEnd) out.reportUnusedWord(Property::Font, word);
                 break;
         }
 

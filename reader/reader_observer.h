@@ -22,8 +22,9 @@ enum class DropReason {
                             // as collected, where its declaration starts
     IncompleteDeclaration,  // a declaration without ":" or with nothing kept on one side:
                             // the side that is there, where the declaration starts
-    ValueRejected,          // a value its property does not accept: the trimmed value,
-                            // where its declaration starts
+    ValueRejected,          // a value its property does not accept (a font-family list
+                            // whose first family is empty among them): the trimmed
+                            // value, where its declaration starts
     ShorthandWordUnused,    // a word of a shorthand value that fits no longhand: the word,
                             // where the shorthand's declaration starts
 };
@@ -37,10 +38,22 @@ struct DroppedPiece {
     std::int16_t property = -1;  // for declarations: the property id, -1 if none
 };
 
+// One declaration as written (a pair of a block, up to its ";"), once the
+// reader is done with it: every pair with something on either side of its
+// ":" is reported, after the drops it caused. A pair of which nothing is kept
+// has at least one drop.
+struct ReadDeclaration {
+    std::size_t offset;   // where it starts, as for its drops
+    std::size_t kept;     // the declarations it gave (a shorthand gives several)
+    std::size_t dropped;  // the drops reported for it
+};
+
 class ReaderObserver {
 public:
     virtual ~ReaderObserver() = default;
     virtual void dropped(const DroppedPiece& piece) = 0;
+    // Most listeners want only the drops.
+    virtual void declarationRead(const ReadDeclaration&) {}
 };
 
 }  // namespace cssfilter

@@ -1,6 +1,5 @@
-// The pieces of a style sheet that the reader drops, collected through its
-// observer and told for a person: where (line and column of the parsed
-// text) and why.
+// The pieces of a style sheet that the reader drops, and what it made of
+// each declaration as written, collected through its observer for `check`.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/preview/reader_tally.h"
 #include "reader/reader_observer.h"
 
 namespace cssfilter::cli {
@@ -19,28 +19,22 @@ struct Drop {
     std::int16_t property;
 };
 
-// Keeps a copy of every report (the reader's text is valid only during the
-// call).
+// Keeps a copy of every drop (the reader's text is valid only during the
+// call) and counts the declarations and the pieces dropped outside them.
 class DropCollector : public ReaderObserver {
 public:
     void dropped(const DroppedPiece& piece) override;
+    void declarationRead(const ReadDeclaration& declaration) override;
+
     // The reports in source order (reports of one offset in the order made).
     std::vector<Drop> inSourceOrder() const;
+    // The declarations and dropped rules counted; the caller adds the rules
+    // and styles kept.
+    const ReaderTally& tally() const { return tally_; }
 
 private:
     std::vector<Drop> drops_;
+    ReaderTally tally_;
 };
-
-// Which count of the summary a drop belongs to.
-enum class DropCategory { Rule, Declaration, ShorthandWord };
-DropCategory categoryOf(DropReason reason);
-
-// "unknown property", "value rejected", ...
-const char* reasonName(DropReason reason);
-
-// The rest of the line: what was dropped and why, e.g.
-// "color: 'bluish' is not a value that color accepts".
-std::string dropDetail(const Drop& drop);
-
 
 }  // namespace cssfilter::cli

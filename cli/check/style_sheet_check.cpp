@@ -17,6 +17,8 @@
 #include "cli/host/output_encoding.h"
 #include "cli/host/plain_text.h"
 #include "cli/host/refused_styles.h"
+#include "cli/preview/drop_words.h"
+#include "cli/preview/reader_tally.h"
 #include "cli/preview/source_sheet.h"
 #include "model/stylesheet.h"
 #include "reader/parse_style_sheet.h"
@@ -30,53 +32,29 @@ namespace {
 constexpr unsigned kBadInput = 1;
 constexpr unsigned kGeneralFailure = 9;
 
-struct Counts {
-    std::size_t rules = 0;
-    std::size_t styles = 0;
-    std::size_t declarations = 0;
-    std::size_t droppedRules = 0;
-    std::size_t droppedDeclarations = 0;
-    std::size_t unusedWords = 0;
-};
-
 // One line of the report before its "IN:LINE:COLUMN: " is put in front.
 struct Finding {
     std::size_t offset;  // in the parsed text
     std::string text;
 };
 
-Counts countKept(const Stylesheet& sheet) {
-    Counts counts;
+// The rules and styles the reader kept, beside what the collector counted.
+ReaderTally tallyOf(const Stylesheet& sheet, const DropCollector& collector) {
+    ReaderTally tally = collector.tally();
     std::set<std::string_view> names;
     for (const auto& rule : sheet.rules()) {
-        ++counts.rules;
-        counts.declarations += rule->declarations().size();
+        ++tally.rules;
         for (const auto& selector : rule->selectors()) names.insert(selector->text());
     }
-    counts.styles = names.size();
-    return counts;
+    tally.styles = names.size();
+    return tally;
 }
 
-std::string summaryLine(const std::string& label, const Counts& c) {
-    std::string line = label + ": " + plural(c.rules, "rule", "rules") + ", " + plural(c.styles, "style", "styles") +
-                       ", " + plural(c.declarations, "declaration", "declarations") + " kept; " +
-                       plural(c.droppedRules, "rule", "rules") + ", " +
-                       plural(c.droppedDeclarations, "declaration", "declarations");
-    if (c.unusedWords != 0) line += ", " + plural(c.unusedWords, "shorthand word", "shorthand words");
-    return line + " dropped\n";
-}
-
-void addDrops(const DropCollector& collector, CssEncoding encoding, Counts& counts, std::vector<Finding>& out) {
+void addDrops(const DropCollector& collector, CssEncoding encoding, std::vector<Finding>& out) {
     for (const Drop& drop : collector.inSourceOrder()) {
-        switch (categoryOf(drop.reason)) {
-            case DropCategory::Rule: ++counts.droppedRules; break;
-            case DropCategory::Declaration: ++counts.droppedDeclarations; break;
-            case DropCategory::ShorthandWord: ++counts.unusedWords; break;
-        }
         // The pieces are the filter's ANSI text.
-        const std::string detail = dropDetail(drop);
-        out.push_back({drop.offset, std::string(reasonName(drop.reason)) + ": " +
-                                        (encoding == CssEncoding::Ansi ? detail : utf8OfAnsi(detail))});
+        const std::string words = dropWords(drop.reason, drop.text, drop.property);
+        out.push_back({drop.offset, encoding == CssEncoding::Ansi ? words : utf8OfAnsi(words)});
     }
 }
 
@@ -97,7 +75,7 @@ std::vector<RefusedStyle> refusedStylesOf(ConstBytes input) {
 void addRefusedNames(ConstBytes input, const std::string& text, std::vector<Finding>& out) {
     const std::vector<RefusedStyle> refused = refusedStylesOf(input);
     if (refused.empty()) return;
-    const SourceSheet source = readSourceSheet(text);
+    const SourceSheet source(text);
     for (const RefusedStyle& style : refused) {
         const auto rules = source.rulesBySelector.find(style.name);
         const std::size_t offset = rules != source.rulesBySelector.end() && !rules->second.empty()
@@ -118,7 +96,7 @@ void addCutShort(const CssText& text, ConstBytes input, std::vector<Finding>& ou
 }
 
 std::string report(const std::string& label, const std::string& text, std::vector<Finding> findings,
-                   const Counts& counts) {
+                   const ReaderTally& tally) {
     // Drops come first among findings at one offset, as they were added.
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
@@ -129,7 +107,7 @@ std::string report(const std::string& label, const std::string& text, std::vecto
         out += label + ":" + std::to_string(where.line) + ":" + std::to_string(where.column) + ": " + finding.text +
                "\n";
     }
-    return out + summaryLine(label, counts);
+    return out + label + ": " + tallyLine(tally) + "\n";
 }
 
 }  // namespace
@@ -154,14 +132,14 @@ StyleSheetCheck checkStyleSheet(const std::string& label, ConstBytes input, CssE
         result.why = generalFailureMeaning(generalFailureOf(text, false));
         return result;
     }
-    Counts counts = countKept(sheet);
+    const ReaderTally tally = tallyOf(sheet, collector);
     std::vector<Finding> findings;
-    addDrops(collector, encoding, counts, findings);
-    if (counts.rules != 0) addRefusedNames(input, text.narrow, findings);
+    addDrops(collector, encoding, findings);
+    if (tally.rules != 0) addRefusedNames(input, text.narrow, findings);
     addCutShort(text, input, findings);
-    result.report = report(label, text.narrow, std::move(findings), counts);
-    result.rules = counts.rules;
-    if (counts.rules == 0) {
+    result.report = report(label, text.narrow, std::move(findings), tally);
+    result.rules = tally.rules;
+    if (tally.rules == 0) {
         result.importError = kGeneralFailure;
         result.why = generalFailureMeaning(GeneralFailure::NoStyleRule);
     }

@@ -23,6 +23,10 @@ void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what) {
         ->default_str("auto");
 }
 
+void addCount(CLI::App& command, const char* name, std::size_t& count, const char* what) {
+    command.add_option(name, count, what)->type_name("N")->check(CLI::NonNegativeNumber);
+}
+
 void addFlag(CLI::App& command, const char* name, bool& flag, const char* what) { command.add_flag(name, flag, what); }
 
 void addSkipRefused(CLI::App& command, bool& skipRefused) {

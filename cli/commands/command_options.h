@@ -4,6 +4,7 @@
 // includes it sets up and tears down the library's global validators.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -35,6 +36,9 @@ void addEncoding(CLI::App& command, CssEncoding& encoding, const char* what);
 
 // How the commands that read CSS text describe --encoding.
 extern const char* const kReadingEncoding;
+
+// An option such as --max-styles N that takes a count.
+void addCount(CLI::App& command, const char* name, std::size_t& count, const char* what);
 
 // A flag such as --json.
 void addFlag(CLI::App& command, const char* name, bool& flag, const char* what);

@@ -48,7 +48,8 @@ constexpr std::array kCommands = {
     Command{"preview", "an HTML page showing each style before and after the trip through the host", definePreview,
             kCssInput, false,
             "OUT (-o) is the page's file, replaced only when the preview succeeds; without -o the page goes to "
-            "standard output.",
+            "standard output. A run longer than a second shows how many styles are done on standard error, when "
+            "that is a terminal.",
             kImportCodes},
     Command{"lower", "modern CSS -> the CSS the filter reads: @media, nesting, var(), rem, calc() and more lowered",
             defineLower, kCssInput, false,

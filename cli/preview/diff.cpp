@@ -151,7 +151,7 @@ private:
         DeclarationFate fate{&source, Outcome::Dropped, {}};
         const std::vector<LonghandFate> longhands = longhandsOf(s);
         if (longhands.empty()) {
-            for (const ReaderDrop& drop : source.drops) addNote(fate.notes, readerDropText(drop));
+            for (const ReaderDrop& drop : source.drops) addNote(fate.notes, drop.words);
             if (fate.notes.empty()) fate.notes.push_back("the reader keeps nothing of it");
             return fate;
         }
@@ -160,6 +160,7 @@ private:
         if (allOverridden) {
             fate.outcome = Outcome::Overridden;
             for (const LonghandFate& longhand : longhands) addNote(fate.notes, overriddenNote(*longhand.kept));
+            for (const ReaderDrop& drop : source.drops) addNote(fate.notes, drop.words);
             return fate;
         }
         const bool anyArrived = std::any_of(longhands.begin(), longhands.end(), [](const LonghandFate& l) {
@@ -232,7 +233,7 @@ private:
             addNote(notes, (shorthand && partly ? joined(names) + " lost: " : "lost: ") + reason);
         }
         if (!overridden.empty()) addNote(notes, joined(overridden) + " overridden by a later declaration");
-        for (const ReaderDrop& drop : source.drops) addNote(notes, readerDropText(drop));
+        for (const ReaderDrop& drop : source.drops) addNote(notes, drop.words);
     }
 
     static std::string changeNote(std::int16_t property, std::string_view from, std::string_view part) {

@@ -76,6 +76,4 @@ std::string escape(std::string_view text) {
 
 std::string escapeHtmlText(std::string_view text) { return escape(text); }
 
-std::string escapeHtmlAttribute(std::string_view text) { return escape(text); }
-
 }  // namespace cssfilter::cli

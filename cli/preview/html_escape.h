@@ -1,8 +1,9 @@
-// Escaping for the preview page. Every text that comes from the input
-// (selector names, declarations, values, reader reports) goes through one
-// of these before it is part of the page.
+// Escaping for the preview page. Every text that comes from the input and
+// stands in the page's HTML (its title, the reader's reports outside any
+// style) goes through this; the styles themselves are data that the page's
+// script puts in as text.
 //
-// Both take UTF-8 and keep it as it is, except that characters HTML does
+// It takes UTF-8 and keeps it as it is, except that characters HTML does
 // not allow in a document (NUL and the other C0 controls but tab, line feed
 // and carriage return, DEL, and bytes that are not UTF-8) become U+FFFD, so
 // that what reaches the browser is what the page shows.
@@ -16,10 +17,5 @@ namespace cssfilter::cli {
 // For element content: & < > become character references (" and ' as
 // well, so that the result is also safe in a quoted attribute).
 std::string escapeHtmlText(std::string_view text);
-
-// For a double-quoted attribute value, srcdoc included: the same set.
-// A whole document escaped with this is one attribute value, whatever it
-// holds.
-std::string escapeHtmlAttribute(std::string_view text);
 
 }  // namespace cssfilter::cli

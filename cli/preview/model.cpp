@@ -1,9 +1,12 @@
 #include "cli/preview/model.h"
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
 #include "base/little_endian.h"
+#include "hostdata/importer_block.h"
+#include "hostdata/style_record.h"
 #include "cli/host/command_failure.h"
 #include "cli/host/css_text.h"
 #include "cli/host/filter_calls.h"
@@ -66,11 +69,39 @@ ExportResult exportRecords(const std::vector<ConstBytes>& records) {
     return result;
 }
 
-ConstBytes recordOf(const Bytes& block, const hostblock::DecodedStyle& style) {
-    if (!fitsIn(block.size(), style.offset, style.recordSize)) {
-        throw CommandFailure(kExitBadData, "the import returned a record that runs past its block");
+[[noreturn]] void failUnreadableBlock(const std::string& why) {
+    throw CommandFailure(kExitBadData, "the import returned a block that cannot be read: " + why);
+}
+
+// The records of an importer block, in order, each checked to lie in it.
+std::vector<ConstBytes> recordsOf(const Bytes& block) {
+    if (block.size() < ImporterBlock::kHeaderBytes) failUnreadableBlock("it is shorter than its header");
+    const std::uint32_t count = readU32(block, ImporterBlock::kRecordCount);
+    std::vector<ConstBytes> records;
+    std::size_t at = ImporterBlock::kHeaderBytes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t size = fitsIn(block.size(), at, 4) ? readU32(block, at + StyleRecord::kRecordSize) : 0;
+        if (size == 0 || !fitsIn(block.size(), at, size)) {
+            failUnreadableBlock("record " + std::to_string(i + 1) + " runs past its end");
+        }
+        records.push_back(ConstBytes(block).subspan(at, size));
+        at += size;
     }
-    return ConstBytes(block).subspan(style.offset, style.recordSize);
+    return records;
+}
+
+// One record decoded on its own, as the record numbered `index` (from 1):
+// decoding the whole block at once would hold every record's fields in
+// memory together.
+hostblock::DecodedStyle decodedRecord(ConstBytes record, std::size_t index) {
+    hostblock::DecodedBlock decoded = hostblock::decodeHostData(importerBlockOf({record}));
+    if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error || decoded.styles.size() != 1) {
+        failUnreadableBlock(decoded.error ? std::string(decoded.error->what())
+                                          : "record " + std::to_string(index) + " does not decode");
+    }
+    hostblock::DecodedStyle style = std::move(decoded.styles.front());
+    style.index = index;
+    return style;
 }
 
 StyleTrip tripOf(const hostblock::DecodedStyle& style) {
@@ -103,33 +134,35 @@ std::string whyNoRule(const hostblock::DecodedStyle& style, const StyleTrip& tri
 
 class PreviewBuilder {
 public:
-    PreviewBuilder(std::string title, std::string_view narrowText, const Bytes& block) : block_(block) {
-        report_.title = std::move(title);
-        report_.source = std::make_unique<const SourceSheet>(readSourceSheet(narrowText));
-    }
+    PreviewBuilder(const SourceSheet& source, const Bytes& block, const PreviewLimits& limits,
+                   PreviewListener& listener)
+        : source_(source), block_(block), limits_(limits), listener_(listener) {}
 
-    PreviewReport run() {
-        const hostblock::DecodedBlock decoded = hostblock::decodeHostData(block_);
-        if (decoded.kind != hostblock::HostDataKind::ImporterBlock || decoded.error) {
-            const std::string where = decoded.error ? ": " + std::string(decoded.error->what()) : "";
-            throw CommandFailure(kExitBadData, "the import returned a block that cannot be read" + where);
+    void run() {
+        const std::vector<ConstBytes> records = recordsOf(block_);
+        end_.totalStyles = records.size();
+        listener_.source(source_, end_.totalStyles);
+        convertWhole(records);
+        const std::size_t shown =
+            limits_.maxStyles == 0 ? records.size() : std::min(limits_.maxStyles, records.size());
+        for (std::size_t i = 0; i < shown; ++i) {
+            addStyle(decodedRecord(records[i], i + 1), records[i]);
+            if (limits_.progress) limits_.progress(i + 1, shown);
         }
-        std::string together;
-        for (const auto& style : decoded.styles) together += addStyle(style);
-        convertWhole(decoded, together);
-        return std::move(report_);
+        if (whole_ && shown == records.size() && (!sameAsWhole_ || wholeOffset_ != whole_->size())) {
+            end_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
+        }
+        listener_.end(end_);
     }
 
 private:
-    // Adds the style and returns the text export wrote for it alone.
-    std::string addStyle(const hostblock::DecodedStyle& decodedStyle) {
+    void addStyle(const hostblock::DecodedStyle& decodedStyle, ConstBytes record) {
         PreviewStyle style;
         style.record = decodedStyle.index;
         style.name = decodedStyle.name;
         style.trip = tripOf(decodedStyle);
-        style.original = report_.source->declarationsOf(decodedStyle.name);
+        style.original = source_.declarationsOf(decodedStyle.name);
 
-        const ConstBytes record = recordOf(block_, decodedStyle);
         std::vector<ConstBytes> records;
         // A later style named [NORMAL] is exported behind the first one, as
         // among all the others; the first one alone is left out.
@@ -147,18 +180,19 @@ private:
             takeRule(style, exported.text);
             if (!style.hasRule) style.trip.noCss = whyNoRule(decodedStyle, style.trip, firstNormal);
         }
-        style.differences = compareStyle(style.original, style.converted.declarations, style.trip);
-        report_.styles.push_back(std::move(style));
-        return exported.text;
+        style.differences = compareStyle(pointersTo(style.original), style.converted.declarations, style.trip);
+        compareWithWhole(exported.text);
+        end_.counts.count(style);
+        listener_.style(std::move(style));
     }
 
     void takeRule(PreviewStyle& style, const std::string& text) {
         ExportedCss css = readExportedCss(text);
         if (!css.unread.empty()) {
-            report_.remarks.push_back("the CSS export wrote for " + style.name + " is not in the expected layout");
+            end_.remarks.push_back("the CSS export wrote for " + style.name + " is not in the expected layout");
         }
         if (css.rules.size() > 1) {
-            report_.remarks.push_back("export wrote more than one rule for " + style.name + "; the first is shown");
+            end_.remarks.push_back("export wrote more than one rule for " + style.name + "; the first is shown");
         }
         style.exportedText = text;
         if (css.rules.empty()) return;
@@ -169,50 +203,87 @@ private:
         }
     }
 
-    void convertWhole(const hostblock::DecodedBlock& decoded, const std::string& together) {
-        std::vector<ConstBytes> records;
-        for (const auto& style : decoded.styles) records.push_back(recordOf(block_, style));
-        const ExportResult whole = exportRecords(records);
+    // The whole sheet is exported first; each style's own text is then
+    // held against the part of it where that style stands.
+    void convertWhole(const std::vector<ConstBytes>& records) {
+        ExportResult whole = exportRecords(records);
         if (whole.error != 0) {
-            report_.convertFailure = "convert fails for the whole sheet: " + whole.message;
-        } else if (whole.text != together) {
-            report_.remarks.push_back("the styles exported together give other CSS than each exported on its own");
+            end_.convertFailure = "convert fails for the whole sheet: " + whole.message;
+        } else {
+            whole_ = std::move(whole.text);
         }
     }
 
+    void compareWithWhole(const std::string& text) {
+        if (!whole_ || !sameAsWhole_) return;
+        sameAsWhole_ = whole_->compare(wholeOffset_, text.size(), text) == 0;
+        wholeOffset_ += text.size();
+    }
+
+    const SourceSheet& source_;
     const Bytes& block_;
-    PreviewReport report_;
+    const PreviewLimits& limits_;
+    PreviewListener& listener_;
+    PreviewEnd end_;
     std::optional<ConstBytes> firstNormalStyle_;
+    std::optional<std::string> whole_;  // what export writes for all styles together
+    std::size_t wholeOffset_ = 0;
+    bool sameAsWhole_ = true;
+};
+
+// Keeps every style: the report of a whole preview.
+class CollectingListener : public PreviewListener {
+public:
+    explicit CollectingListener(PreviewReport& report) : report_(report) {}
+    void source(const SourceSheet&, std::size_t) override {}
+    void style(PreviewStyle&& style) override { report_.styles.push_back(std::move(style)); }
+    void end(const PreviewEnd& end) override { report_.end = end; }
+
+private:
+    PreviewReport& report_;
 };
 
 }  // namespace
 
-PreviewCounts PreviewReport::counts() const {
-    PreviewCounts counts;
-    counts.styles = styles.size();
-    for (const PreviewStyle& style : styles) {
-        counts.kept += style.differences.count(Outcome::Kept);
-        counts.changed += style.differences.count(Outcome::Changed);
-        counts.dropped += style.differences.count(Outcome::Dropped);
-        counts.overridden += style.differences.count(Outcome::Overridden);
-        counts.added += style.differences.added.size();
-        counts.withoutCss += style.hasRule ? 0 : 1;
-        counts.failed += style.exportError != 0 ? 1 : 0;
-    }
-    return counts;
+void PreviewCounts::count(const PreviewStyle& style) {
+    ++styles;
+    kept += style.differences.count(Outcome::Kept);
+    changed += style.differences.count(Outcome::Changed);
+    dropped += style.differences.count(Outcome::Dropped);
+    overridden += style.differences.count(Outcome::Overridden);
+    added += style.differences.added.size();
+    withoutCss += style.hasRule ? 0 : 1;
+    failed += style.exportError != 0 ? 1 : 0;
 }
 
-PreviewReport previewOfImport(std::string title, std::string_view narrowText, const Bytes& importerBlock) {
-    return PreviewBuilder(std::move(title), narrowText, importerBlock).run();
+void walkPreview(std::string narrowText, const Bytes& importerBlock, const PreviewLimits& limits,
+                 PreviewListener& listener) {
+    const SourceSheet source(std::move(narrowText));
+    PreviewBuilder(source, importerBlock, limits, listener).run();
 }
 
-PreviewReport previewOfCss(std::string title, const Bytes& cssInput) {
-    const Bytes block = importCss(cssInput);
+ImportedCss importForPreview(const Bytes& cssInput) {
+    ImportedCss imported;
+    imported.block = importCss(cssInput);
     // The import read the text, so the code page could hold it.
-    const std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
-    const CssText* text = std::get_if<CssText>(&read);
-    const std::string_view narrow = text != nullptr ? std::string_view(text->narrow) : std::string_view();
-    return previewOfImport(std::move(title), narrow, block);
+    std::variant<CssText, UnreadableText> read = cssTextOf(cssInput);
+    if (CssText* text = std::get_if<CssText>(&read)) imported.narrow = std::move(text->narrow);
+    return imported;
+}
+
+PreviewReport previewOfImport(std::string title, std::string narrowText, const Bytes& importerBlock,
+                              const PreviewLimits& limits) {
+    PreviewReport report;
+    report.title = std::move(title);
+    report.source = std::make_unique<const SourceSheet>(std::move(narrowText));
+    CollectingListener collecting(report);
+    PreviewBuilder(*report.source, importerBlock, limits, collecting).run();
+    return report;
+}
+
+PreviewReport previewOfCss(std::string title, const Bytes& cssInput, const PreviewLimits& limits) {
+    ImportedCss imported = importForPreview(cssInput);
+    return previewOfImport(std::move(title), std::move(imported.narrow), imported.block, limits);
 }
 
 }  // namespace cssfilter::cli

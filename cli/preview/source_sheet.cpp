@@ -6,6 +6,7 @@
 #include "cli/host/line_index.h"
 #include "cli/host/output_encoding.h"
 #include "cli/host/plain_text.h"
+#include "cli/preview/drop_words.h"
 #include "model/rule.h"
 #include "model/stylesheet.h"
 #include "reader/declaration_parser.h"
@@ -19,38 +20,38 @@ namespace {
 // The reader's text is in the ANSI code page; everything kept here is UTF-8.
 std::string utf8(std::string_view ansi) { return utf8OfAnsi(ansi); }
 
-// The page numbers the lines of the text as its author's editor does.
-class Positions {
-public:
-    explicit Positions(std::string_view text) : lines_(text, LineBreaks::LineFeed) {}
-    SourcePosition at(std::size_t offset) const {
-        const LineIndex::Position where = lines_.at(offset);
-        return SourcePosition{offset, where.line, where.column};
-    }
-
-private:
-    LineIndex lines_;
-};
+// Lines are counted as `check` counts them.
+SourcePosition positionAt(const LineIndex& lines, std::size_t offset) {
+    const LineIndex::Position where = lines.at(offset);
+    return SourcePosition{offset, where.line, where.column};
+}
 
 // Copies the reports that `keep` selects (all without it) into whichever
-// list is collecting at the moment; none while no list is.
+// list is collecting at the moment; none while no list is. Counts the
+// declarations as the reader tells of them.
 class CollectingObserver : public ReaderObserver {
 public:
     using Filter = bool (*)(DropReason);
-    CollectingObserver(const Positions& positions, std::vector<ReaderDrop>* sink, Filter keep = nullptr)
-        : positions_(positions), sink_(sink), keep_(keep) {}
+    CollectingObserver(const LineIndex& lines, std::vector<ReaderDrop>* sink, Filter keep = nullptr)
+        : lines_(lines), sink_(sink), keep_(keep) {}
 
-    void collectInto(std::vector<ReaderDrop>* sink) { sink_ = sink; }
+    const ReaderTally& tally() const { return tally_; }
+    bool declarationRead() const { return tally_.declarations != 0; }
 
     void dropped(const DroppedPiece& piece) override {
         if (sink_ == nullptr || (keep_ != nullptr && !keep_(piece.reason))) return;
-        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, positions_.at(piece.offset)});
+        sink_->push_back(ReaderDrop{piece.reason, utf8(piece.text), piece.property, positionAt(lines_, piece.offset),
+                                    utf8(dropWords(piece.reason, piece.text, piece.property))});
+    }
+    void declarationRead(const ReadDeclaration& declaration) override {
+        tally_.countDeclaration(declaration.kept, declaration.dropped);
     }
 
 private:
-    const Positions& positions_;
+    const LineIndex& lines_;
     std::vector<ReaderDrop>* sink_;
     Filter keep_;
+    ReaderTally tally_;
 };
 
 // Ignores every report: the scanner keeps the source offsets of its tokens
@@ -60,21 +61,13 @@ public:
     void dropped(const DroppedPiece&) override {}
 };
 
-// The block of a rule as the scanner gathered it, with where its
-// characters and its prelude stand in the text.
-struct RuleBlock {
-    std::size_t preludeOffset = 0;
-    std::string body;
-    TokenOrigins origins;
-};
-
-// The blocks of the rules the reader keeps, in source order: each block
-// that follows a prelude, when neither is empty (an empty prelude has no
-// selectors, an empty block makes no rule).
-std::vector<RuleBlock> ruleBlocks(std::string_view text) {
+// Where the prelude of each rule the reader keeps starts, in source order:
+// each block that follows a prelude, when neither is empty (an empty
+// prelude has no selectors, an empty block makes no rule).
+std::vector<RulePlace> rulePlaces(std::string_view text) {
     IgnoringObserver ignoring;
     Scanner scanner(&ignoring);
-    std::vector<RuleBlock> blocks;
+    std::vector<RulePlace> preludes;
     bool preludeWaits = false;  // a prelude waits for its block
     std::size_t preludeOffset = 0;
     walkScanSteps(
@@ -85,19 +78,43 @@ std::vector<RuleBlock> ruleBlocks(std::string_view text) {
             preludeOffset = scanner.tokenOffset();
         },
         [&](ScanState) {
-            if (preludeWaits && !scanner.tokenText().empty()) {
-                blocks.push_back(RuleBlock{preludeOffset, std::string(scanner.tokenText()), scanner.tokenOrigins()});
-            }
+            if (preludeWaits && !scanner.tokenText().empty()) preludes.push_back({preludeOffset, scanner.cursor()});
             preludeWaits = false;
         });
-    return blocks;
+    return preludes;
+}
+
+// The block of a rule as the scanner gathers it, with where its characters
+// stand in the text.
+struct RuleBlock {
+    std::string body;
+    TokenOrigins origins;  // from `base` on
+    std::size_t base = 0;
+};
+
+// The block of the rule at `place`: the scan from its prelude is the scan
+// of the whole text, since nothing before a prelude's first kept character
+// leaves anything behind for it.
+RuleBlock ruleBlockAt(std::string_view text, const RulePlace& place) {
+    IgnoringObserver ignoring;
+    Scanner scanner(&ignoring);
+    RuleBlock block;
+    block.base = place.prelude;
+    if (!scanner.setInput(text.substr(place.prelude, place.blockEnd - place.prelude))) return block;
+    scanner.setScanState(ScanState::ReadingPrelude);
+    while (!scanner.atEnd() && scanner.scanState() != ScanState::ReadingRuleBlock) scanner.scanStep();
+    if (scanner.scanState() != ScanState::ReadingRuleBlock) return block;
+    scanner.scanStep();
+    block.body = scanner.tokenText();
+    block.origins = scanner.tokenOrigins();
+    return block;
 }
 
 // The block one declaration at a time: a block's pairs end at every ";",
 // so the declaration parser, given them one by one, gives its result for
 // the whole block piece by piece, each kept or dropped piece known to come
 // from one declaration.
-std::vector<SourceDeclaration> declarationsOf(const RuleBlock& block, const Positions& positions) {
+std::vector<SourceDeclaration> declarationsOfBlock(const RuleBlock& block, const LineIndex& lines) {
     std::vector<SourceDeclaration> declarations;
     const std::string_view body = block.body;
     std::size_t start = 0;
@@ -107,18 +124,21 @@ std::vector<SourceDeclaration> declarationsOf(const RuleBlock& block, const Posi
         const std::string_view piece(body.data() + start, end - start);
 
         TokenOrigins pieceOrigins;
-        for (std::size_t i = 0; i < piece.size(); ++i) pieceOrigins.note(i, block.origins.sourceOffset(start + i), 1);
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            pieceOrigins.note(i, block.base + block.origins.sourceOffset(start + i), 1);
+        }
 
         SourceDeclaration declaration;
-        CollectingObserver observer(positions, &declaration.drops);
+        CollectingObserver observer(lines, &declaration.drops);
         const auto list = parseDeclarationBlock(piece, &observer, &pieceOrigins);
         for (const auto& kept : *list) declaration.kept.push_back({kept->property, utf8(kept->value)});
+        declaration.read = observer.declarationRead();
 
         const std::string_view text =
             trimmed(piece.substr(0, semicolon == std::string::npos ? piece.size() : piece.size() - 1));
         const std::size_t textStart = static_cast<std::size_t>(text.data() - piece.data());
         declaration.text = utf8(text);
-        declaration.position = positions.at(pieceOrigins.sourceOffset(text.empty() ? 0 : textStart));
+        declaration.position = positionAt(lines, pieceOrigins.sourceOffset(text.empty() ? 0 : textStart));
         if (!text.empty() || !declaration.kept.empty() || !declaration.drops.empty()) {
             declarations.push_back(std::move(declaration));
         }
@@ -134,6 +154,13 @@ void indexRules(SourceSheet& sheet) {
             if (indexes.empty() || indexes.back() != i) indexes.push_back(i);
         }
     }
+}
+
+// The reader reads up to the first zero byte.
+std::string_view cutAtZero(std::string& text) {
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.erase(zero);
+    return text;
 }
 
 }  // namespace
@@ -167,43 +194,55 @@ std::string SourceDeclaration::valueText() const {
     return colon == std::string::npos ? std::string() : std::string(trimmed(std::string_view(text).substr(colon + 1)));
 }
 
-std::vector<const SourceDeclaration*> SourceSheet::declarationsOf(std::string_view selectorText) const {
-    std::vector<const SourceDeclaration*> declarations;
+std::vector<SourceDeclaration> SourceSheet::declarationsOfRule(std::size_t rule) const {
+    return declarationsOfBlock(ruleBlockAt(text_, places_.at(rule)), lines_);
+}
+
+std::vector<SourceDeclaration> SourceSheet::declarationsOf(std::string_view selectorText) const {
+    std::vector<SourceDeclaration> declarations;
     const auto found = rulesBySelector.find(selectorText);
     if (found == rulesBySelector.end()) return declarations;
     for (const std::size_t index : found->second) {
-        for (const auto& declaration : rules[index].declarations) declarations.push_back(&declaration);
+        for (SourceDeclaration& declaration : declarationsOfRule(index)) declarations.push_back(std::move(declaration));
     }
     return declarations;
 }
 
-SourceSheet readSourceSheet(std::string_view narrowText) {
-    const std::string_view text = narrowText.substr(0, std::min(narrowText.size(), narrowText.find('\0')));
-    const Positions positions(text);
-    SourceSheet sheet;
+std::vector<const SourceDeclaration*> pointersTo(const std::vector<SourceDeclaration>& declarations) {
+    std::vector<const SourceDeclaration*> pointers;
+    pointers.reserve(declarations.size());
+    for (const SourceDeclaration& declaration : declarations) pointers.push_back(&declaration);
+    return pointers;
+}
 
+SourceSheet::SourceSheet(std::string narrowText)
+    : text_(std::move(narrowText)), lines_(cutAtZero(text_)) {
     // The reader's own pass decides what is read, which rules it keeps and
-    // with which selectors, and reports what it drops outside declarations.
+    // with which selectors, reports what it drops outside declarations, and
+    // tells of every declaration.
     Stylesheet read;
-    CollectingObserver sheetDrops(positions, &sheet.sheetDrops, isDroppedOutsideDeclarations);
-    sheet.readable = parseStyleSheet(text, read, &sheetDrops) == ScanOutcome::Complete;
-    if (!sheet.readable) return sheet;
+    CollectingObserver observer(lines_, &sheetDrops, isDroppedOutsideDeclarations);
+    readable = parseStyleSheet(text_, read, &observer) == ScanOutcome::Complete;
+    if (!readable) return;
+    tally_ = observer.tally();
+    tally_.droppedRules = sheetDrops.size();
 
-    const std::vector<RuleBlock> blocks = ruleBlocks(text);
+    places_ = rulePlaces(text_);
     // Both walks follow the reader's scanner step for step.
-    if (blocks.size() != read.rules().size()) {
-        throw std::logic_error("the preview found " + std::to_string(blocks.size()) +
+    if (places_.size() != read.rules().size()) {
+        throw std::logic_error("the preview found " + std::to_string(places_.size()) +
                                " rule blocks where the reader kept " + std::to_string(read.rules().size()) + " rules");
     }
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    rules.reserve(places_.size());
+    for (std::size_t i = 0; i < places_.size(); ++i) {
         SourceRule rule;
-        rule.position = positions.at(blocks[i].preludeOffset);
+        rule.position = positionAt(lines_, places_[i].prelude);
         for (const auto& selector : read.rules()[i]->selectors()) rule.selectors.push_back(utf8(selector->text()));
-        rule.declarations = declarationsOf(blocks[i], positions);
-        sheet.rules.push_back(std::move(rule));
+        rules.push_back(std::move(rule));
     }
-    indexRules(sheet);
-    return sheet;
+    indexRules(*this);
+    tally_.rules = rules.size();
+    tally_.styles = rulesBySelector.size();
 }
 
 }  // namespace cssfilter::cli

@@ -6,12 +6,12 @@
 // Every text kept here is UTF-8 (the reader reads the ANSI code page);
 // offsets, lines and columns are those of the text the reader parsed.
 //
-// The reader reads the sheet itself: which rules it keeps, their selectors
-// and what it drops outside declarations come from its own pass. Its
-// scanner then gives the block of each rule with the places of its
-// characters, and its declaration parser reads each block one declaration
-// at a time, so that every kept or dropped piece is known to come from one
-// declaration.
+// The reader reads the sheet itself: which rules it keeps, their selectors,
+// what it drops outside declarations and how it reads each declaration come
+// from its own pass. When a rule's declarations are asked for, its scanner
+// gives the rule's block again with the places of its characters, and its
+// declaration parser reads the block one declaration at a time, so that
+// every kept or dropped piece is known to come from one declaration.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/host/line_index.h"
+#include "cli/preview/reader_tally.h"
 #include "reader/reader_observer.h"
 
 namespace cssfilter::cli {
@@ -38,6 +40,7 @@ struct ReaderDrop {
     std::string text;            // the piece as the reader kept it
     std::int16_t property = -1;  // for declarations: the property id, -1 if none
     SourcePosition position;
+    std::string words;           // why, as `check` says it (drop_words.h)
 };
 
 struct KeptDeclaration {
@@ -52,6 +55,9 @@ struct SourceDeclaration {
     SourcePosition position;
     std::vector<KeptDeclaration> kept;
     std::vector<ReaderDrop> drops;
+    // Whether the reader took it for a declaration (it has something on
+    // either side of a ":"); only those are counted.
+    bool read = false;
 
     // The property name in front of the first ":", in lower case, with the
     // characters the reader drops from names removed; empty if there is none.
@@ -63,10 +69,25 @@ struct SourceDeclaration {
 struct SourceRule {
     std::vector<std::string> selectors;  // the selector texts, as the importer names styles
     SourcePosition position;             // of the prelude
-    std::vector<SourceDeclaration> declarations;
 };
 
-struct SourceSheet {
+// Where a rule stands in the text: from the first character of its prelude
+// to just past its block.
+struct RulePlace {
+    std::size_t prelude;
+    std::size_t blockEnd;
+};
+
+// The sheet's rules and what the reader dropped outside them. A rule's
+// declarations are read again when they are asked for, so that a large
+// sheet never has all of them in memory at once.
+class SourceSheet {
+public:
+    // Reads `narrowText` (up to its first zero byte) as the reader does.
+    explicit SourceSheet(std::string narrowText);
+    SourceSheet(const SourceSheet&) = delete;
+    SourceSheet& operator=(const SourceSheet&) = delete;
+
     // The rules the reader keeps, in source order.
     std::vector<SourceRule> rules;
     // What the reader dropped outside any declaration: at-rules, preludes
@@ -75,20 +96,32 @@ struct SourceSheet {
     // False when the reader rejects the text as a whole (empty, or an HTML
     // document).
     bool readable = false;
-
-    // The declarations of every rule that has a selector with exactly this
-    // text, in source order: what the importer merges into one style.
-    std::vector<const SourceDeclaration*> declarationsOf(std::string_view selectorText) const;
-
     // Rule indexes by selector text, each rule once per text.
     std::map<std::string, std::vector<std::size_t>, std::less<>> rulesBySelector;
+
+    // The declarations of one rule, one by one as the reader reads them.
+    std::vector<SourceDeclaration> declarationsOfRule(std::size_t rule) const;
+    // The declarations of every rule that has a selector with exactly this
+    // text, in source order: what the importer merges into one style.
+    std::vector<SourceDeclaration> declarationsOf(std::string_view selectorText) const;
+
+    // What the reader kept, counted as `check` counts it.
+    const ReaderTally& tally() const { return tally_; }
+    // The text the reader parsed.
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+    LineIndex lines_;
+    ReaderTally tally_;
+    std::vector<RulePlace> places_;  // of each rule
 };
 
 // Whether the reader drops such a piece outside any declaration (an
 // at-rule, a prelude, a block) rather than a declaration or a part of one.
 bool isDroppedOutsideDeclarations(DropReason reason);
 
-// Reads `narrowText` (up to its first zero byte) as the reader does.
-SourceSheet readSourceSheet(std::string_view narrowText);
+// Pointers to the declarations, as the comparison of a style takes them.
+std::vector<const SourceDeclaration*> pointersTo(const std::vector<SourceDeclaration>& declarations);
 
 }  // namespace cssfilter::cli

@@ -62,24 +62,11 @@ constexpr std::array<std::int16_t, 4> kBorderWidths = {
     P::BorderTopWidth, P::BorderRightWidth, P::BorderBottomWidth, P::BorderLeftWidth,
 };
 
-// Properties that take a length, where a bare number is the usual mistake.
-constexpr std::array<std::int16_t, 22> kLengthProperties = {
-    P::MarginTop, P::MarginRight, P::MarginBottom, P::MarginLeft, P::PaddingTop, P::PaddingRight,
-    P::PaddingBottom, P::PaddingLeft, P::TextIndent, P::FontSize, P::Width, P::Height, P::Top, P::Right,
-    P::Bottom, P::Left, P::LetterSpacing, P::WordSpacing, P::BorderTopWidth, P::BorderRightWidth,
-    P::BorderBottomWidth, P::BorderLeftWidth,
-};
-
 std::string quotedText(std::string_view text) { return "\u201C" + std::string(text) + "\u201D"; }
 
 std::string nameOf(std::int16_t property) {
     const char* name = propertyName(property);
     return name != nullptr ? name : "a property";
-}
-
-bool isBareNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '-') text.remove_prefix(1);
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; });
 }
 
 std::string_view withoutQuotes(std::string_view text) {
@@ -105,39 +92,6 @@ std::string kindText(std::uint16_t kind) {
         case 1: return "paragraph style";
         case 2: return "character style";
         default: return "neither paragraph nor character style";
-    }
-}
-
-std::string readerDropText(const ReaderDrop& drop) {
-    switch (drop.reason) {
-        case DropReason::UnknownProperty:
-            return "the reader drops it: " + quotedText(drop.text) + " is not a property it knows";
-        case DropReason::IncompleteDeclaration:
-            return "the reader drops it: it needs a property, a \u201C:\u201D and a value";
-        case DropReason::ValueRejected: {
-            std::string text = "the reader drops it: " + nameOf(drop.property) + " does not accept " +
-                               quotedText(drop.text);
-            if (isOneOf(drop.property, kLengthProperties) && isBareNumber(drop.text)) {
-                text += " (a bare number is not a length)";
-            }
-            return text;
-        }
-        case DropReason::ShorthandWordUnused:
-            return "the reader drops the word " + quotedText(drop.text) + ": it fits no part of " +
-                   nameOf(drop.property);
-        default: return sheetDropText(drop);
-    }
-}
-
-std::string sheetDropText(const ReaderDrop& drop) {
-    switch (drop.reason) {
-        case DropReason::AtRuleSkipped: return "at-rule skipped: " + quotedText(drop.text);
-        case DropReason::PreludeDiscarded: return "text without a block, skipped: " + quotedText(drop.text);
-        case DropReason::BlockWithoutSelectors:
-            return "block without a selector, skipped: " + quotedText(drop.text);
-        case DropReason::EmptyBlock:
-            return "empty block: " + quotedText(drop.text) + " makes no style";
-        default: return readerDropText(drop);
     }
 }
 

@@ -1,5 +1,5 @@
-// The preview's sentences: why the reader dropped a piece, why a
-// declaration is lost on the trip, what a changed value has gone through,
+// The preview's sentences (why the reader dropped a piece is said in
+// drop_words.h, as `check` says it): why a declaration is lost on the trip, what a changed value has gone through,
 // and why export adds a declaration nobody wrote. Plain text (UTF-8 where it
 // quotes the input); the page escapes it.
 #pragma once
@@ -28,12 +28,6 @@ struct StyleTrip {
 
 // "paragraph style", "character style", "neither paragraph nor character".
 std::string kindText(std::uint16_t kind);
-
-// One reader report in words: "the reader drops it: ...".
-std::string readerDropText(const ReaderDrop& drop);
-
-// A piece dropped outside any declaration, in words.
-std::string sheetDropText(const ReaderDrop& drop);
 
 // Why a longhand the reader kept does not come back from export.
 std::string lostReason(std::int16_t property, const StyleTrip& trip);

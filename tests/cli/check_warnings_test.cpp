@@ -29,7 +29,8 @@ TEST_F(CheckWarnings, WarnsOfEveryStyleNameExportRefusesAndWhy) {
                   "<stdin>:2:8: unknown property: \"colour\": not a property the filter knows\n"
                   "<stdin>:4:1: style name refused by export: \"a/b\": it holds \"/\"" + kRefusedWhy +
                   "<stdin>:5:1: style name refused by export: \"p#nav\": it holds \"#\"" + kRefusedWhy +
-                  "<stdin>: 6 rules, 6 styles, 6 declarations kept; 0 rules, 1 declaration dropped\n");
+                  "<stdin>: the reader keeps 6 rules (6 styles) and drops 0; of the 7 declarations written in the "
+                  "rules it keeps, 6 are kept whole, 0 in part, 1 dropped\n");
 }
 
 TEST_F(CheckWarnings, TellsWhereAZeroByteCutsTheTextShort) {
@@ -38,10 +39,12 @@ TEST_F(CheckWarnings, TellsWhereAZeroByteCutsTheTextShort) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "<stdin>:2:19: text cut short: a zero byte ends the text here, and the 19 bytes after it are not read\n"
-              "<stdin>: 2 rules, 2 styles, 2 declarations kept; 0 rules, 0 declarations dropped\n");
+              "<stdin>: the reader keeps 2 rules (2 styles) and drops 0; of the 2 declarations written in the rules it "
+              "keeps, 2 are kept whole, 0 in part, 0 dropped\n");
     // Zeros at the end cut nothing off.
     EXPECT_EQ(runCommand({"check"}, std::string("p { color: red }\0\0\0", 19)).out,
-              "<stdin>: 1 rule, 1 style, 1 declaration kept; 0 rules, 0 declarations dropped\n");
+              "<stdin>: the reader keeps 1 rule (1 style) and drops 0; of the 1 declaration written in the rules it "
+              "keeps, 1 is kept whole, 0 in part, 0 dropped\n");
 }
 
 TEST_F(CheckWarnings, TellsWhereAZeroUnitCutsUtf16Short) {
@@ -52,7 +55,8 @@ TEST_F(CheckWarnings, TellsWhereAZeroUnitCutsUtf16Short) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "<stdin>:2:1: text cut short: a zero unit ends the text here, and the 6 bytes after it are not read\n"
-              "<stdin>: 1 rule, 1 style, 1 declaration kept; 0 rules, 0 declarations dropped\n");
+              "<stdin>: the reader keeps 1 rule (1 style) and drops 0; of the 1 declaration written in the rules it "
+              "keeps, 1 is kept whole, 0 in part, 0 dropped\n");
 }
 
 // Read as UTF-8, é is one character of the text the filter parses, and the
@@ -64,17 +68,20 @@ TEST_F(CheckWarnings, CountsColumnsInTheCharactersTheFilterReads) {
     const std::string asCharacters =
         "<stdin>:1:9: unknown property: \"colour\": not a property the filter knows\n"
         "<stdin>:1:22: value rejected: font-weight: \"gr\xC3\xA9s\": not a value that font-weight accepts\n"
-        "<stdin>: 1 rule, 1 style, 0 declarations kept; 0 rules, 2 declarations dropped\n";
+        "<stdin>: the reader keeps 1 rule (1 style) and drops 0; of the 2 declarations written in the rules it keeps, "
+        "0 are kept whole, 0 in part, 2 dropped\n";
     EXPECT_EQ(runCommand({"check"}, utf8).out, asCharacters);
     EXPECT_EQ(runCommand({"check"}, windows1252).out, asCharacters);
     EXPECT_EQ(runCommand({"check", "--encoding", "ansi"}, utf8).out,
               "<stdin>:1:10: unknown property: \"colour\": not a property the filter knows\n"
               "<stdin>:1:23: value rejected: font-weight: \"gr\xC3\xA9s\": not a value that font-weight accepts\n"
-              "<stdin>: 1 rule, 1 style, 0 declarations kept; 0 rules, 2 declarations dropped\n");
+              "<stdin>: the reader keeps 1 rule (1 style) and drops 0; of the 2 declarations written in the rules it "
+              "keeps, 0 are kept whole, 0 in part, 2 dropped\n");
     EXPECT_EQ(runCommand({"check", "--encoding", "ansi"}, windows1252).out,
               "<stdin>:1:9: unknown property: \"colour\": not a property the filter knows\n"
               "<stdin>:1:22: value rejected: font-weight: \"gr\xE9s\": not a value that font-weight accepts\n"
-              "<stdin>: 1 rule, 1 style, 0 declarations kept; 0 rules, 2 declarations dropped\n");
+              "<stdin>: the reader keeps 1 rule (1 style) and drops 0; of the 2 declarations written in the rules it "
+              "keeps, 0 are kept whole, 0 in part, 2 dropped\n");
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ TEST_F(LowerCommand, CheckListsWhatTheLoweringLeftOutThenReadsTheLoweredText) {
               "<stdin>:1:1: not lowered: \"@font-face\": @font-face is not read by the filter\n"
               "<stdin>:3:3: not lowered: \"box-sizing: border-box\": the filter reads no property box-sizing\n"
               "<stdin>: lowering: 1 rule written, 2 pieces left out\n"
-              "<stdin> (lowered): 1 rule, 1 style, 1 declaration kept; 0 rules, 0 declarations dropped\n");
+              "<stdin> (lowered): the reader keeps 1 rule (1 style) and drops 0; of the 1 declaration written in the "
+              "rules it keeps, 1 is kept whole, 0 in part, 0 dropped\n");
 }
 
 TEST_F(LowerCommand, PreviewWithLowerShowsTheLoweredStyles) {

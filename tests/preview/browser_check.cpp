@@ -14,9 +14,10 @@
 #include <string>
 
 #include "chromium.h"
+#include "support/html_text.h"
 #include "cli/host/file_io.h"
 #include "cli/preview/model.h"
-#include "cli/preview/specimen.h"
+#include "cli/preview/reader_tally.h"
 
 namespace cssfilter::preview_test {
 namespace {
@@ -43,24 +44,25 @@ std::string shellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-cli::SpecimenShape shapeOf(const cli::PreviewStyle& style) {
-    return style.trip.kind == 2 ? cli::SpecimenShape::CharacterRun : cli::SpecimenShape::Paragraph;
-}
-
-// The srcdoc documents the page must carry for the style, as the browser
-// reads them back out of the attribute.
-json framesOf(const cli::PreviewStyle& style) {
+// The declarations each specimen of the style must carry, as its style
+// attribute reads: as written, then (when export writes a rule) after the trip.
+json specimensOf(const cli::PreviewStyle& style) {
+    const auto attribute = [](const std::vector<std::string>& declarations) {
+        std::string text;
+        for (const auto& declaration : declarations) text += (text.empty() ? "" : " ") + declaration + ";";
+        return text;
+    };
     std::vector<std::string> original;
-    for (const auto* declaration : style.original) original.push_back(declaration->text);
-    json frames = json::array({cli::specimenDocument(shapeOf(style), original)});
+    for (const auto& declaration : style.original) original.push_back(declaration.text);
+    json specimens = json::array({attribute(original)});
     if (style.hasRule) {
         std::vector<std::string> converted;
         for (const auto& declaration : style.converted.declarations) {
             converted.push_back(cli::declarationText(declaration));
         }
-        frames.push_back(cli::specimenDocument(shapeOf(style), converted));
+        specimens.push_back(attribute(converted));
     }
-    return frames;
+    return specimens;
 }
 
 // Every difference item of the style, in page order: the missing CSS, then
@@ -98,8 +100,14 @@ json expectedOf(const cli::PreviewReport& report) {
         for (const auto& fate : style.differences.declarations) {
             if (fate.outcome == Outcome::Kept) kept.push_back(fate.source->text);
         }
-        styles.push_back({{"name", style.name}, {"kind", kind}, {"frames", framesOf(style)},
-                          {"differences", differencesOf(style)}, {"kept", kept}});
+        // The CSS shown under the specimens: as written, and as export writes it.
+        std::string written = style.name + " {\n";
+        for (const auto& declaration : style.original) written += "    " + declaration.text + ";\n";
+        json css = json::array({written + "}"});
+        if (style.hasRule) css.push_back(style.exportedText);
+        styles.push_back({{"name", style.name}, {"record", style.record}, {"kind", kind},
+                          {"specimens", specimensOf(style)}, {"css", css}, {"differences", differencesOf(style)},
+                          {"kept", kept}});
     }
     const cli::PreviewCounts counts = report.counts();
     return {{"styles", styles},
@@ -107,35 +115,85 @@ json expectedOf(const cli::PreviewReport& report) {
              {{"styles", counts.styles}, {"kept", counts.kept}, {"changed", counts.changed},
               {"dropped", counts.dropped}, {"overridden", counts.overridden}, {"added", counts.added},
               {"without-css", counts.withoutCss}}},
-            {"convertFails", !report.convertFailure.empty()},
-            {"sheetDrops", report.source->sheetDrops.size()}};
+            {"convertFails", !report.end.convertFailure.empty()},
+            {"sheetDrops", report.source->sheetDrops.size()},
+            {"readerTally", cli::tallyLine(report.source->tally())}};
 }
 
 // The checks, run by the browser on the page's DOM. They write their
 // verdict into pre#preview-check: "PASS ..." or "FAIL" and one line per
-// finding.
+// finding. Sections are filled as they come into view, so the checks
+// scroll and wait as a person would.
 constexpr const char* kCheckScript = R"(
-(function () {
+(async function () {
   const failures = [];
   const fail = (what) => failures.push(what);
   const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-  const sections = [...document.querySelectorAll('section.style')];
-  if (sections.length !== expected.styles.length)
-    fail(`page has ${sections.length} style sections, expected ${expected.styles.length}`);
-  expected.styles.forEach((style, i) => {
-    const section = sections[i];
-    if (!section) return;
+  // Timers, not animation frames: the browser's virtual time waits for timers.
+  const settle = async () => {
+    for (let k = 0; k < 4; ++k) await new Promise((r) => setTimeout(r, 50));
+  };
+  const api = window.cssfilterPreview;
+  if (!api) { fail('the page script did not run'); return failures; }
+
+  if (api.pages !== Math.max(1, Math.ceil(expected.styles.length / api.pageSize))) fail(`${api.pages} pages`);
+  if (api.pages > 1 && document.querySelectorAll('nav.pager button').length !== 2 * api.pages) fail('no button for every page');
+
+  // Sections are filled only once they come near the view.
+  const shown = [...document.querySelectorAll('section.style')];
+  if (shown.length !== Math.min(expected.styles.length, api.pageSize)) fail(`the first page has ${shown.length} sections`);
+  const last = shown[shown.length - 1];
+  if (last && last.getBoundingClientRect().top > innerHeight + 1000) {
+    if (last.dataset.rendered || last.querySelector('div.specimen')) fail('the last section was filled before it came into view');
+    last.scrollIntoView();
+    await settle();
+    if (!last.dataset.rendered || !last.querySelector('div.specimen')) fail('the last section was not filled when scrolled to');
+  } else if (expected.styles.length > 12) {
+    fail('the last section of a long page is already in view');
+  }
+
+  // The find box lists the style by its name; following the link shows it.
+  const target = expected.styles[expected.styles.length - 1];
+  const box = document.getElementById('find-style');
+  box.value = target.name;
+  box.dispatchEvent(new Event('input'));
+  const link = [...document.querySelectorAll('#matches a')].find((a) => a.textContent === target.name);
+  if (!link) {
+    fail(`the find box does not list ${JSON.stringify(target.name)}`);
+  } else {
+    window.scrollTo(0, 0);
+    link.click();
+    await settle();
+    const section = document.getElementById('style-' + target.record);
+    const top = section ? section.getBoundingClientRect().top : NaN;
+    if (!section || !(top > -2 && top < innerHeight) || !section.dataset.rendered) fail(`the link to ${JSON.stringify(target.name)} does not show its section (top ${top})`);
+  }
+
+  for (const [i, style] of expected.styles.entries()) {
     const label = `style ${i + 1} (${JSON.stringify(style.name)})`;
+    if (!api.jumpTo(style.record)) { fail(`${label}: no jump to it`); continue; }
+    await settle();
+    const section = document.getElementById('style-' + style.record);
+    if (!section) { fail(`${label}: no section`); continue; }
     if (section.dataset.styleName !== style.name) fail(`${label}: data-style-name is ${JSON.stringify(section.dataset.styleName)}`);
-    const shown = section.querySelector('.style-name');
-    if (!shown || shown.textContent !== style.name) fail(`${label}: the heading shows ${shown && JSON.stringify(shown.textContent)}`);
+    const name = section.querySelector('.style-name');
+    if (!name || name.textContent !== style.name) fail(`${label}: the heading shows ${name && JSON.stringify(name.textContent)}`);
     if (section.dataset.kind !== style.kind) fail(`${label}: kind ${section.dataset.kind}, expected ${style.kind}`);
-    const frames = [...section.querySelectorAll('iframe.specimen')];
-    if (frames.length !== style.frames.length) fail(`${label}: ${frames.length} specimens, expected ${style.frames.length}`);
-    frames.forEach((frame, f) => {
-      if (frame.getAttribute('sandbox') !== '') fail(`${label}: specimen ${f + 1} is not sandboxed`);
-      if (frame.getAttribute('srcdoc') !== style.frames[f]) fail(`${label}: specimen ${f + 1} holds another document`);
+    const specimens = [...section.querySelectorAll('div.specimen')];
+    if (specimens.length !== style.specimens.length) fail(`${label}: ${specimens.length} specimens, expected ${style.specimens.length}`);
+    specimens.forEach((host, f) => {
+      const styled = host.shadowRoot && host.shadowRoot.querySelector('.styled');
+      if (!styled) { fail(`${label}: specimen ${f + 1} has no styled element`); return; }
+      if (styled.getAttribute('style') !== style.specimens[f]) fail(`${label}: specimen ${f + 1} carries ${JSON.stringify(styled.getAttribute('style'))}`);
+      // The specimen grows to its content: nothing of the styled element is cut.
+      const outer = host.getBoundingClientRect();
+      const inner = styled.getBoundingClientRect();
+      if (inner.height > 0 && (inner.top < outer.top - 0.5 || inner.bottom > outer.bottom + 0.5))
+        fail(`${label}: specimen ${f + 1} is cut (${inner.top}..${inner.bottom} in ${outer.top}..${outer.bottom})`);
+      if (host.shadowRoot.querySelector('img, script, #injected')) fail(`${label}: specimen ${f + 1} holds markup of the input`);
     });
+    const css = [...section.querySelectorAll('pre.css')].map((pre) => pre.textContent);
+    if (!same(css, style.css)) fail(`${label}: the CSS shown is ${JSON.stringify(css)}, expected ${JSON.stringify(style.css)}`);
     const items = [...section.querySelectorAll('li.difference')];
     if (items.length !== style.differences.length) fail(`${label}: ${items.length} differences listed, expected ${style.differences.length}`);
     style.differences.forEach((want, d) => {
@@ -149,21 +207,25 @@ constexpr const char* kCheckScript = R"(
     });
     const kept = [...section.querySelectorAll('p.kept code')].map((c) => c.textContent);
     if (!same(kept, style.kept)) fail(`${label}: kept ${JSON.stringify(kept)}, expected ${JSON.stringify(style.kept)}`);
-  });
+  }
   for (const [key, value] of Object.entries(expected.counts)) {
     const number = document.querySelector(`#summary li[data-count="${key}"] .number`);
     if (!number || number.textContent !== String(value)) fail(`summary ${key}: ${number && number.textContent}, expected ${value}`);
   }
+  const tally = document.getElementById('reader-tally');
+  if (!tally || !tally.textContent.startsWith(expected.readerTally)) fail(`reader tally: ${tally && tally.textContent}`);
   const convert = document.querySelector('p.convert');
   if (!convert || (convert.dataset.convert === 'failed') !== expected.convertFails) fail('summary: convert result not shown');
   if (document.querySelectorAll('li.sheet-drop').length !== expected.sheetDrops) fail('summary: sheet drops not all listed');
-  if (document.querySelectorAll('script').length !== 1) fail('the page holds a script of its own');
+  if (document.querySelectorAll('script:not([type="application/json"])').length !== 2) fail('the page holds another script');
   if (document.getElementById('injected') || document.querySelector('img')) fail('input text became markup');
+  return failures;
+})().catch((error) => ['the checks failed: ' + error]).then((failures) => {
   const verdict = document.createElement('pre');
   verdict.id = 'preview-check';
-  verdict.textContent = failures.length ? 'FAIL\n' + failures.join('\n') : `PASS ${sections.length} styles`;
+  verdict.textContent = failures.length ? 'FAIL\n' + failures.join('\n') : `PASS ${expected.styles.length} styles`;
   document.body.appendChild(verdict);
-})();
+});
 )";
 
 std::string checkPage(const std::string& page, const json& expected) {
@@ -175,17 +237,6 @@ std::string checkPage(const std::string& page, const json& expected) {
     const std::size_t end = checked.rfind("</body>");
     checked.insert(end == std::string::npos ? checked.size() : end, script);
     return checked;
-}
-
-std::string unescapeHtml(std::string text) {
-    const std::pair<const char*, const char*> references[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
-    for (const auto& [reference, character] : references) {
-        for (std::size_t at = text.find(reference); at != std::string::npos; at = text.find(reference, at + 1)) {
-            text.replace(at, std::string_view(reference).size(), character);
-        }
-    }
-    return text;
 }
 
 // The preview of `css` made by the command, checked in the browser, and
@@ -211,7 +262,7 @@ void checkInBrowser(const fs::path& css, const std::string& name) {
     const std::size_t start = dom.output.find("<pre id=\"preview-check\">");
     ASSERT_NE(start, std::string::npos) << "the checks did not run; see " << dom.log;
     const std::size_t end = dom.output.find("</pre>", start);
-    const std::string verdict = unescapeHtml(dom.output.substr(start + 24, end - start - 24));
+    const std::string verdict = cssfilter_test::unescapeHtml(dom.output.substr(start + 24, end - start - 24));
     EXPECT_TRUE(verdict.starts_with("PASS")) << verdict;
 
     const fs::path png = kOutputDir / (name + ".png");
@@ -223,6 +274,20 @@ void checkInBrowser(const fs::path& css, const std::string& name) {
 
 TEST(PreviewInChromium, ShowsEveryStyleAndDifferenceOfTheBundledExample) {
     checkInBrowser(fs::path(CSSFILTER_SOURCE_DIR) / "examples" / "report.css", "report-preview");
+}
+
+// More styles than one page holds: the find box jumps to a style on the
+// last page, and every style is reached.
+TEST(PreviewInChromium, ShowsALongSheetPageByPage) {
+    fs::create_directories(kOutputDir);
+    const fs::path css = kOutputDir / "long-sheet.css";
+    std::string text;
+    for (int i = 1; i <= 230; ++i) {
+        text += "p.s" + std::to_string(i) + " { color: #" + std::to_string(100 + i % 900) + "; margin: " +
+                std::to_string(i % 7) + "pt 0; font-size: " + std::to_string(8 + i % 30) + "pt }\n";
+    }
+    writeFile(css, text);
+    checkInBrowser(css, "long-preview");
 }
 
 TEST(PreviewInChromium, KeepsHostileNamesAndValuesAsText) {

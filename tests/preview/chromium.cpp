@@ -45,7 +45,9 @@ HeadlessChromium::HeadlessChromium(std::string executable, std::string workDir)
 }
 
 BrowserRun HeadlessChromium::dumpDom(const std::string& htmlFile) const {
-    return run("--dump-dom " + shellQuoted(fileUrl(htmlFile)), fs::path(htmlFile).stem().string() + "-dump-dom");
+    // Virtual time lets the page's timers and frames run before the dump.
+    return run("--virtual-time-budget=60000 --dump-dom " + shellQuoted(fileUrl(htmlFile)),
+               fs::path(htmlFile).stem().string() + "-dump-dom");
 }
 
 BrowserRun HeadlessChromium::screenshot(const std::string& htmlFile, const std::string& pngFile, int width,

@@ -25,8 +25,8 @@ public:
     // named after the page, so that tests of different pages can run at once.
     HeadlessChromium(std::string executable, std::string workDir);
 
-    // The DOM of the page in `htmlFile` once it has loaded and its scripts
-    // have run, as HTML.
+    // The DOM of the page in `htmlFile` once it has loaded and its scripts,
+    // timers and animation frames have run, as HTML.
     BrowserRun dumpDom(const std::string& htmlFile) const;
 
     // A screenshot of the first `width` x `height` pixels of the page.

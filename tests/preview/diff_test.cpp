@@ -44,8 +44,9 @@ class StyleComparison : public testing::TestWithParam<DiffCase> {};
 
 TEST_P(StyleComparison, TellsEachDeclarationsFate) {
     const DiffCase& c = GetParam();
-    const SourceSheet sheet = readSourceSheet(std::string("s { ") + c.block + " }");
-    const StyleDifferences differences = compareStyle(sheet.declarationsOf("s"), exportedOf(c.exported), c.trip);
+    const SourceSheet sheet(std::string("s { ") + c.block + " }");
+    const std::vector<SourceDeclaration> declarations = sheet.declarationsOf("s");
+    const StyleDifferences differences = compareStyle(pointersTo(declarations), exportedOf(c.exported), c.trip);
 
     ASSERT_EQ(differences.declarations.size(), c.fates.size());
     for (std::size_t i = 0; i < c.fates.size(); ++i) {
@@ -73,10 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "margin: 0",
                  "margin: 0pt 0pt 0pt 0pt",
                  {{"dropped",
-                   {"the reader drops it: margin-top does not accept \u201C0\u201D (a bare number is not a length)",
-                    "the reader drops it: margin-bottom does not accept \u201C0\u201D (a bare number is not a length)",
-                    "the reader drops it: margin-right does not accept \u201C0\u201D (a bare number is not a length)",
-                    "the reader drops it: margin-left does not accept \u201C0\u201D (a bare number is not a length)"}}},
+                   {"value rejected: margin-top: \"0\": not a value that margin-top accepts (a bare number is not a "
+                    "length)",
+                    "value rejected: margin-bottom: \"0\": not a value that margin-bottom accepts (a bare number is "
+                    "not a length)",
+                    "value rejected: margin-right: \"0\": not a value that margin-right accepts (a bare number is not "
+                    "a length)",
+                    "value rejected: margin-left: \"0\": not a value that margin-left accepts (a bare number is not a "
+                    "length)"}}},
                  {"margin: 0pt 0pt 0pt 0pt"}},
         DiffCase{"shorthand_split_and_joined_again_is_changed_even_with_equal_values",
                  "margin: 12pt",
@@ -108,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"unknown_property_and_unused_property",
                  "colour: grey; letter-spacing: 2px",
                  "text-align: left",
-                 {{"dropped", {"the reader drops it: \u201Ccolour\u201D is not a property it knows"}},
+                 {{"dropped", {"unknown property: \"colour\": not a property the filter knows"}},
                   {"dropped", {"lost: the host\u2019s styles have no place for it"}}},
                  {"text-align: left"}},
         DiffCase{"border_shorthand_arrives_as_three_declarations_and_padding_is_added",
@@ -178,9 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DiffCase>& info) { return std::string(info.param.name); });
 
 TEST(StyleDifferencesCount, CountsEachOutcome) {
-    const SourceSheet sheet = readSourceSheet("s { color: red; color: blue; colour: x; font-style: italic }");
+    const SourceSheet sheet("s { color: red; color: blue; colour: x; font-style: italic }");
+    const std::vector<SourceDeclaration> declarations = sheet.declarationsOf("s");
     const StyleDifferences differences =
-        compareStyle(sheet.declarationsOf("s"), exportedOf("color: #0000FF; font-style: italic"), StyleTrip{});
+        compareStyle(pointersTo(declarations), exportedOf("color: #0000FF; font-style: italic"), StyleTrip{});
     EXPECT_EQ(differences.count(Outcome::Overridden), 1u);
     EXPECT_EQ(differences.count(Outcome::Changed), 1u);
     EXPECT_EQ(differences.count(Outcome::Dropped), 1u);

@@ -33,7 +33,7 @@ TEST(PreviewModel, ExportsEveryStyleOnItsOwnSoThatOneRefusedNameSparesTheOthers)
     ASSERT_TRUE(heading.hasRule);
     EXPECT_EQ(heading.converted.selector, "h1");
     EXPECT_EQ(heading.exportedText.substr(0, 5), "h1 {\r");
-    EXPECT_EQ(report.convertFailure, "convert fails for the whole sheet: error 11: a style name cannot be written as a "
+    EXPECT_EQ(report.end.convertFailure, "convert fails for the whole sheet: error 11: a style name cannot be written as a "
                                      "CSS selector");
     const PreviewCounts counts = report.counts();
     EXPECT_EQ(counts.failed, 1u);
@@ -49,8 +49,8 @@ TEST(PreviewModel, OnlyTheFirstNormalStyleIsLeftOut) {
     ASSERT_TRUE(report.styles[1].hasRule);
     EXPECT_EQ(report.styles[1].converted.selector, "[normal]");
     // Exported on their own, the styles give what they give together.
-    EXPECT_TRUE(report.remarks.empty());
-    EXPECT_TRUE(report.convertFailure.empty());
+    EXPECT_TRUE(report.end.remarks.empty());
+    EXPECT_TRUE(report.end.convertFailure.empty());
 }
 
 TEST(PreviewModel, SaysWhyAStyleGetsNoCss) {
@@ -94,7 +94,7 @@ TEST(PreviewModel, ReadsUtf16AsTheImportDoes) {
     EXPECT_EQ(fromUtf16.styles[0].name, "p.caf\xC3\xA9");
     EXPECT_EQ(fromUtf16.styles[0].name, fromNarrow.styles[0].name);
     ASSERT_EQ(fromUtf16.styles[0].original.size(), 1u);
-    EXPECT_EQ(fromUtf16.styles[0].original[0]->text, "color: red");
+    EXPECT_EQ(fromUtf16.styles[0].original[0].text, "color: red");
 }
 
 TEST(PreviewModel, FailsWithTheImportsCode) {
@@ -115,8 +115,8 @@ TEST(PreviewModel, TheBundledExampleGoesAllTheWay) {
     if (!in) GTEST_SKIP() << "no bundled example at " << example;
     const std::string css((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const PreviewReport report = previewOf(css);
-    EXPECT_TRUE(report.convertFailure.empty()) << report.convertFailure;
-    EXPECT_TRUE(report.remarks.empty());
+    EXPECT_TRUE(report.end.convertFailure.empty()) << report.end.convertFailure;
+    EXPECT_TRUE(report.end.remarks.empty());
     ASSERT_FALSE(report.styles.empty());
     for (const PreviewStyle& style : report.styles) {
         EXPECT_FALSE(style.original.empty()) << style.name;

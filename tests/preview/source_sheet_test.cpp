@@ -28,7 +28,11 @@ public:
         reports.emplace_back(static_cast<int>(piece.reason), piece.offset, utf8OfAnsi(piece.text),
                              piece.property);
     }
+    void declarationRead(const ReadDeclaration& declaration) override {
+        tally.countDeclaration(declaration.kept, declaration.dropped);
+    }
     std::vector<Report> reports;
+    ReaderTally tally;
 };
 
 std::vector<Report> sorted(std::vector<Report> reports) {
@@ -41,11 +45,12 @@ void expectSameAsTheReader(const std::string& text) {
     Stylesheet sheet;
     Recorder recorder;
     const ScanOutcome outcome = parseStyleSheet(text, sheet, &recorder);
-    const SourceSheet source = readSourceSheet(text);
+    const SourceSheet source(text);
     ASSERT_EQ(source.readable, outcome == ScanOutcome::Complete);
     ASSERT_EQ(source.rules.size(), sheet.rules().size());
 
     std::vector<Report> drops;
+    ReaderTally ruleByRule;  // the declarations counted as read one at a time
     const auto note = [&drops](const ReaderDrop& d) {
         drops.emplace_back(static_cast<int>(d.reason), d.position.offset, d.text, d.property);
     };
@@ -58,14 +63,23 @@ void expectSameAsTheReader(const std::string& text) {
 
         std::vector<std::pair<int, std::string>> kept;
         std::vector<std::pair<int, std::string>> expected;
-        for (const auto& declaration : source.rules[r].declarations) {
+        for (const auto& declaration : source.declarationsOfRule(r)) {
             for (const auto& k : declaration.kept) kept.emplace_back(k.property, k.value);
             for (const ReaderDrop& drop : declaration.drops) note(drop);
+            if (declaration.read) ruleByRule.countDeclaration(declaration.kept.size(), declaration.drops.size());
         }
         for (const auto& d : rule.declarations()) expected.emplace_back(d->property, utf8OfAnsi(d->value));
         EXPECT_EQ(kept, expected) << "rule " << r;
     }
     EXPECT_EQ(sorted(drops), sorted(recorder.reports));
+    // The counts are the reader's, whichever way the declarations are read.
+    const auto counted = [](const ReaderTally& t) {
+        return std::vector<std::size_t>{t.declarations, t.keptWhole, t.keptInPart, t.dropped};
+    };
+    if (source.readable) {
+        EXPECT_EQ(counted(source.tally()), counted(recorder.tally));
+        EXPECT_EQ(counted(ruleByRule), counted(recorder.tally));
+    }
 }
 
 TEST(SourceSheet, ReadsLikeTheReaderPieceByPiece) {
@@ -112,16 +126,16 @@ TEST(SourceSheet, ReadsEveryCorpusFileLikeTheReader) {
 }
 
 TEST(SourceSheet, RejectsWhatTheReaderRejects) {
-    EXPECT_FALSE(readSourceSheet("").readable);
-    EXPECT_FALSE(readSourceSheet("<HTML><style>p{color:red}</style>").readable);
-    EXPECT_FALSE(readSourceSheet("<!DOCTYPE html>").readable);
-    EXPECT_TRUE(readSourceSheet(" <html>").readable);
+    EXPECT_FALSE(SourceSheet("").readable);
+    EXPECT_FALSE(SourceSheet("<HTML><style>p{color:red}</style>").readable);
+    EXPECT_FALSE(SourceSheet("<!DOCTYPE html>").readable);
+    EXPECT_TRUE(SourceSheet(" <html>").readable);
 }
 
 TEST(SourceSheet, KeepsEachDeclarationAsWrittenWithItsPlace) {
-    const SourceSheet sheet = readSourceSheet("p {\n  color: /* red? */ red;\n\tmargin : 0 ;\n  colour: x\n}\n");
+    const SourceSheet sheet("p {\n  color: /* red? */ red;\n\tmargin : 0 ;\n  colour: x\n}\n");
     ASSERT_EQ(sheet.rules.size(), 1u);
-    const auto& declarations = sheet.rules[0].declarations;
+    const auto declarations = sheet.declarationsOfRule(0);
     ASSERT_EQ(declarations.size(), 3u);
 
     EXPECT_EQ(declarations[0].text, "color:  red");  // the comment is gone, its blanks stay
@@ -142,17 +156,17 @@ TEST(SourceSheet, KeepsEachDeclarationAsWrittenWithItsPlace) {
 }
 
 TEST(SourceSheet, GathersTheRulesOfOneSelectorOnceEach) {
-    const SourceSheet sheet = readSourceSheet("h1, h1 { color: red } h2 { color: blue } h1 { margin-top: 1pt }");
+    const SourceSheet sheet("h1, h1 { color: red } h2 { color: blue } h1 { margin-top: 1pt }");
     const auto declarations = sheet.declarationsOf("h1");
     ASSERT_EQ(declarations.size(), 2u);
-    EXPECT_EQ(declarations[0]->text, "color: red");
-    EXPECT_EQ(declarations[1]->text, "margin-top: 1pt");
+    EXPECT_EQ(declarations[0].text, "color: red");
+    EXPECT_EQ(declarations[1].text, "margin-top: 1pt");
     EXPECT_TRUE(sheet.declarationsOf("h3").empty());
     EXPECT_TRUE(sheet.declarationsOf("H1").empty());  // names match byte for byte
 }
 
 TEST(SourceSheet, TellsWhatItDropsOutsideDeclarations) {
-    const SourceSheet sheet = readSourceSheet("@import x;\np {}\n{ color: red }\nq { color: red }");
+    const SourceSheet sheet("@import x;\np {}\n{ color: red }\nq { color: red }");
     std::vector<DropReason> reasons;
     for (const auto& drop : sheet.sheetDrops) reasons.push_back(drop.reason);
     EXPECT_EQ(reasons, (std::vector<DropReason>{DropReason::AtRuleSkipped, DropReason::EmptyBlock,

@@ -41,14 +41,31 @@ bool isDroppedFromValues(char c) {
     return byte >= 0x80 || c == ':' || c == ';' || c == '{' || c == '}' || c == '!' || c == '_';
 }
 
+// Counts the drops, and holds the reader to its word about each
+// declaration: the drops it counts for one are the reports made since the
+// one before, and one of which nothing is kept was reported.
 class CountingObserver : public ReaderObserver {
 public:
     void dropped(const DroppedPiece& piece) override {
         ++count;
+        const bool ofADeclaration = piece.reason == DropReason::UnknownProperty ||
+                                    piece.reason == DropReason::IncompleteDeclaration ||
+                                    piece.reason == DropReason::ValueRejected ||
+                                    piece.reason == DropReason::ShorthandWordUnused;
+        if (ofADeclaration) ++sinceLastDeclaration;
         EXPECT_LE(piece.offset, textSize);
+    }
+    void declarationRead(const ReadDeclaration& declaration) override {
+        EXPECT_EQ(declaration.dropped, sinceLastDeclaration) << "at " << declaration.offset;
+        EXPECT_TRUE(declaration.kept != 0 || declaration.dropped != 0) << "nothing said of the one at "
+                                                                       << declaration.offset;
+        EXPECT_LE(declaration.offset, textSize);
+        sinceLastDeclaration = 0;
     }
     std::size_t count = 0;
     std::size_t textSize = 0;
+    // Drops of declarations only: those of at-rules and preludes come in between.
+    std::size_t sinceLastDeclaration = 0;
 };
 
 class CorpusSheet : public testing::TestWithParam<const char*> {};

@@ -56,11 +56,17 @@ TEST(FontShorthand, SortsItsWordsIntoTheFontLonghands) {
     });
 }
 
+// The rest of a quoted family is part of the family kept, so it is not
+// reported; the families after it are.
 TEST(FontShorthand, ReportsWordsThatFitNothingOnceTheFamilyIsTaken) {
     auto result = expand(expandFont, "12pt 'Times New Roman' bold Arial");
     EXPECT_EQ(result.declarations,
               (Lines{"font-size: 12pt", "font-family: Times New Roman", "font-weight: bold"}));
-    EXPECT_EQ(result.unusedWords, (Lines{"font: New", "font: Roman'", "font: Arial"}));
+    EXPECT_EQ(result.unusedWords, (Lines{"font: Arial"}));
+
+    result = expand(expandFont, "12pt \"Arial Bold\", serif");
+    EXPECT_EQ(result.declarations, (Lines{"font-size: 12pt", "font-family: Arial Bold"}));
+    EXPECT_EQ(result.unusedWords, (Lines{"font: serif"}));
 }
 
 TEST(FontShorthand, AnEmptyFamilyCandidateStillEndsTheFamilySearch) {

@@ -86,6 +86,11 @@ const ObserverCase kObserverCases[] = {
     {"ValueRejectedFromAShorthand", "p { margin: 0 }",
      "ValueRejected@4[0]#61 ValueRejected@4[0]#58 ValueRejected@4[0]#60 ValueRejected@4[0]#59"},
     {"ShorthandWordUnused", "p { background: url(a.png) red }", "ShorthandWordUnused@4[url(a.png)]#0"},
+    {"FirstFamilyEmpty", "h1 { font-family: \"\", Arial }", "ValueRejected@5[\"\", Arial]#42"},
+    {"FirstFamilyQuoted", "h1 { font-family: \"A B\", Arial }", ""},
+    // Of a font shorthand's quoted family nothing is dropped; the families after it are.
+    {"FontFamilyInQuotes", "h1 { font: 12pt 'Times New Roman', serif }", "ShorthandWordUnused@5[serif]#41"},
+    {"FontFamilyInQuotesNotClosed", "h1 { font: 12pt 'Times New }", ""},
     {"NoColon", "p { color red; }", "IncompleteDeclaration@4[colorred]"},
     {"NoValue", "p { color: ; }", "IncompleteDeclaration@4[color]"},
     {"NoName", "p { : red }", "IncompleteDeclaration@6[red]"},
@@ -98,6 +103,26 @@ const ObserverCase kObserverCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObserverReports, testing::ValuesIn(kObserverCases),
                          [](const testing::TestParamInfo<ObserverCase>& info) { return std::string(info.param.name); });
+
+// Every declaration as written is told once the reader is done with it,
+// with what it kept and how many drops it caused.
+TEST(ObserverReports, EveryDeclarationAsWritten) {
+    class Declarations : public ReaderObserver {
+    public:
+        void dropped(const DroppedPiece&) override {}
+        void declarationRead(const ReadDeclaration& declaration) override {
+            told += (told.empty() ? "" : " ") + std::to_string(declaration.offset) + ":" +
+                    std::to_string(declaration.kept) + "/" + std::to_string(declaration.dropped);
+        }
+        std::string told;
+    };
+    Declarations observer;
+    Stylesheet sheet;
+    const std::string_view css =
+        "p { color: red; margin: 1pt 0; colour: x; color; ; border: 1px wavy; font-family: \"\" }";
+    ASSERT_EQ(parseStyleSheet(css, sheet, &observer), ScanOutcome::Complete);
+    EXPECT_EQ(observer.told, "4:1/0 16:2/2 31:0/1 42:0/1 51:4/1 69:0/1");
+}
 
 // The observer only listens: the sheet is the same with and without it.
 TEST(ObserverReports, DoNotChangeTheSheet) {
