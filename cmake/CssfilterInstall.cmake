@@ -39,12 +39,9 @@ check_required_components(cssfilter)
   install(FILES ${config_file} ${PROJECT_BINARY_DIR}/cssfilter-package/cssfilterConfigVersion.cmake
     DESTINATION ${CSSFILTER_PACKAGE_DIR})
 
-  # pkg-config: the prefix is found from the .pc file's own place, so the
-  # installed tree can be moved (pcfiledir is set by pkg-config).
-  file(RELATIVE_PATH pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
-  string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-  file(RELATIVE_PATH pc_libdir ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
-  file(RELATIVE_PATH pc_includedir ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+  # pkg-config, relocatable (cmake/CssfilterPkgConfig.cmake).
+  include(${PROJECT_SOURCE_DIR}/cmake/CssfilterPkgConfig.cmake)
+  cssfilter_pkgconfig_paths()
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/cssfilter-package/cssfilter.pc @ONLY CONTENT [=[
 prefix=${pcfiledir}/@pc_to_prefix@
 libdir=${prefix}/@pc_libdir@
