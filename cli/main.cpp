@@ -22,10 +22,13 @@ struct DefinedCommand {
     CommandRun run;
 };
 
-// Defines `only`, or every command when it is null. Defining all of them
-// is a fifth of the start-up of a small conversion, and a command line that
-// names its command needs only that one: its help, its options and its
-// errors do not depend on the others.
+// Defines `only`, or every command when it is null (the plain form, which
+// `cssfilter --help` takes).
+// OPTIMIZATION: a command line that names its command defines only that
+// one: its help, its options and its errors do not depend on the others,
+// and defining all of them with their help texts is 0.7 M instructions, 4 %
+// of a whole `cssfilter import` of bootstrap.css (17.4 M against 18.1 M)
+// and more than half of `cssfilter info` (0.54 M against 1.34 M).
 std::vector<DefinedCommand> defineCommands(CLI::App& app, const Command* only) {
     std::vector<DefinedCommand> defined;
     for (const Command& command : commandTable()) {
