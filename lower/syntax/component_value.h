@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,12 @@ struct Token {
     TokenKind kind = TokenKind::EndOfFile;
     // Ident, Function, AtKeyword, Hash, String, Url: the value with escapes
     // resolved. Dimension: the unit. Delim: the one code point, in UTF-8.
-    std::string value;
+    // A view of the source, or of `unescapedValue` where escapes (or a zero
+    // byte) make the value differ from what is written.
+    std::string_view value;
+    // Owns the value when it is not the source's text; shared, so that a
+    // copied token's view stays valid. Null for nearly every token.
+    std::shared_ptr<const std::string> unescapedValue;
     // Number, Percentage, Dimension.
     double number = 0;
     bool isInteger = false;

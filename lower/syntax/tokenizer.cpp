@@ -45,13 +45,6 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-void appendNameByte(std::string& out, char c) {
-    if (c == '\0') {
-        out += kReplacementCharacter;
-    } else {
-        out += c;
-    }
-}
 
 // The number's value from its text (sign, digits, fraction, exponent),
 // independent of the locale. Too large a number becomes the largest double
@@ -74,6 +67,47 @@ double numberValue(std::string_view text) {
 }
 
 }  // namespace
+
+// A token's value as it is read: a view of the source for as long as it is
+// the source's text, a string of its own from the first escape or zero byte.
+class Tokenizer::ValueText {
+public:
+    ValueText(std::string_view source, std::size_t start) : source_(source), start_(start), end_(start) {}
+
+    // The byte at `at` as a name byte: itself, or U+FFFD for a zero byte.
+    void keepNameByte(std::size_t at) {
+        char c = source_[at];
+        if (c == '\0') {
+            owned() += kReplacementCharacter;
+        } else if (owned_ == nullptr && at == end_) {
+            ++end_;
+        } else {
+            owned() += c;
+        }
+    }
+
+    // The value from here on differs from the source.
+    std::string& owned() {
+        if (owned_ == nullptr) owned_ = std::make_shared<std::string>(source_.substr(start_, end_ - start_));
+        return *owned_;
+    }
+
+    void setOn(Token& token) {
+        if (owned_ == nullptr) {
+            token.value = source_.substr(start_, end_ - start_);
+            token.unescapedValue.reset();
+        } else {
+            token.value = *owned_;
+            token.unescapedValue = std::move(owned_);
+        }
+    }
+
+private:
+    std::string_view source_;
+    std::size_t start_;
+    std::size_t end_;
+    std::shared_ptr<std::string> owned_;
+};
 
 int Tokenizer::peek(std::size_t ahead) const {
     std::size_t at = offset_ + ahead;
@@ -162,20 +196,24 @@ void Tokenizer::consumeEscape(std::string& out) {
         }
         return;
     }
-    appendNameByte(out, text_[offset_]);
+    if (text_[offset_] == '\0') {
+        out += kReplacementCharacter;
+    } else {
+        out += text_[offset_];
+    }
     ++offset_;
 }
 
-std::string Tokenizer::consumeName() {
-    std::string name;
+Tokenizer::ValueText Tokenizer::consumeName() {
+    ValueText name(text_, offset_);
     for (;;) {
         int c = peek();
         if (isNameByte(c)) {
-            appendNameByte(name, text_[offset_]);
+            name.keepNameByte(offset_);
             ++offset_;
         } else if (startsValidEscape(0)) {
             ++offset_;
-            consumeEscape(name);
+            consumeEscape(name.owned());
         } else {
             return name;
         }
@@ -209,7 +247,7 @@ void Tokenizer::consumeNumeric(Token& token) {
     consumeNumber(token);
     if (startsIdentifier(0)) {
         token.kind = TokenKind::Dimension;
-        token.value = consumeName();
+        consumeName().setOn(token);
     } else if (peek() == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
@@ -219,7 +257,7 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    token.value = consumeName();
+    consumeName().setOn(token);
     if (peek() != '(') {
         token.kind = TokenKind::Ident;
         return;
@@ -246,16 +284,16 @@ void Tokenizer::consumeIdentLike(Token& token) {
 void Tokenizer::consumeString(Token& token, char quote) {
     token.kind = TokenKind::String;
     ++offset_;
+    ValueText value(text_, offset_);
     for (;;) {
         int c = peek();
-        if (c == kEnd) return;
+        if (c == kEnd) break;
         if (c == quote) {
             ++offset_;
-            return;
+            break;
         }
         if (isNewline(c)) {
             token.kind = TokenKind::BadString;
-            token.value.clear();
             return;
         }
         if (c == '\\') {
@@ -264,51 +302,62 @@ void Tokenizer::consumeString(Token& token, char quote) {
                 ++offset_;
             } else if (isNewline(next)) {
                 offset_ += (next == '\r' && peek(2) == '\n') ? 3u : 2u;
+                (void)value.owned();
             } else {
                 ++offset_;
-                consumeEscape(token.value);
+                consumeEscape(value.owned());
             }
             continue;
         }
-        appendNameByte(token.value, text_[offset_]);
+        value.keepNameByte(offset_);
         ++offset_;
     }
+    value.setOn(token);
 }
 
 // After "url(".
 void Tokenizer::consumeUrl(Token& token) {
     token.kind = TokenKind::Url;
-    token.value.clear();
     consumeWhitespace();
+    ValueText value(text_, offset_);
     for (;;) {
         int c = peek();
         if (c == ')') {
             ++offset_;
+            value.setOn(token);
             return;
         }
-        if (c == kEnd) return;
+        if (c == kEnd) {
+            value.setOn(token);
+            return;
+        }
         if (isWhitespace(c)) {
             consumeWhitespace();
             if (peek() == ')') {
                 ++offset_;
+                value.setOn(token);
                 return;
             }
-            if (peek() == kEnd) return;
+            if (peek() == kEnd) {
+                value.setOn(token);
+                return;
+            }
             break;
         }
         if (c == '"' || c == '\'' || c == '(' || isNonPrintable(c)) break;
         if (c == '\\') {
             if (!startsValidEscape(0)) break;
             ++offset_;
-            consumeEscape(token.value);
+            consumeEscape(value.owned());
             continue;
         }
-        appendNameByte(token.value, text_[offset_]);
+        value.keepNameByte(offset_);
         ++offset_;
     }
     consumeBadUrlRemnants();
     token.kind = TokenKind::BadUrl;
-    token.value.clear();
+    token.value = {};
+    token.unescapedValue.reset();
 }
 
 void Tokenizer::consumeBadUrlRemnants() {
@@ -334,11 +383,11 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.kind = TokenKind::Hash;
         ++offset_;
         token.isIdHash = startsIdentifier(0);
-        token.value = consumeName();
+        consumeName().setOn(token);
         return;
     }
     token.kind = TokenKind::Delim;
-    token.value.assign(1, '#');
+    token.value = text_.substr(offset_, 1);
     ++offset_;
 }
 
@@ -354,7 +403,7 @@ Token Tokenizer::next() {
     };
     auto delim = [&] {
         token.kind = TokenKind::Delim;
-        token.value.assign(1, static_cast<char>(c));
+        token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
@@ -405,7 +454,7 @@ Token Tokenizer::next() {
         if (startsIdentifier(1)) {
             token.kind = TokenKind::AtKeyword;
             ++offset_;
-            token.value = consumeName();
+            consumeName().setOn(token);
         } else {
             delim();
         }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "lower/syntax/component_value.h"
@@ -42,6 +43,8 @@ public:
     SourcePosition positionAt(std::size_t offset);
 
 private:
+    class ValueText;
+
     int peek(std::size_t ahead = 0) const;
     bool startsValidEscape(std::size_t at) const;
     bool startsIdentifier(std::size_t at) const;
@@ -50,7 +53,7 @@ private:
     void consumeComments();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
-    std::string consumeName();
+    ValueText consumeName();
     void consumeNumber(Token& token);
     void consumeNumeric(Token& token);
     void consumeIdentLike(Token& token);
