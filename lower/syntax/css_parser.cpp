@@ -55,8 +55,10 @@ enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
 
 class Parser {
 public:
-    Parser(std::string_view text, std::vector<SyntaxProblem>& problems, const ParseOptions& options = kReadEverything)
-        : text_(text), tokenizer_(text), problems_(problems), options_(options) {
+    // The pieces are made in `memory`, which must outlive them.
+    Parser(std::string_view text, std::pmr::memory_resource* memory, std::vector<SyntaxProblem>& problems,
+           const ParseOptions& options = kReadEverything)
+        : text_(text), tokenizer_(text), memory_(memory), problems_(problems), options_(options) {
         advance();
     }
 
@@ -67,7 +69,13 @@ public:
     }
 
     Rules consumeRuleList(Nesting nesting);
-    void consumeBlockContents(ParsedBlock& block, int depth);
+    // Into the lists of a rule's block (or of a block parsed alone).
+    struct BlockLists {
+        std::pmr::vector<Declaration>& declarations;
+        Rules& rules;
+        std::pmr::vector<BlockItem>& order;
+    };
+    void consumeBlockContents(BlockLists block, int depth);
     std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
     std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
     std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
@@ -107,6 +115,7 @@ private:
     Tokenizer tokenizer_;
     Tokenizer::Mark currentStart_;
     Token current_;
+    std::pmr::memory_resource* memory_;
     std::vector<SyntaxProblem>& problems_;
     const ParseOptions& options_;
 };
@@ -140,7 +149,7 @@ std::size_t Parser::skipPast(TokenKind closer) {
 }
 
 ComponentValue Parser::consumeComponentValue(int depth) {
-    ComponentValue value;
+    ComponentValue value(memory_);
     value.position = current_.position;
     std::size_t start = currentStart();
     TokenKind kind = current_.kind;
@@ -163,7 +172,7 @@ ComponentValue Parser::consumeComponentValue(int depth) {
 }
 
 Rules Parser::consumeRuleList(Nesting nesting) {
-    Rules rules;
+    Rules rules(memory_);
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
@@ -198,16 +207,12 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         skipTooDeep(block);
         return;
     }
-    ParsedBlock contents;
-    consumeBlockContents(contents, depth + 1);
+    consumeBlockContents({rule.declarations, rule.rules, rule.order}, depth + 1);
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
-    rule.declarations = std::move(contents.declarations);
-    rule.rules = std::move(contents.rules);
-    rule.order = std::move(contents.order);
 }
 
-void Parser::consumeBlockContents(ParsedBlock& block, int depth) {
+void Parser::consumeBlockContents(BlockLists block, int depth) {
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace:
@@ -240,7 +245,7 @@ void Parser::consumeBlockContents(ParsedBlock& block, int depth) {
 }
 
 std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
-    Rule rule;
+    Rule rule(memory_);
     rule.kind = Rule::Kind::At;
     rule.atName = current_.value;
     rule.position = current_.position;
@@ -290,7 +295,7 @@ void Parser::setPreludeSource(Rule& rule) const {
 }
 
 std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
-    Rule rule;
+    Rule rule(memory_);
     rule.position = current_.position;
     std::size_t start = currentStart();
     for (;;) {
@@ -336,7 +341,7 @@ void Parser::consumeBadDeclarationRemnants(int depth) {
 
 std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
     if (!at(TokenKind::Ident)) return std::nullopt;
-    Declaration declaration;
+    Declaration declaration(memory_);
     declaration.name = current_.value;
     declaration.position = current_.position;
     std::size_t start = currentStart();
@@ -386,25 +391,25 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
 
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems, options);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::TopLevel);
     return result;
 }
 
 ParsedRules parseRuleList(std::string_view utf8) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
     result.rules = parser.consumeRuleList(Nesting::Nested);
     return result;
 }
 
 ParsedBlock parseBlockContents(std::string_view utf8) {
     ParsedBlock result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
     // A "}" at this level ends nothing: it is passed over, as in a block
     // that the text runs on past.
     for (;;) {
-        parser.consumeBlockContents(result, 0);
+        parser.consumeBlockContents({result.declarations, result.rules, result.order}, 0);
         if (!parser.at(TokenKind::CloseCurly)) return result;
         (void)parser.consumeComponentValue(0);
     }
@@ -412,7 +417,7 @@ ParsedBlock parseBlockContents(std::string_view utf8) {
 
 std::optional<Rule> parseOneRule(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
     std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
@@ -424,14 +429,14 @@ std::optional<Rule> parseOneRule(std::string_view utf8) {
 
 std::optional<Declaration> parseOneDeclaration(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     return parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
 }
 
 ComponentValues parseComponentValueList(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     ComponentValues values;
     while (!parser.at(TokenKind::EndOfFile)) values.push_back(parser.consumeComponentValue(0));
     return values;
@@ -439,7 +444,7 @@ ComponentValues parseComponentValueList(std::string_view utf8) {
 
 std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
     ComponentValue value = parser.consumeComponentValue(0);

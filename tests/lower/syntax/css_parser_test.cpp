@@ -365,7 +365,7 @@ TEST(CssParser, BlockHoldsDeclarationsAndNestedRulesInOrder) {
     // "b:hover { … }" starts like a declaration and is a rule.
     EXPECT_EQ(rule.rules[1].preludeSource, "b:hover");
     EXPECT_EQ(rule.rules[2].preludeSource, ".c &");
-    std::vector<BlockItem> order = {BlockItem::Declaration, BlockItem::Rule, BlockItem::Rule,
+    std::pmr::vector<BlockItem> order = {BlockItem::Declaration, BlockItem::Rule, BlockItem::Rule,
                                     BlockItem::Declaration, BlockItem::Rule};
     EXPECT_EQ(rule.order, order);
     EXPECT_TRUE(parsed.problems.empty());
