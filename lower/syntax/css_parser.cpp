@@ -1,5 +1,7 @@
 #include "lower/syntax/css_parser.h"
 
+#include <deque>
+#include <span>
 #include <utility>
 
 #include "lower/syntax/ascii_case.h"
@@ -28,7 +30,8 @@ bool opensBlock(TokenKind kind) {
 
 bool isWhitespaceValue(const ComponentValue& value) { return value.isToken(TokenKind::Whitespace); }
 
-void trimWhitespace(ComponentValues& values) {
+template <typename Values>
+void trimWhitespace(Values& values) {
     std::size_t last = values.size();
     while (last > 0 && isWhitespaceValue(values[last - 1])) --last;
     values.erase(values.begin() + static_cast<std::ptrdiff_t>(last), values.end());
@@ -38,7 +41,7 @@ void trimWhitespace(ComponentValues& values) {
 }
 
 // Where a custom property look-alike starts a prelude: "--name:".
-bool startsLikeCustomProperty(const ComponentValues& prelude) {
+bool startsLikeCustomProperty(std::span<const ComponentValue> prelude) {
     std::size_t i = 0;
     while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
     if (i >= prelude.size() || !prelude[i].isToken(TokenKind::Ident) || prelude[i].token.value.rfind("--", 0) != 0)
@@ -82,6 +85,39 @@ public:
     ComponentValue consumeComponentValue(int depth);
 
 private:
+    // A list of component values being read. It is gathered in a vector
+    // that the parser reuses and then moved into the parse's memory at its
+    // final size, so that a growing list leaves nothing behind there.
+    class ListBuilder {
+    public:
+        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.takeScratchList()) {}
+        ~ListBuilder() {
+            values_.clear();
+            parser_.releaseScratchList();
+        }
+        ListBuilder(const ListBuilder&) = delete;
+        ListBuilder& operator=(const ListBuilder&) = delete;
+
+        std::vector<ComponentValue>& values() { return values_; }
+        ComponentValues finish() {
+            ComponentValues list(parser_.memory_);
+            list.reserve(values_.size());
+            for (ComponentValue& value : values_) list.push_back(std::move(value));
+            values_.clear();
+            return list;
+        }
+
+    private:
+        Parser& parser_;
+        std::vector<ComponentValue>& values_;
+    };
+
+    std::vector<ComponentValue>& takeScratchList() {
+        if (scratchListsInUse_ == scratchLists_.size()) scratchLists_.emplace_back();
+        return scratchLists_[scratchListsInUse_++];
+    }
+    void releaseScratchList() { --scratchListsInUse_; }
+
     struct Mark {
         Tokenizer::Mark tokenizer;
     };
@@ -116,6 +152,10 @@ private:
     Tokenizer::Mark currentStart_;
     Token current_;
     std::pmr::memory_resource* memory_;
+    // One per list being read, innermost last; a deque, so that a new one
+    // leaves the references to the others valid.
+    std::deque<std::vector<ComponentValue>> scratchLists_;
+    std::size_t scratchListsInUse_ = 0;
     std::vector<SyntaxProblem>& problems_;
     const ParseOptions& options_;
 };
@@ -164,8 +204,10 @@ ComponentValue Parser::consumeComponentValue(int depth) {
         skipTooDeep(value);
     } else {
         TokenKind closer = closerOf(kind);
-        while (!at(closer) && !at(TokenKind::EndOfFile)) value.children.push_back(consumeComponentValue(depth + 1));
+        ListBuilder children(*this);
+        while (!at(closer) && !at(TokenKind::EndOfFile)) children.values().push_back(consumeComponentValue(depth + 1));
         if (at(closer)) advance();
+        value.children = children.finish();
     }
     value.source = textBetween(start, currentStart());
     return value;
@@ -250,19 +292,24 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
     rule.atName = current_.value;
     rule.position = current_.position;
     advance();
+    ListBuilder prelude(*this);
+    auto endPrelude = [&] {
+        trimWhitespace(prelude.values());
+        rule.prelude = prelude.finish();
+    };
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Semicolon: advance(); [[fallthrough]];
-        case TokenKind::EndOfFile: trimWhitespace(rule.prelude); break;
+        case TokenKind::EndOfFile: endPrelude(); break;
         case TokenKind::CloseCurly:
             if (nesting == Nesting::Nested) {
-                trimWhitespace(rule.prelude);
+                endPrelude();
                 break;
             }
-            rule.prelude.push_back(consumeComponentValue(depth));
+            prelude.values().push_back(consumeComponentValue(depth));
             continue;
         case TokenKind::OpenCurly:
-            trimWhitespace(rule.prelude);
+            endPrelude();
             setPreludeSource(rule);
             if (options_.readsAtRuleBlock && !options_.readsAtRuleBlock(rule)) {
                 rule.hasBlock = true;
@@ -273,7 +320,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
             }
             consumeBlock(rule, depth);
             break;
-        default: rule.prelude.push_back(consumeComponentValue(depth)); continue;
+        default: prelude.values().push_back(consumeComponentValue(depth)); continue;
         }
         break;
     }
@@ -298,6 +345,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
     Rule rule(memory_);
     rule.position = current_.position;
     std::size_t start = currentStart();
+    ListBuilder prelude(*this);
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
@@ -316,7 +364,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
             }
             break;
         case TokenKind::OpenCurly:
-            if (startsLikeCustomProperty(rule.prelude)) {
+            if (startsLikeCustomProperty(prelude.values())) {
                 if (nesting == Nesting::Nested) {
                     consumeBadDeclarationRemnants(depth);
                 } else {
@@ -325,12 +373,13 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
                 report(start, rule.position, "a custom property where a rule belongs");
                 return std::nullopt;
             }
+            rule.prelude = prelude.finish();
             setPreludeSource(rule);
             consumeBlock(rule, depth);
             return rule;
         default: break;
         }
-        rule.prelude.push_back(consumeComponentValue(depth));
+        prelude.values().push_back(consumeComponentValue(depth));
     }
 }
 
@@ -353,6 +402,7 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     bool custom = declaration.name.rfind("--", 0) == 0;
     bool hasCurlyBlock = false;
     bool hasOther = false;
+    ListBuilder value(*this);
     for (;;) {
         if (at(TokenKind::EndOfFile)) break;
         if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
@@ -362,24 +412,25 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
         // A "{}" block is a value only when it is the whole value: anything
         // else with one is a nested rule (its prelude read as a declaration).
         if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        declaration.value.push_back(consumeComponentValue(depth));
+        value.values().push_back(consumeComponentValue(depth));
         hasCurlyBlock = hasCurlyBlock || curly;
         hasOther = hasOther || (!curly && !whitespace);
     }
-    trimWhitespace(declaration.value);
+    trimWhitespace(value.values());
+    declaration.value = value.finish();
     std::size_t valueEnd = declaration.value.empty()
                                ? start + declaration.name.size()
                                : static_cast<std::size_t>(declaration.value.back().source.data() - text_.data()) +
                                      declaration.value.back().source.size();
     // "!important" at the end, in any letter case, white space allowed.
-    ComponentValues& value = declaration.value;
-    if (!value.empty() && value.back().isToken(TokenKind::Ident) &&
-        equalsIgnoringAsciiCase(value.back().token.value, "important")) {
-        std::size_t bang = value.size() - 1;
-        while (bang > 0 && isWhitespaceValue(value[bang - 1])) --bang;
-        if (bang > 0 && value[bang - 1].isToken(TokenKind::Delim) && value[bang - 1].token.value == "!") {
-            value.erase(value.begin() + static_cast<std::ptrdiff_t>(bang - 1), value.end());
-            trimWhitespace(value);
+    ComponentValues& values = declaration.value;
+    if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
+        equalsIgnoringAsciiCase(values.back().token.value, "important")) {
+        std::size_t bang = values.size() - 1;
+        while (bang > 0 && isWhitespaceValue(values[bang - 1])) --bang;
+        if (bang > 0 && values[bang - 1].isToken(TokenKind::Delim) && values[bang - 1].token.value == "!") {
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(bang - 1), values.end());
+            trimWhitespace(values);
             declaration.important = true;
         }
     }

@@ -86,6 +86,15 @@ public:
         }
     }
 
+    // The bytes from `from` to `to`, none of them zero, as written.
+    void keepRun(std::size_t from, std::size_t to) {
+        if (owned_ == nullptr && from == end_) {
+            end_ = to;
+        } else {
+            owned() += source_.substr(from, to - from);
+        }
+    }
+
     // The value from here on differs from the source.
     std::string& owned() {
         if (owned_ == nullptr) owned_ = std::make_shared<std::string>(source_.substr(start_, end_ - start_));
@@ -124,6 +133,7 @@ void Tokenizer::restore(const Mark& mark) {
 SourcePosition Tokenizer::positionAt(std::size_t offset) {
     for (std::size_t i = countedTo_; i < offset && i < text_.size(); ++i) {
         char c = text_[i];
+        if (static_cast<unsigned char>(c) > '\r') continue;  // most bytes: no line break can be one
         // "\r\n" is one line break, counted at its "\n".
         bool breaks = c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'));
         if (breaks) {
@@ -207,8 +217,14 @@ void Tokenizer::consumeEscape(std::string& out) {
 Tokenizer::ValueText Tokenizer::consumeName() {
     ValueText name(text_, offset_);
     for (;;) {
+        // The bytes that stand for themselves, as one run.
+        std::size_t runEnd = offset_;
+        while (runEnd < text_.size() && text_[runEnd] != '\0' && isNameByte(static_cast<unsigned char>(text_[runEnd])))
+            ++runEnd;
+        name.keepRun(offset_, runEnd);
+        offset_ = runEnd;
         int c = peek();
-        if (isNameByte(c)) {
+        if (c == 0) {
             name.keepNameByte(offset_);
             ++offset_;
         } else if (startsValidEscape(0)) {
