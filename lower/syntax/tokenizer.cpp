@@ -1,5 +1,7 @@
 #include "lower/syntax/tokenizer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,14 +13,22 @@ namespace {
 constexpr int kEnd = -1;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
-bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isHexDigit(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+constexpr bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
 // A zero byte reads as U+FFFD, a name byte like every non-ASCII one.
-bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
-bool isNameByte(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
+constexpr bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
+constexpr bool isNameByteByTest(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
+
+// isNameByteByTest for each byte, looked up: names are most of a sheet's bytes.
+constexpr std::array<bool, 256> kNameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameByteByTest(c);
+    return table;
+}();
+bool isNameByte(int c) { return c >= 0 && kNameBytes[static_cast<std::size_t>(c)]; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -131,7 +141,8 @@ void Tokenizer::restore(const Mark& mark) {
 }
 
 SourcePosition Tokenizer::positionAt(std::size_t offset) {
-    for (std::size_t i = countedTo_; i < offset && i < text_.size(); ++i) {
+    const std::size_t end = std::min(offset, text_.size());
+    for (std::size_t i = countedTo_; i < end; ++i) {
         char c = text_[i];
         if (static_cast<unsigned char>(c) > '\r') continue;  // most bytes: no line break can be one
         // "\r\n" is one line break, counted at its "\n".
@@ -219,7 +230,7 @@ Tokenizer::ValueText Tokenizer::consumeName() {
     for (;;) {
         // The bytes that stand for themselves, as one run.
         std::size_t runEnd = offset_;
-        while (runEnd < text_.size() && text_[runEnd] != '\0' && isNameByte(static_cast<unsigned char>(text_[runEnd])))
+        while (runEnd < text_.size() && text_[runEnd] != '\0' && kNameBytes[static_cast<unsigned char>(text_[runEnd])])
             ++runEnd;
         name.keepRun(offset_, runEnd);
         offset_ = runEnd;
