@@ -50,9 +50,11 @@ std::string declarationText(const LoweredDeclaration& declaration) {
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
     LoweringResult result;
     DeclarationTest reads = declarationTheFilterReads(options);
-    // The blocks that the flattening leaves out are not even built.
+    // The blocks that the flattening leaves out are not even built;
     ParseOptions parsing;
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
+    // Nor the values of declarations dropped for their property alone.
+    parsing.readsDeclarationValue = valueOfPropertyMatters;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     reportSyntaxProblems(parsed.problems, result.dropped);
 

@@ -83,6 +83,9 @@ public:
     std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
     std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
+    // Reads past what consumeComponentValue would read, building nothing of
+    // it; gives where that value's source ends.
+    std::size_t passComponentValue(int depth);
 
 private:
     // A list of component values being read. It is gathered in a vector
@@ -146,6 +149,8 @@ private:
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
+    std::optional<Declaration> passDeclarationValue(Declaration declaration, DeclarationEnd end, std::size_t start,
+                                                    int depth);
 
     std::string_view text_;
     Tokenizer tokenizer_;
@@ -211,6 +216,24 @@ ComponentValue Parser::consumeComponentValue(int depth) {
     }
     value.source = textBetween(start, currentStart());
     return value;
+}
+
+std::size_t Parser::passComponentValue(int depth) {
+    const TokenKind kind = current_.kind;
+    if (!opensBlock(kind)) {
+        std::size_t end = currentEnd();
+        advance();
+        return end;
+    }
+    if (depth >= kMaxNestingDepth) {
+        (void)consumeComponentValue(depth);  // which reports it
+        return currentStart();
+    }
+    advance();
+    const TokenKind closer = closerOf(kind);
+    while (!at(closer) && !at(TokenKind::EndOfFile)) (void)passComponentValue(depth + 1);
+    if (at(closer)) advance();
+    return currentStart();
 }
 
 Rules Parser::consumeRuleList(Nesting nesting) {
@@ -400,6 +423,8 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     advance();
     skipWhitespace();
     bool custom = declaration.name.rfind("--", 0) == 0;
+    if (!custom && options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name))
+        return passDeclarationValue(std::move(declaration), end, start, depth);
     bool hasCurlyBlock = false;
     bool hasOther = false;
     ListBuilder value(*this);
@@ -433,6 +458,30 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
             trimWhitespace(values);
             declaration.important = true;
         }
+    }
+    declaration.source = textBetween(start, valueEnd);
+    return declaration;
+}
+
+// The rest of consumeDeclaration for a value that is not built: read past
+// as it would be read, so that the declaration ends (or turns out to be a
+// nested rule) where it would.
+std::optional<Declaration> Parser::passDeclarationValue(Declaration declaration, DeclarationEnd end,
+                                                        std::size_t start, int depth) {
+    bool hasCurlyBlock = false;
+    bool hasOther = false;
+    std::size_t valueEnd = start + declaration.name.size();
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) break;
+        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
+            break;
+        bool curly = at(TokenKind::OpenCurly);
+        bool whitespace = at(TokenKind::Whitespace);
+        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
+        std::size_t valueEndHere = passComponentValue(depth);
+        if (!whitespace) valueEnd = valueEndHere;
+        hasCurlyBlock = hasCurlyBlock || curly;
+        hasOther = hasOther || (!curly && !whitespace);
     }
     declaration.source = textBetween(start, valueEnd);
     return declaration;

@@ -63,6 +63,11 @@ struct ParseOptions {
     // read. When not, the block is passed over whole: `hasBlock` and
     // `blockSource` are set, nothing in it is parsed or reported.
     std::function<bool(const Rule&)> readsAtRuleBlock;
+    // Whether to build the value of a declaration of this name (as written).
+    // When not, the value is read past: the declaration has its name,
+    // `source` and `position`, an empty `value` and no `important`. Custom
+    // property values are always built.
+    std::function<bool(std::string_view name)> readsDeclarationValue;
 };
 
 // A whole style sheet ("<!--" and "-->" between rules are passed over).
