@@ -56,9 +56,14 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     // Nor the values of declarations dropped for their property alone.
     parsing.readsDeclarationValue = valueOfPropertyMatters;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
-    reportSyntaxProblems(parsed.problems, result.dropped);
+    // Where the pieces left out go when the caller reads no list of them:
+    // emptied after each step.
+    std::vector<DroppedPiece> unlisted;
+    std::vector<DroppedPiece>& dropped = options.listsDropped ? result.dropped : unlisted;
+    if (options.listsDropped) reportSyntaxProblems(parsed.problems, dropped);
 
-    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, result.dropped);
+    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, dropped);
+    unlisted.clear();
     CustomPropertyScopes scopes(rules);
     double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);
 
@@ -70,14 +75,15 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
                                    lastValueOf(rule, "font-size")};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
-            lowerDeclaration(*declaration, context, lowered, result.dropped);
+            lowerDeclaration(*declaration, context, lowered, dropped);
+        unlisted.clear();
         kept.clear();
         for (LoweredDeclaration& declaration : lowered) {
             if (important.keeps(rule.selectorText, declaration)) {
                 kept.push_back(std::move(declaration));
-            } else {
-                result.dropped.push_back({declaration.position, declarationText(declaration),
-                                          "an earlier !important declaration of " + declaration.property + " wins"});
+            } else if (options.listsDropped) {
+                dropped.push_back({declaration.position, declarationText(declaration),
+                                   "an earlier !important declaration of " + declaration.property + " wins"});
             }
         }
         if (kept.empty()) continue;
