@@ -55,8 +55,9 @@ enum class TokenKind : std::uint8_t {
     EndOfFile,
 };
 
+// The members are in the order that packs them closest: a sheet's pieces
+// hold one token per few bytes of its text.
 struct Token {
-    TokenKind kind = TokenKind::EndOfFile;
     // Ident, Function, AtKeyword, Hash, String, Url: the value with escapes
     // resolved. Dimension: the unit. Delim: the one code point, in UTF-8.
     // A view of the source, or of `unescapedValue` where escapes (or a zero
@@ -65,13 +66,14 @@ struct Token {
     // Owns the value when it is not the source's text; shared, so that a
     // copied token's view stays valid. Null for nearly every token.
     std::shared_ptr<const std::string> unescapedValue;
+    std::string_view source;  // the token's text as written
+    SourcePosition position;
     // Number, Percentage, Dimension.
     double number = 0;
+    TokenKind kind = TokenKind::EndOfFile;
     bool isInteger = false;
     // Hash: "id" rather than "unrestricted".
     bool isIdHash = false;
-    std::string_view source;  // the token's text as written
-    SourcePosition position;
 };
 
 // A token, a function with its arguments, or a simple block ([ ], ( ), { })
@@ -82,11 +84,11 @@ struct ComponentValue {
     ComponentValue() = default;
     explicit ComponentValue(std::pmr::memory_resource* memory) : children(memory) {}
 
-    Kind kind = Kind::Token;
     Token token;                                // Token: the token; Function: the Function token; Block: the opening token
     std::pmr::vector<ComponentValue> children;  // Function: the arguments; Block: the contents
     std::string_view source;                    // the whole text as written, from its first byte to its last
-    SourcePosition position;
+    Kind kind = Kind::Token;
+    // Where it starts: token.position.
 
     bool isToken(TokenKind k) const { return kind == Kind::Token && token.kind == k; }
 };

@@ -168,7 +168,7 @@ private:
 // A block or function nested deeper than the parser goes: read past it,
 // keeping only its source, so that the text after it reads as it should.
 void Parser::skipTooDeep(ComponentValue& value) {
-    report(offsetOf(value.token), value.position, "nested too deeply");
+    report(offsetOf(value.token), value.token.position, "nested too deeply");
     (void)skipPast(closerOf(value.token.kind));
 }
 
@@ -195,7 +195,6 @@ std::size_t Parser::skipPast(TokenKind closer) {
 
 ComponentValue Parser::consumeComponentValue(int depth) {
     ComponentValue value(memory_);
-    value.position = current_.position;
     std::size_t start = currentStart();
     TokenKind kind = current_.kind;
     value.token = std::move(current_);
@@ -268,7 +267,7 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         ComponentValue block;
         block.token.kind = TokenKind::OpenCurly;
         block.token.source = text_.substr(start - 1, 1);
-        block.position = position;
+        block.token.position = position;
         skipTooDeep(block);
         return;
     }

@@ -123,7 +123,6 @@ bool CustomProperties::substituteInto(const ComponentValues& value, ComponentVal
         copy.kind = item.kind;
         copy.token = item.token;
         copy.source = item.source;
-        copy.position = item.position;
         if (!substituteInto(item.children, copy.children, size, depth + 1, resolving, reason)) return false;
         out.push_back(std::move(copy));
     }

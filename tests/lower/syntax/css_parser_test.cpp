@@ -446,7 +446,7 @@ TEST(CssParser, PositionsCountLinesAndByteColumnsFromAfterTheMark) {
     EXPECT_EQ(parsed.rules[0].declarations[1].position.line, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].name, "b\xC3\xA9");
     // Columns count bytes: "é" is two.
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].position.column, 8u);
+    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.position.column, 8u);
     const Rule& media = parsed.rules[1];
     EXPECT_EQ(media.position.line, 4u);
     EXPECT_EQ(media.atName, "media");
