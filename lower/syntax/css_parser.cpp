@@ -149,8 +149,6 @@ private:
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
-    std::optional<Declaration> passDeclarationValue(Declaration declaration, DeclarationEnd end, std::size_t start,
-                                                    int depth);
 
     std::string_view text_;
     Tokenizer tokenizer_;
@@ -422,8 +420,9 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     advance();
     skipWhitespace();
     bool custom = declaration.name.rfind("--", 0) == 0;
-    if (!custom && options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name))
-        return passDeclarationValue(std::move(declaration), end, start, depth);
+    // The value of a declaration that the caller drops for its name is read past.
+    bool builds = custom || !options_.readsDeclarationValue || options_.readsDeclarationValue(declaration.name);
+    std::size_t passedEnd = start + declaration.name.size();  // where a value read past ends
     bool hasCurlyBlock = false;
     bool hasOther = false;
     ListBuilder value(*this);
@@ -436,9 +435,18 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
         // A "{}" block is a value only when it is the whole value: anything
         // else with one is a nested rule (its prelude read as a declaration).
         if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        value.values().push_back(consumeComponentValue(depth));
+        if (builds) {
+            value.values().push_back(consumeComponentValue(depth));
+        } else {
+            std::size_t valueEndHere = passComponentValue(depth);
+            if (!whitespace) passedEnd = valueEndHere;
+        }
         hasCurlyBlock = hasCurlyBlock || curly;
         hasOther = hasOther || (!curly && !whitespace);
+    }
+    if (!builds) {
+        declaration.source = textBetween(start, passedEnd);
+        return declaration;
     }
     trimWhitespace(value.values());
     declaration.value = value.finish();
@@ -457,30 +465,6 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
             trimWhitespace(values);
             declaration.important = true;
         }
-    }
-    declaration.source = textBetween(start, valueEnd);
-    return declaration;
-}
-
-// The rest of consumeDeclaration for a value that is not built: read past
-// as it would be read, so that the declaration ends (or turns out to be a
-// nested rule) where it would.
-std::optional<Declaration> Parser::passDeclarationValue(Declaration declaration, DeclarationEnd end,
-                                                        std::size_t start, int depth) {
-    bool hasCurlyBlock = false;
-    bool hasOther = false;
-    std::size_t valueEnd = start + declaration.name.size();
-    for (;;) {
-        if (at(TokenKind::EndOfFile)) break;
-        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
-            break;
-        bool curly = at(TokenKind::OpenCurly);
-        bool whitespace = at(TokenKind::Whitespace);
-        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        std::size_t valueEndHere = passComponentValue(depth);
-        if (!whitespace) valueEnd = valueEndHere;
-        hasCurlyBlock = hasCurlyBlock || curly;
-        hasOther = hasOther || (!curly && !whitespace);
     }
     declaration.source = textBetween(start, valueEnd);
     return declaration;
