@@ -1,6 +1,7 @@
 #include "lower/syntax/css_parser.h"
 
 #include <deque>
+#include <iterator>
 #include <span>
 #include <utility>
 
@@ -103,9 +104,8 @@ private:
 
         std::vector<ComponentValue>& values() { return values_; }
         ComponentValues finish() {
-            ComponentValues list(parser_.memory_);
-            list.reserve(values_.size());
-            for (ComponentValue& value : values_) list.push_back(std::move(value));
+            ComponentValues list(std::make_move_iterator(values_.begin()), std::make_move_iterator(values_.end()),
+                                 parser_.memory_);
             values_.clear();
             return list;
         }
@@ -131,7 +131,7 @@ private:
     }
     void advance() {
         currentStart_ = tokenizer_.mark();
-        current_ = tokenizer_.next();
+        tokenizer_.next(current_);
     }
     std::size_t offsetOf(const Token& token) const {
         return static_cast<std::size_t>(token.source.data() - text_.data());

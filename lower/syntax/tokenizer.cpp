@@ -418,9 +418,14 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     ++offset_;
 }
 
-Token Tokenizer::next() {
+void Tokenizer::next(Token& token) {
     consumeComments();
-    Token token;
+    // What the token's kind sets is set below; the rest is cleared here.
+    token.value = {};
+    token.unescapedValue.reset();
+    token.number = 0;
+    token.isInteger = false;
+    token.isIdHash = false;
     std::size_t start = offset_;
     token.position = positionAt(start);
     int c = peek();
@@ -504,7 +509,6 @@ Token Tokenizer::next() {
         break;
     }
     token.source = text_.substr(start, offset_ - start);
-    return token;
 }
 
 }  // namespace cssfilter::lower

@@ -25,7 +25,9 @@ public:
     // `utf8` without its byte-order mark (the parser's entry points drop it).
     explicit Tokenizer(std::string_view utf8) : text_(utf8) {}
 
-    Token next();
+    // The next token, into `token` (whose earlier contents it replaces), so
+    // that the parser reads every token into the same one.
+    void next(Token& token);
 
     // A place to come back to.
     struct Mark {
