@@ -27,9 +27,12 @@ const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view proper
 // An @supports condition holds for a declaration that lowers, whole, to
 // properties the filter reads.
 DeclarationTest declarationTheFilterReads(const LoweringOptions& options) {
-    return [&options](const Declaration& declaration) {
+    // Whether anything of it is dropped decides, so drops are listed here.
+    LoweringOptions listing = options;
+    listing.listsDropped = true;
+    return [listing](const Declaration& declaration) {
         CustomProperties none;
-        DeclarationContext context{options, none, nullptr, options.rootFontSizePt};
+        DeclarationContext context{listing, none, nullptr, listing.rootFontSizePt};
         std::vector<LoweredDeclaration> lowered;
         std::vector<DroppedPiece> dropped;
         lowerDeclaration(declaration, context, lowered, dropped);

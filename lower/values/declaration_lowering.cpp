@@ -85,7 +85,10 @@ public:
     void run() {
         if (name_.compare(0, 2, "--") == 0) return;  // collected by the driver
         const ReadProperty read = readPropertyOf(name_);
-        if (read.unread != ReadProperty::Unread::No) return drop(unreadReason(read.unread, name_));
+        if (read.unread != ReadProperty::Unread::No) {
+            if (context_.options.listsDropped) drop(unreadReason(read.unread, name_));
+            return;
+        }
         const PropertyMapping* mapping = read.mapping;
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
@@ -257,6 +260,7 @@ private:
     void drop(const std::string& reason) { report(reason); }
 
     void report(const std::string& reason) {
+        if (!context_.options.listsDropped) return;
         std::string what = !declaration_.source.empty()
                                ? std::string(declaration_.source)
                                : declaration_.name + ": " + std::string(valueSource(declaration_.value));

@@ -62,7 +62,7 @@ struct DeclarationContext {
 };
 
 // Appends the declarations `declaration` lowers to; appends a DroppedPiece
-// for what it drops. Custom property declarations ("--x") lower to nothing
+// for what it drops (where the options list drops). Custom property declarations ("--x") lower to nothing
 // and are not reported: the driver collects them first.
 void lowerDeclaration(const Declaration& declaration, const DeclarationContext& context,
                       std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped);
