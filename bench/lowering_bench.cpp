@@ -20,6 +20,7 @@ lower::LoweringOptions screenOptions() {
     lower::LoweringOptions options;
     options.medium = lower::Medium::Screen;
     options.pageWidthPt = 1200 * 0.75;
+    options.listsDropped = false;  // as `lower` and `import --lower` lower
     return options;
 }
 

@@ -9,6 +9,10 @@ struct LoweringOptions {
     Medium medium = Medium::Print;
     double pageWidthPt = 6.5 * 72;     // a printed page's text width
     double rootFontSizePt = 16 * 0.75; // 16px, unless the sheet sets its own
+    // Whether the result lists every piece left out, with its reason (as
+    // check shows them). The lowered text is the same either way; without
+    // the list a large sheet's lowering needs far less memory.
+    bool listsDropped = true;
 
     // The page has the proportions of a letter page's text area, 6.5in by
     // 9in: vh, vmin and vmax and the height and orientation media features

@@ -28,7 +28,7 @@ int runCheck(const CheckOptions& options) {
     std::string label = inputLabel(options.input);
     CssInput css = readCssInput(options.input, options.encoding);
     if (options.lowering.enabled) {
-        LoweredCss lowered = lowerCssInput(css, options.lowering);
+        LoweredCss lowered = lowerCssInput(css, options.lowering, DroppedPieces::Listed);
         const std::string report = loweringReport(label, lowered.lowering);
         writeStandardOutput(report.data(), report.size());
         css = std::move(lowered.input);

@@ -14,7 +14,7 @@ namespace cssfilter::cli {
 namespace {
 
 int runLower(const InOut& io, const LowerOptions& options) {
-    const LoweredCss lowered = lowerCssInput(readCssInput(io.input, io.encoding), options);
+    const LoweredCss lowered = lowerCssInput(readCssInput(io.input, io.encoding), options, DroppedPieces::Unlisted);
     const std::string& css = lowered.lowering.css;
     writeOutput(io.output, Bytes(css.begin(), css.end()));
     return 0;

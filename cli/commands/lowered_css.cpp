@@ -50,17 +50,19 @@ CssInput filterInputOfUtf8(const std::string& utf8) {
     return input;
 }
 
-LoweredCss lowerCssInput(const CssInput& original, const LowerOptions& options) {
+LoweredCss lowerCssInput(const CssInput& original, const LowerOptions& options, DroppedPieces dropped) {
     const std::string utf8 = utf8TextOf(original);
-    lower::LoweringResult lowering = lower::lowerStyleSheet(utf8, loweringOptionsOf(options));
-    CssInput input = filterInputOfUtf8(lowering.css);
-    return LoweredCss{std::move(input), std::move(lowering)};
+    lower::LoweringOptions lowering = loweringOptionsOf(options);
+    lowering.listsDropped = dropped == DroppedPieces::Listed;
+    lower::LoweringResult lowered = lower::lowerStyleSheet(utf8, lowering);
+    CssInput input = filterInputOfUtf8(lowered.css);
+    return LoweredCss{std::move(input), std::move(lowered)};
 }
 
 CssInput readCssInputFor(const std::string& path, CssEncoding encoding, const LowerOptions& options) {
     CssInput original = readCssInput(path, encoding);
     if (!options.enabled) return original;
-    return lowerCssInput(original, options).input;
+    return lowerCssInput(original, options, DroppedPieces::Unlisted).input;
 }
 
 ImportedBlock importCssInputFor(const std::string& path, CssEncoding encoding, const LowerOptions& options) {

@@ -25,7 +25,11 @@ struct LoweredCss {
     lower::LoweringResult lowering;
 };
 
-LoweredCss lowerCssInput(const CssInput& original, const LowerOptions& options);
+// Whether the caller reads the list of what the lowering left out (check
+// does); the lowered text is the same either way.
+enum class DroppedPieces { Listed, Unlisted };
+
+LoweredCss lowerCssInput(const CssInput& original, const LowerOptions& options, DroppedPieces dropped);
 
 // The CSS file `path` as the filter takes it: lowered when `options` ask
 // for it, else exactly as readCssInput gives it.

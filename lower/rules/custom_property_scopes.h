@@ -23,6 +23,7 @@ bool selectsTheRoot(const std::vector<std::string>& selectors);
 
 class CustomPropertyScopes {
 public:
+    // The declarations of `rules` must outlive the scopes: their values are not copied.
     explicit CustomPropertyScopes(const std::vector<FlatRule>& rules);
 
     CustomPropertyScopes(const CustomPropertyScopes&) = delete;

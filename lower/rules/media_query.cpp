@@ -298,7 +298,7 @@ private:
             leading.push_back({});
             leading.back().kind = ComponentValue::Kind::Token;
             leading.back().token.kind = TokenKind::Delim;
-            leading.back().token.value.assign(1, '/');
+            leading.back().token.value = "/";
             leading.push_back(*denominator);
             c = takeComparison(cursor);
         }

@@ -49,8 +49,10 @@ public:
 
     std::vector<FlatRule> inCascadeOrder() {
         std::vector<std::size_t> rank = layers_.ranks();
-        std::stable_sort(placed_.begin(), placed_.end(),
-                         [&](const Placed& a, const Placed& b) { return rank[a.layer] < rank[b.layer]; });
+        auto byRank = [&](const Placed& a, const Placed& b) { return rank[a.layer] < rank[b.layer]; };
+        // Most sheets have no layers: their rules are in order already.
+        if (!std::is_sorted(placed_.begin(), placed_.end(), byRank))
+            std::stable_sort(placed_.begin(), placed_.end(), byRank);
         std::vector<FlatRule> rules;
         rules.reserve(placed_.size());
         for (Placed& placed : placed_) rules.push_back(std::move(placed.rule));

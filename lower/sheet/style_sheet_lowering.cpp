@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "base/ascii.h"
 #include "lower/rules/custom_property_scopes.h"
 #include "lower/rules/important_declarations.h"
 #include "lower/rules/root_font_size.h"
 #include "lower/rules/rule_flattening.h"
 #include "lower/sheet/lowered_sheet_writer.h"
+#include "lower/syntax/ascii_case.h"
 #include "lower/syntax/css_parser.h"
 #include "lower/values/custom_properties.h"
 #include "lower/values/property_table.h"
@@ -20,16 +20,19 @@ namespace {
 const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
     const ComponentValues* value = nullptr;
     for (const Declaration* declaration : rule.declarations)
-        if (lowerCopy(declaration->name) == property) value = &declaration->value;
+        if (equalsIgnoringAsciiCase(declaration->name, property)) value = &declaration->value;
     return value;
 }
 
 // An @supports condition holds for a declaration that lowers, whole, to
 // properties the filter reads.
 DeclarationTest declarationTheFilterReads(const LoweringOptions& options) {
-    return [&options](const Declaration& declaration) {
+    // Whether anything of it is dropped decides, so drops are listed here.
+    LoweringOptions listing = options;
+    listing.listsDropped = true;
+    return [listing](const Declaration& declaration) {
         CustomProperties none;
-        DeclarationContext context{options, none, nullptr, options.rootFontSizePt};
+        DeclarationContext context{listing, none, nullptr, listing.rootFontSizePt};
         std::vector<LoweredDeclaration> lowered;
         std::vector<DroppedPiece> dropped;
         lowerDeclaration(declaration, context, lowered, dropped);
@@ -50,13 +53,20 @@ std::string declarationText(const LoweredDeclaration& declaration) {
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
     LoweringResult result;
     DeclarationTest reads = declarationTheFilterReads(options);
-    // The blocks that the flattening leaves out are not even built.
+    // The blocks that the flattening leaves out are not even built;
     ParseOptions parsing;
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
+    // Nor the values of declarations dropped for their property alone.
+    parsing.readsDeclarationValue = valueOfPropertyMatters;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
-    reportSyntaxProblems(parsed.problems, result.dropped);
+    // Where the pieces left out go when the caller reads no list of them:
+    // emptied after each step.
+    std::vector<DroppedPiece> unlisted;
+    std::vector<DroppedPiece>& dropped = options.listsDropped ? result.dropped : unlisted;
+    if (options.listsDropped) reportSyntaxProblems(parsed.problems, dropped);
 
-    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, result.dropped);
+    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, dropped);
+    unlisted.clear();
     CustomPropertyScopes scopes(rules);
     double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);
 
@@ -68,14 +78,15 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
                                    lastValueOf(rule, "font-size")};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
-            lowerDeclaration(*declaration, context, lowered, result.dropped);
+            lowerDeclaration(*declaration, context, lowered, dropped);
+        unlisted.clear();
         kept.clear();
         for (LoweredDeclaration& declaration : lowered) {
             if (important.keeps(rule.selectorText, declaration)) {
                 kept.push_back(std::move(declaration));
-            } else {
-                result.dropped.push_back({declaration.position, declarationText(declaration),
-                                          "an earlier !important declaration of " + declaration.property + " wins"});
+            } else if (options.listsDropped) {
+                dropped.push_back({declaration.position, declarationText(declaration),
+                                   "an earlier !important declaration of " + declaration.property + " wins"});
             }
         }
         if (kept.empty()) continue;

@@ -5,9 +5,16 @@
 // Every piece keeps a view of its own source text, so that what the lowering
 // leaves alone (selectors, most values) is written back exactly as it was.
 // The views point into the text that was read: it must outlive the pieces.
+//
+// The lists (of component values, declarations, rules) take their memory
+// from a memory resource: the parser gives them the one that its result
+// owns, so that a whole sheet's pieces are made without a heap allocation
+// each and freed at once. Lists made without one use the heap.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,36 +55,50 @@ enum class TokenKind : std::uint8_t {
     EndOfFile,
 };
 
+// The members are in the order that packs them closest: a sheet's pieces
+// hold one token per few bytes of its text.
 struct Token {
-    TokenKind kind = TokenKind::EndOfFile;
     // Ident, Function, AtKeyword, Hash, String, Url: the value with escapes
     // resolved. Dimension: the unit. Delim: the one code point, in UTF-8.
-    std::string value;
+    // A view of the source, or of `unescapedValue` where escapes (or a zero
+    // byte) make the value differ from what is written.
+    std::string_view value;
+    // Owns the value when it is not the source's text; shared, so that a
+    // copied token's view stays valid. Null for nearly every token.
+    std::shared_ptr<const std::string> unescapedValue;
+    std::string_view source;  // the token's text as written
+    SourcePosition position;
     // Number, Percentage, Dimension.
     double number = 0;
+    TokenKind kind = TokenKind::EndOfFile;
     bool isInteger = false;
     // Hash: "id" rather than "unrestricted".
     bool isIdHash = false;
-    std::string_view source;  // the token's text as written
-    SourcePosition position;
 };
 
 // A token, a function with its arguments, or a simple block ([ ], ( ), { })
 // with its contents.
 struct ComponentValue {
     enum class Kind : std::uint8_t { Token, Function, Block };
+
+    ComponentValue() = default;
+    explicit ComponentValue(std::pmr::memory_resource* memory) : children(memory) {}
+
+    Token token;                                // Token: the token; Function: the Function token; Block: the opening token
+    std::pmr::vector<ComponentValue> children;  // Function: the arguments; Block: the contents
+    std::string_view source;                    // the whole text as written, from its first byte to its last
     Kind kind = Kind::Token;
-    Token token;                          // Token: the token; Function: the Function token; Block: the opening token
-    std::vector<ComponentValue> children; // Function: the arguments; Block: the contents
-    std::string_view source;              // the whole text as written, from its first byte to its last
-    SourcePosition position;
+    // Where it starts: token.position.
 
     bool isToken(TokenKind k) const { return kind == Kind::Token && token.kind == k; }
 };
 
-using ComponentValues = std::vector<ComponentValue>;
+using ComponentValues = std::pmr::vector<ComponentValue>;
 
 struct Declaration {
+    Declaration() = default;
+    explicit Declaration(std::pmr::memory_resource* memory) : value(memory) {}
+
     std::string name;          // as written, escapes resolved (custom property names keep their case)
     ComponentValues value;     // white space at both ends and the priority marker removed
     bool important = false;
@@ -86,7 +107,7 @@ struct Declaration {
 };
 
 struct Rule;
-using Rules = std::vector<Rule>;
+using Rules = std::pmr::vector<Rule>;
 
 // What comes next in a block, in source order: the next of its declarations
 // or the next of its nested rules.
@@ -97,15 +118,20 @@ enum class BlockItem : std::uint8_t { Declaration, Rule };
 // how they interleave.
 struct Rule {
     enum class Kind : std::uint8_t { Qualified, At };
+
+    Rule() = default;
+    explicit Rule(std::pmr::memory_resource* memory)
+        : prelude(memory), declarations(memory), rules(memory), order(memory) {}
+
     Kind kind = Kind::Qualified;
     std::string atName;        // At: the name without "@", escapes resolved
     ComponentValues prelude;   // Qualified: the selector list; At: what comes before the block or ";"
     std::string_view preludeSource;  // white space at both ends removed
     bool hasBlock = false;
     std::string_view blockSource;    // the block's text between its braces
-    std::vector<Declaration> declarations;
+    std::pmr::vector<Declaration> declarations;
     Rules rules;
-    std::vector<BlockItem> order;    // one entry per declaration and nested rule
+    std::pmr::vector<BlockItem> order;    // one entry per declaration and nested rule
     SourcePosition position;
 };
 

@@ -1,5 +1,8 @@
 #include "lower/syntax/css_parser.h"
 
+#include <deque>
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "lower/syntax/ascii_case.h"
@@ -28,7 +31,8 @@ bool opensBlock(TokenKind kind) {
 
 bool isWhitespaceValue(const ComponentValue& value) { return value.isToken(TokenKind::Whitespace); }
 
-void trimWhitespace(ComponentValues& values) {
+template <typename Values>
+void trimWhitespace(Values& values) {
     std::size_t last = values.size();
     while (last > 0 && isWhitespaceValue(values[last - 1])) --last;
     values.erase(values.begin() + static_cast<std::ptrdiff_t>(last), values.end());
@@ -38,7 +42,7 @@ void trimWhitespace(ComponentValues& values) {
 }
 
 // Where a custom property look-alike starts a prelude: "--name:".
-bool startsLikeCustomProperty(const ComponentValues& prelude) {
+bool startsLikeCustomProperty(std::span<const ComponentValue> prelude) {
     std::size_t i = 0;
     while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
     if (i >= prelude.size() || !prelude[i].isToken(TokenKind::Ident) || prelude[i].token.value.rfind("--", 0) != 0)
@@ -55,8 +59,10 @@ enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
 
 class Parser {
 public:
-    Parser(std::string_view text, std::vector<SyntaxProblem>& problems, const ParseOptions& options = kReadEverything)
-        : text_(text), tokenizer_(text), problems_(problems), options_(options) {
+    // The pieces are made in `memory`, which must outlive them.
+    Parser(std::string_view text, std::pmr::memory_resource* memory, std::vector<SyntaxProblem>& problems,
+           const ParseOptions& options = kReadEverything)
+        : text_(text), tokenizer_(text), memory_(memory), problems_(problems), options_(options) {
         advance();
     }
 
@@ -67,13 +73,54 @@ public:
     }
 
     Rules consumeRuleList(Nesting nesting);
-    void consumeBlockContents(ParsedBlock& block, int depth);
+    // Into the lists of a rule's block (or of a block parsed alone).
+    struct BlockLists {
+        std::pmr::vector<Declaration>& declarations;
+        Rules& rules;
+        std::pmr::vector<BlockItem>& order;
+    };
+    void consumeBlockContents(BlockLists block, int depth);
     std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
     std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
     std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
+    // Reads past what consumeComponentValue would read, building nothing of
+    // it; gives where that value's source ends.
+    std::size_t passComponentValue(int depth);
 
 private:
+    // A list of component values being read. It is gathered in a vector
+    // that the parser reuses and then moved into the parse's memory at its
+    // final size, so that a growing list leaves nothing behind there.
+    class ListBuilder {
+    public:
+        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.takeScratchList()) {}
+        ~ListBuilder() {
+            values_.clear();
+            parser_.releaseScratchList();
+        }
+        ListBuilder(const ListBuilder&) = delete;
+        ListBuilder& operator=(const ListBuilder&) = delete;
+
+        std::vector<ComponentValue>& values() { return values_; }
+        ComponentValues finish() {
+            ComponentValues list(std::make_move_iterator(values_.begin()), std::make_move_iterator(values_.end()),
+                                 parser_.memory_);
+            values_.clear();
+            return list;
+        }
+
+    private:
+        Parser& parser_;
+        std::vector<ComponentValue>& values_;
+    };
+
+    std::vector<ComponentValue>& takeScratchList() {
+        if (scratchListsInUse_ == scratchLists_.size()) scratchLists_.emplace_back();
+        return scratchLists_[scratchListsInUse_++];
+    }
+    void releaseScratchList() { --scratchListsInUse_; }
+
     struct Mark {
         Tokenizer::Mark tokenizer;
     };
@@ -84,7 +131,7 @@ private:
     }
     void advance() {
         currentStart_ = tokenizer_.mark();
-        current_ = tokenizer_.next();
+        tokenizer_.next(current_);
     }
     std::size_t offsetOf(const Token& token) const {
         return static_cast<std::size_t>(token.source.data() - text_.data());
@@ -107,6 +154,11 @@ private:
     Tokenizer tokenizer_;
     Tokenizer::Mark currentStart_;
     Token current_;
+    std::pmr::memory_resource* memory_;
+    // One per list being read, innermost last; a deque, so that a new one
+    // leaves the references to the others valid.
+    std::deque<std::vector<ComponentValue>> scratchLists_;
+    std::size_t scratchListsInUse_ = 0;
     std::vector<SyntaxProblem>& problems_;
     const ParseOptions& options_;
 };
@@ -114,7 +166,7 @@ private:
 // A block or function nested deeper than the parser goes: read past it,
 // keeping only its source, so that the text after it reads as it should.
 void Parser::skipTooDeep(ComponentValue& value) {
-    report(offsetOf(value.token), value.position, "nested too deeply");
+    report(offsetOf(value.token), value.token.position, "nested too deeply");
     (void)skipPast(closerOf(value.token.kind));
 }
 
@@ -140,8 +192,7 @@ std::size_t Parser::skipPast(TokenKind closer) {
 }
 
 ComponentValue Parser::consumeComponentValue(int depth) {
-    ComponentValue value;
-    value.position = current_.position;
+    ComponentValue value(memory_);
     std::size_t start = currentStart();
     TokenKind kind = current_.kind;
     value.token = std::move(current_);
@@ -155,15 +206,35 @@ ComponentValue Parser::consumeComponentValue(int depth) {
         skipTooDeep(value);
     } else {
         TokenKind closer = closerOf(kind);
-        while (!at(closer) && !at(TokenKind::EndOfFile)) value.children.push_back(consumeComponentValue(depth + 1));
+        ListBuilder children(*this);
+        while (!at(closer) && !at(TokenKind::EndOfFile)) children.values().push_back(consumeComponentValue(depth + 1));
         if (at(closer)) advance();
+        value.children = children.finish();
     }
     value.source = textBetween(start, currentStart());
     return value;
 }
 
+std::size_t Parser::passComponentValue(int depth) {
+    const TokenKind kind = current_.kind;
+    if (!opensBlock(kind)) {
+        std::size_t end = currentEnd();
+        advance();
+        return end;
+    }
+    if (depth >= kMaxNestingDepth) {
+        (void)consumeComponentValue(depth);  // which reports it
+        return currentStart();
+    }
+    advance();
+    const TokenKind closer = closerOf(kind);
+    while (!at(closer) && !at(TokenKind::EndOfFile)) (void)passComponentValue(depth + 1);
+    if (at(closer)) advance();
+    return currentStart();
+}
+
 Rules Parser::consumeRuleList(Nesting nesting) {
-    Rules rules;
+    Rules rules(memory_);
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
@@ -194,20 +265,16 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         ComponentValue block;
         block.token.kind = TokenKind::OpenCurly;
         block.token.source = text_.substr(start - 1, 1);
-        block.position = position;
+        block.token.position = position;
         skipTooDeep(block);
         return;
     }
-    ParsedBlock contents;
-    consumeBlockContents(contents, depth + 1);
+    consumeBlockContents({rule.declarations, rule.rules, rule.order}, depth + 1);
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
-    rule.declarations = std::move(contents.declarations);
-    rule.rules = std::move(contents.rules);
-    rule.order = std::move(contents.order);
 }
 
-void Parser::consumeBlockContents(ParsedBlock& block, int depth) {
+void Parser::consumeBlockContents(BlockLists block, int depth) {
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace:
@@ -240,24 +307,29 @@ void Parser::consumeBlockContents(ParsedBlock& block, int depth) {
 }
 
 std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
-    Rule rule;
+    Rule rule(memory_);
     rule.kind = Rule::Kind::At;
     rule.atName = current_.value;
     rule.position = current_.position;
     advance();
+    ListBuilder prelude(*this);
+    auto endPrelude = [&] {
+        trimWhitespace(prelude.values());
+        rule.prelude = prelude.finish();
+    };
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Semicolon: advance(); [[fallthrough]];
-        case TokenKind::EndOfFile: trimWhitespace(rule.prelude); break;
+        case TokenKind::EndOfFile: endPrelude(); break;
         case TokenKind::CloseCurly:
             if (nesting == Nesting::Nested) {
-                trimWhitespace(rule.prelude);
+                endPrelude();
                 break;
             }
-            rule.prelude.push_back(consumeComponentValue(depth));
+            prelude.values().push_back(consumeComponentValue(depth));
             continue;
         case TokenKind::OpenCurly:
-            trimWhitespace(rule.prelude);
+            endPrelude();
             setPreludeSource(rule);
             if (options_.readsAtRuleBlock && !options_.readsAtRuleBlock(rule)) {
                 rule.hasBlock = true;
@@ -268,7 +340,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
             }
             consumeBlock(rule, depth);
             break;
-        default: rule.prelude.push_back(consumeComponentValue(depth)); continue;
+        default: prelude.values().push_back(consumeComponentValue(depth)); continue;
         }
         break;
     }
@@ -290,9 +362,10 @@ void Parser::setPreludeSource(Rule& rule) const {
 }
 
 std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
-    Rule rule;
+    Rule rule(memory_);
     rule.position = current_.position;
     std::size_t start = currentStart();
+    ListBuilder prelude(*this);
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
@@ -311,7 +384,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
             }
             break;
         case TokenKind::OpenCurly:
-            if (startsLikeCustomProperty(rule.prelude)) {
+            if (startsLikeCustomProperty(prelude.values())) {
                 if (nesting == Nesting::Nested) {
                     consumeBadDeclarationRemnants(depth);
                 } else {
@@ -320,12 +393,13 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
                 report(start, rule.position, "a custom property where a rule belongs");
                 return std::nullopt;
             }
+            rule.prelude = prelude.finish();
             setPreludeSource(rule);
             consumeBlock(rule, depth);
             return rule;
         default: break;
         }
-        rule.prelude.push_back(consumeComponentValue(depth));
+        prelude.values().push_back(consumeComponentValue(depth));
     }
 }
 
@@ -336,7 +410,7 @@ void Parser::consumeBadDeclarationRemnants(int depth) {
 
 std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
     if (!at(TokenKind::Ident)) return std::nullopt;
-    Declaration declaration;
+    Declaration declaration(memory_);
     declaration.name = current_.value;
     declaration.position = current_.position;
     std::size_t start = currentStart();
@@ -346,8 +420,12 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     advance();
     skipWhitespace();
     bool custom = declaration.name.rfind("--", 0) == 0;
+    // The value of a declaration that the caller drops for its name is read past.
+    bool builds = custom || !options_.readsDeclarationValue || options_.readsDeclarationValue(declaration.name);
+    std::size_t passedEnd = start + declaration.name.size();  // where a value read past ends
     bool hasCurlyBlock = false;
     bool hasOther = false;
+    ListBuilder value(*this);
     for (;;) {
         if (at(TokenKind::EndOfFile)) break;
         if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
@@ -357,24 +435,34 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
         // A "{}" block is a value only when it is the whole value: anything
         // else with one is a nested rule (its prelude read as a declaration).
         if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        declaration.value.push_back(consumeComponentValue(depth));
+        if (builds) {
+            value.values().push_back(consumeComponentValue(depth));
+        } else {
+            std::size_t valueEndHere = passComponentValue(depth);
+            if (!whitespace) passedEnd = valueEndHere;
+        }
         hasCurlyBlock = hasCurlyBlock || curly;
         hasOther = hasOther || (!curly && !whitespace);
     }
-    trimWhitespace(declaration.value);
+    if (!builds) {
+        declaration.source = textBetween(start, passedEnd);
+        return declaration;
+    }
+    trimWhitespace(value.values());
+    declaration.value = value.finish();
     std::size_t valueEnd = declaration.value.empty()
                                ? start + declaration.name.size()
                                : static_cast<std::size_t>(declaration.value.back().source.data() - text_.data()) +
                                      declaration.value.back().source.size();
     // "!important" at the end, in any letter case, white space allowed.
-    ComponentValues& value = declaration.value;
-    if (!value.empty() && value.back().isToken(TokenKind::Ident) &&
-        equalsIgnoringAsciiCase(value.back().token.value, "important")) {
-        std::size_t bang = value.size() - 1;
-        while (bang > 0 && isWhitespaceValue(value[bang - 1])) --bang;
-        if (bang > 0 && value[bang - 1].isToken(TokenKind::Delim) && value[bang - 1].token.value == "!") {
-            value.erase(value.begin() + static_cast<std::ptrdiff_t>(bang - 1), value.end());
-            trimWhitespace(value);
+    ComponentValues& values = declaration.value;
+    if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
+        equalsIgnoringAsciiCase(values.back().token.value, "important")) {
+        std::size_t bang = values.size() - 1;
+        while (bang > 0 && isWhitespaceValue(values[bang - 1])) --bang;
+        if (bang > 0 && values[bang - 1].isToken(TokenKind::Delim) && values[bang - 1].token.value == "!") {
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(bang - 1), values.end());
+            trimWhitespace(values);
             declaration.important = true;
         }
     }
@@ -386,25 +474,25 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
 
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems, options);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::TopLevel);
     return result;
 }
 
 ParsedRules parseRuleList(std::string_view utf8) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
     result.rules = parser.consumeRuleList(Nesting::Nested);
     return result;
 }
 
 ParsedBlock parseBlockContents(std::string_view utf8) {
     ParsedBlock result;
-    Parser parser(withoutByteOrderMark(utf8), result.problems);
+    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
     // A "}" at this level ends nothing: it is passed over, as in a block
     // that the text runs on past.
     for (;;) {
-        parser.consumeBlockContents(result, 0);
+        parser.consumeBlockContents({result.declarations, result.rules, result.order}, 0);
         if (!parser.at(TokenKind::CloseCurly)) return result;
         (void)parser.consumeComponentValue(0);
     }
@@ -412,7 +500,7 @@ ParsedBlock parseBlockContents(std::string_view utf8) {
 
 std::optional<Rule> parseOneRule(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
     std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
@@ -424,14 +512,14 @@ std::optional<Rule> parseOneRule(std::string_view utf8) {
 
 std::optional<Declaration> parseOneDeclaration(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     return parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
 }
 
 ComponentValues parseComponentValueList(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     ComponentValues values;
     while (!parser.at(TokenKind::EndOfFile)) values.push_back(parser.consumeComponentValue(0));
     return values;
@@ -439,7 +527,7 @@ ComponentValues parseComponentValueList(std::string_view utf8) {
 
 std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), problems);
+    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
     ComponentValue value = parser.consumeComponentValue(0);

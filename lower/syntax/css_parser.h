@@ -4,11 +4,14 @@
 //
 // Every entry point takes UTF-8 bytes (a leading byte-order mark is
 // dropped); what it gives holds views of that text, which must outlive it.
+// A sheet's or a block's pieces live in memory that its result owns.
 // Nothing here recurses deeper than kMaxNestingDepth: a block nested deeper
 // is read past as a whole and reported as a problem.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,15 +30,30 @@ struct SyntaxProblem {
     std::string reason;
 };
 
+// The memory that the pieces of one parse are made in, freed as a whole.
+using ParseMemory = std::unique_ptr<std::pmr::monotonic_buffer_resource>;
+
+// A result moves, but is never assigned to: the pieces it had would outlive
+// their memory.
 struct ParsedRules {
-    Rules rules;
+    ParsedRules() = default;
+    ParsedRules(ParsedRules&&) = default;
+    ParsedRules& operator=(ParsedRules&&) = delete;
+
+    ParseMemory memory = std::make_unique<std::pmr::monotonic_buffer_resource>();  // first: it outlives the pieces
+    Rules rules{memory.get()};
     std::vector<SyntaxProblem> problems;
 };
 
 struct ParsedBlock {
-    std::vector<Declaration> declarations;
-    Rules rules;
-    std::vector<BlockItem> order;
+    ParsedBlock() = default;
+    ParsedBlock(ParsedBlock&&) = default;
+    ParsedBlock& operator=(ParsedBlock&&) = delete;
+
+    ParseMemory memory = std::make_unique<std::pmr::monotonic_buffer_resource>();  // first: it outlives the pieces
+    std::pmr::vector<Declaration> declarations{memory.get()};
+    Rules rules{memory.get()};
+    std::pmr::vector<BlockItem> order{memory.get()};
     std::vector<SyntaxProblem> problems;
 };
 
@@ -45,6 +63,11 @@ struct ParseOptions {
     // read. When not, the block is passed over whole: `hasBlock` and
     // `blockSource` are set, nothing in it is parsed or reported.
     std::function<bool(const Rule&)> readsAtRuleBlock;
+    // Whether to build the value of a declaration of this name (as written).
+    // When not, the value is read past: the declaration has its name,
+    // `source` and `position`, an empty `value` and no `important`. Custom
+    // property values are always built.
+    std::function<bool(std::string_view name)> readsDeclarationValue;
 };
 
 // A whole style sheet ("<!--" and "-->" between rules are passed over).

@@ -1,5 +1,7 @@
 #include "lower/syntax/tokenizer.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,14 +13,22 @@ namespace {
 constexpr int kEnd = -1;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
-bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
+constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+constexpr bool isHexDigit(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+constexpr bool isLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
+constexpr bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
 // A zero byte reads as U+FFFD, a name byte like every non-ASCII one.
-bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
-bool isNameByte(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
+constexpr bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
+constexpr bool isNameByteByTest(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
+
+// isNameByteByTest for each byte, looked up: names are most of a sheet's bytes.
+constexpr std::array<bool, 256> kNameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameByteByTest(c);
+    return table;
+}();
+bool isNameByte(int c) { return c >= 0 && kNameBytes[static_cast<std::size_t>(c)]; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -45,13 +55,6 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-void appendNameByte(std::string& out, char c) {
-    if (c == '\0') {
-        out += kReplacementCharacter;
-    } else {
-        out += c;
-    }
-}
 
 // The number's value from its text (sign, digits, fraction, exponent),
 // independent of the locale. Too large a number becomes the largest double
@@ -75,6 +78,56 @@ double numberValue(std::string_view text) {
 
 }  // namespace
 
+// A token's value as it is read: a view of the source for as long as it is
+// the source's text, a string of its own from the first escape or zero byte.
+class Tokenizer::ValueText {
+public:
+    ValueText(std::string_view source, std::size_t start) : source_(source), start_(start), end_(start) {}
+
+    // The byte at `at` as a name byte: itself, or U+FFFD for a zero byte.
+    void keepNameByte(std::size_t at) {
+        char c = source_[at];
+        if (c == '\0') {
+            owned() += kReplacementCharacter;
+        } else if (owned_ == nullptr && at == end_) {
+            ++end_;
+        } else {
+            owned() += c;
+        }
+    }
+
+    // The bytes from `from` to `to`, none of them zero, as written.
+    void keepRun(std::size_t from, std::size_t to) {
+        if (owned_ == nullptr && from == end_) {
+            end_ = to;
+        } else {
+            owned() += source_.substr(from, to - from);
+        }
+    }
+
+    // The value from here on differs from the source.
+    std::string& owned() {
+        if (owned_ == nullptr) owned_ = std::make_shared<std::string>(source_.substr(start_, end_ - start_));
+        return *owned_;
+    }
+
+    void setOn(Token& token) {
+        if (owned_ == nullptr) {
+            token.value = source_.substr(start_, end_ - start_);
+            token.unescapedValue.reset();
+        } else {
+            token.value = *owned_;
+            token.unescapedValue = std::move(owned_);
+        }
+    }
+
+private:
+    std::string_view source_;
+    std::size_t start_;
+    std::size_t end_;
+    std::shared_ptr<std::string> owned_;
+};
+
 int Tokenizer::peek(std::size_t ahead) const {
     std::size_t at = offset_ + ahead;
     return at < text_.size() ? static_cast<unsigned char>(text_[at]) : kEnd;
@@ -88,8 +141,10 @@ void Tokenizer::restore(const Mark& mark) {
 }
 
 SourcePosition Tokenizer::positionAt(std::size_t offset) {
-    for (std::size_t i = countedTo_; i < offset && i < text_.size(); ++i) {
+    const std::size_t end = std::min(offset, text_.size());
+    for (std::size_t i = countedTo_; i < end; ++i) {
         char c = text_[i];
+        if (static_cast<unsigned char>(c) > '\r') continue;  // most bytes: no line break can be one
         // "\r\n" is one line break, counted at its "\n".
         bool breaks = c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'));
         if (breaks) {
@@ -162,20 +217,30 @@ void Tokenizer::consumeEscape(std::string& out) {
         }
         return;
     }
-    appendNameByte(out, text_[offset_]);
+    if (text_[offset_] == '\0') {
+        out += kReplacementCharacter;
+    } else {
+        out += text_[offset_];
+    }
     ++offset_;
 }
 
-std::string Tokenizer::consumeName() {
-    std::string name;
+Tokenizer::ValueText Tokenizer::consumeName() {
+    ValueText name(text_, offset_);
     for (;;) {
+        // The bytes that stand for themselves, as one run.
+        std::size_t runEnd = offset_;
+        while (runEnd < text_.size() && text_[runEnd] != '\0' && kNameBytes[static_cast<unsigned char>(text_[runEnd])])
+            ++runEnd;
+        name.keepRun(offset_, runEnd);
+        offset_ = runEnd;
         int c = peek();
-        if (isNameByte(c)) {
-            appendNameByte(name, text_[offset_]);
+        if (c == 0) {
+            name.keepNameByte(offset_);
             ++offset_;
         } else if (startsValidEscape(0)) {
             ++offset_;
-            consumeEscape(name);
+            consumeEscape(name.owned());
         } else {
             return name;
         }
@@ -209,7 +274,7 @@ void Tokenizer::consumeNumeric(Token& token) {
     consumeNumber(token);
     if (startsIdentifier(0)) {
         token.kind = TokenKind::Dimension;
-        token.value = consumeName();
+        consumeName().setOn(token);
     } else if (peek() == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
@@ -219,7 +284,7 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    token.value = consumeName();
+    consumeName().setOn(token);
     if (peek() != '(') {
         token.kind = TokenKind::Ident;
         return;
@@ -246,16 +311,16 @@ void Tokenizer::consumeIdentLike(Token& token) {
 void Tokenizer::consumeString(Token& token, char quote) {
     token.kind = TokenKind::String;
     ++offset_;
+    ValueText value(text_, offset_);
     for (;;) {
         int c = peek();
-        if (c == kEnd) return;
+        if (c == kEnd) break;
         if (c == quote) {
             ++offset_;
-            return;
+            break;
         }
         if (isNewline(c)) {
             token.kind = TokenKind::BadString;
-            token.value.clear();
             return;
         }
         if (c == '\\') {
@@ -264,51 +329,62 @@ void Tokenizer::consumeString(Token& token, char quote) {
                 ++offset_;
             } else if (isNewline(next)) {
                 offset_ += (next == '\r' && peek(2) == '\n') ? 3u : 2u;
+                (void)value.owned();
             } else {
                 ++offset_;
-                consumeEscape(token.value);
+                consumeEscape(value.owned());
             }
             continue;
         }
-        appendNameByte(token.value, text_[offset_]);
+        value.keepNameByte(offset_);
         ++offset_;
     }
+    value.setOn(token);
 }
 
 // After "url(".
 void Tokenizer::consumeUrl(Token& token) {
     token.kind = TokenKind::Url;
-    token.value.clear();
     consumeWhitespace();
+    ValueText value(text_, offset_);
     for (;;) {
         int c = peek();
         if (c == ')') {
             ++offset_;
+            value.setOn(token);
             return;
         }
-        if (c == kEnd) return;
+        if (c == kEnd) {
+            value.setOn(token);
+            return;
+        }
         if (isWhitespace(c)) {
             consumeWhitespace();
             if (peek() == ')') {
                 ++offset_;
+                value.setOn(token);
                 return;
             }
-            if (peek() == kEnd) return;
+            if (peek() == kEnd) {
+                value.setOn(token);
+                return;
+            }
             break;
         }
         if (c == '"' || c == '\'' || c == '(' || isNonPrintable(c)) break;
         if (c == '\\') {
             if (!startsValidEscape(0)) break;
             ++offset_;
-            consumeEscape(token.value);
+            consumeEscape(value.owned());
             continue;
         }
-        appendNameByte(token.value, text_[offset_]);
+        value.keepNameByte(offset_);
         ++offset_;
     }
     consumeBadUrlRemnants();
     token.kind = TokenKind::BadUrl;
-    token.value.clear();
+    token.value = {};
+    token.unescapedValue.reset();
 }
 
 void Tokenizer::consumeBadUrlRemnants() {
@@ -334,17 +410,22 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.kind = TokenKind::Hash;
         ++offset_;
         token.isIdHash = startsIdentifier(0);
-        token.value = consumeName();
+        consumeName().setOn(token);
         return;
     }
     token.kind = TokenKind::Delim;
-    token.value.assign(1, '#');
+    token.value = text_.substr(offset_, 1);
     ++offset_;
 }
 
-Token Tokenizer::next() {
+void Tokenizer::next(Token& token) {
     consumeComments();
-    Token token;
+    // What the token's kind sets is set below; the rest is cleared here.
+    token.value = {};
+    token.unescapedValue.reset();
+    token.number = 0;
+    token.isInteger = false;
+    token.isIdHash = false;
     std::size_t start = offset_;
     token.position = positionAt(start);
     int c = peek();
@@ -354,7 +435,7 @@ Token Tokenizer::next() {
     };
     auto delim = [&] {
         token.kind = TokenKind::Delim;
-        token.value.assign(1, static_cast<char>(c));
+        token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
@@ -405,7 +486,7 @@ Token Tokenizer::next() {
         if (startsIdentifier(1)) {
             token.kind = TokenKind::AtKeyword;
             ++offset_;
-            token.value = consumeName();
+            consumeName().setOn(token);
         } else {
             delim();
         }
@@ -428,7 +509,6 @@ Token Tokenizer::next() {
         break;
     }
     token.source = text_.substr(start, offset_ - start);
-    return token;
 }
 
 }  // namespace cssfilter::lower

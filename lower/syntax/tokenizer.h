@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "lower/syntax/component_value.h"
@@ -24,7 +25,9 @@ public:
     // `utf8` without its byte-order mark (the parser's entry points drop it).
     explicit Tokenizer(std::string_view utf8) : text_(utf8) {}
 
-    Token next();
+    // The next token, into `token` (whose earlier contents it replaces), so
+    // that the parser reads every token into the same one.
+    void next(Token& token);
 
     // A place to come back to.
     struct Mark {
@@ -42,6 +45,8 @@ public:
     SourcePosition positionAt(std::size_t offset);
 
 private:
+    class ValueText;
+
     int peek(std::size_t ahead = 0) const;
     bool startsValidEscape(std::size_t at) const;
     bool startsIdentifier(std::size_t at) const;
@@ -50,7 +55,7 @@ private:
     void consumeComments();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
-    std::string consumeName();
+    ValueText consumeName();
     void consumeNumber(Token& token);
     void consumeNumeric(Token& token);
     void consumeIdentLike(Token& token);

@@ -88,7 +88,7 @@ std::optional<ComponentValue> computedArgument(const ComponentValue& function) {
     if (!quantity) return std::nullopt;
     ComponentValue token;
     token.source = function.source;
-    token.position = function.position;
+    token.token.position = function.token.position;
     token.token.number = quantity->value;
     if (quantity->kind == QuantityKind::Number) {
         token.token.kind = TokenKind::Number;

@@ -60,7 +60,15 @@ void CustomProperties::declare(std::string_view name, ComponentValues value) {
     ++generation_;
     Entry& entry = entries_[std::string(name)];
     entry = Entry{};
-    entry.declared = std::move(value);
+    entry.owned = std::move(value);
+    entry.declared = &entry.owned;
+}
+
+void CustomProperties::declareWithoutCopy(std::string_view name, const ComponentValues& value) {
+    ++generation_;
+    Entry& entry = entries_[std::string(name)];
+    entry = Entry{};
+    entry.declared = &value;
 }
 
 std::uint64_t CustomProperties::chainGeneration() const {
@@ -115,7 +123,6 @@ bool CustomProperties::substituteInto(const ComponentValues& value, ComponentVal
         copy.kind = item.kind;
         copy.token = item.token;
         copy.source = item.source;
-        copy.position = item.position;
         if (!substituteInto(item.children, copy.children, size, depth + 1, resolving, reason)) return false;
         out.push_back(std::move(copy));
     }
@@ -171,7 +178,7 @@ const CustomProperties::Entry& CustomProperties::resolve(const std::string& name
         entry.inCycle = false;
     }
     if (entry.state != State::Unresolved) return entry;  // done, or a cycle the caller reports
-    if (isInitialKeyword(entry.declared)) {
+    if (isInitialKeyword(*entry.declared)) {
         entry.state = State::Failed;
         entry.failure = name + " is initial";
         return entry;
@@ -181,7 +188,7 @@ const CustomProperties::Entry& CustomProperties::resolve(const std::string& name
     std::size_t size = 0;
     std::string failure;
     resolving.push_back(&entry);
-    const bool substituted = substituteInto(entry.declared, resolved, size, depth, resolving, failure);
+    const bool substituted = substituteInto(*entry.declared, resolved, size, depth, resolving, failure);
     resolving.pop_back();
     if (entry.inCycle) {
         entry.state = State::Failed;

@@ -40,6 +40,9 @@ public:
 
     // `name` with its two hyphens, as written (custom names keep their case).
     void declare(std::string_view name, ComponentValues value);
+    // The same without a copy of `value`, which must outlive this scope (as
+    // the parse of a sheet outlives the scopes made of it).
+    void declareWithoutCopy(std::string_view name, const ComponentValues& value);
 
     // Whether `name` is declared here or in an outer scope.
     bool isDeclared(std::string_view name) const;
@@ -55,7 +58,8 @@ public:
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
     struct Entry {
-        ComponentValues declared;
+        ComponentValues owned;                     // the value, where declare() copied it
+        const ComponentValues* declared = nullptr;  // the value: `owned` or the caller's
         State state = State::Unresolved;
         ComponentValues resolved;  // State::Resolved
         std::size_t size = 0;      // of `resolved`

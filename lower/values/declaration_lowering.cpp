@@ -35,6 +35,43 @@ bool isGlobalKeywordThatResets(const LoweredValue& value) {
     return word == "initial" || word == "unset" || word == "revert" || word == "revert-layer";
 }
 
+// The property the filter reads for a declaration of `lowerName` (not a
+// custom property), or why it reads none.
+struct ReadProperty {
+    enum class Unread : std::uint8_t { No, VendorPrefixed, NoProperty, NoValueKept };
+    Unread unread = Unread::No;
+    const PropertyMapping* mapping = nullptr;  // where the property is logical
+    std::string_view target;                   // the physical property
+    const FilterProperty* property = nullptr;
+};
+
+ReadProperty readPropertyOf(std::string_view lowerName) {
+    ReadProperty read;
+    if (!lowerName.empty() && lowerName[0] == '-') {
+        read.unread = ReadProperty::Unread::VendorPrefixed;
+        return read;
+    }
+    read.mapping = propertyMapping(lowerName);
+    read.target = read.mapping != nullptr ? read.mapping->physical[0] : lowerName;
+    read.property = filterProperty(read.target);
+    if (read.property == nullptr) {
+        read.unread = ReadProperty::Unread::NoProperty;
+    } else if (read.property->shape == ValueShape::NotRead) {
+        read.unread = ReadProperty::Unread::NoValueKept;
+    }
+    return read;
+}
+
+std::string unreadReason(ReadProperty::Unread unread, const std::string& lowerName) {
+    switch (unread) {
+    case ReadProperty::Unread::VendorPrefixed: return "a vendor-prefixed property";
+    case ReadProperty::Unread::NoProperty: return "the filter reads no property " + lowerName;
+    case ReadProperty::Unread::NoValueKept: return "the filter keeps no value of " + lowerName;
+    case ReadProperty::Unread::No: break;
+    }
+    return {};
+}
+
 class DeclarationLowering final : private RuleColorSource {
 public:
     DeclarationLowering(const Declaration& declaration, const DeclarationContext& context,
@@ -47,12 +84,14 @@ public:
 
     void run() {
         if (name_.compare(0, 2, "--") == 0) return;  // collected by the driver
-        if (!name_.empty() && name_[0] == '-') return drop("a vendor-prefixed property");
-        const PropertyMapping* mapping = propertyMapping(name_);
-        const std::string_view target = mapping != nullptr ? mapping->physical[0] : std::string_view(name_);
-        const FilterProperty* property = filterProperty(target);
-        if (property == nullptr) return drop("the filter reads no property " + name_);
-        if (property->shape == ValueShape::NotRead) return drop("the filter keeps no value of " + name_);
+        const ReadProperty read = readPropertyOf(name_);
+        if (read.unread != ReadProperty::Unread::No) {
+            if (context_.options.listsDropped) drop(unreadReason(read.unread, name_));
+            return;
+        }
+        const PropertyMapping* mapping = read.mapping;
+        const std::string_view target = read.target;
+        const FilterProperty* property = read.property;
 
         ComponentValues substituted;
         const ComponentValues* value = &declaration_.value;
@@ -221,6 +260,7 @@ private:
     void drop(const std::string& reason) { report(reason); }
 
     void report(const std::string& reason) {
+        if (!context_.options.listsDropped) return;
         std::string what = !declaration_.source.empty()
                                ? std::string(declaration_.source)
                                : declaration_.name + ": " + std::string(valueSource(declaration_.value));
@@ -239,6 +279,12 @@ private:
 void lowerDeclaration(const Declaration& declaration, const DeclarationContext& context,
                       std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped) {
     DeclarationLowering(declaration, context, out, dropped).run();
+}
+
+bool valueOfPropertyMatters(std::string_view name) {
+    if (name.substr(0, 2) == "--") return true;
+    const std::string lowerName = lowerCopy(name);
+    return readPropertyOf(lowerName).unread == ReadProperty::Unread::No;
 }
 
 }  // namespace cssfilter::lower

@@ -62,9 +62,14 @@ struct DeclarationContext {
 };
 
 // Appends the declarations `declaration` lowers to; appends a DroppedPiece
-// for what it drops. Custom property declarations ("--x") lower to nothing
+// for what it drops (where the options list drops). Custom property declarations ("--x") lower to nothing
 // and are not reported: the driver collects them first.
 void lowerDeclaration(const Declaration& declaration, const DeclarationContext& context,
                       std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped);
+
+// Whether the value of a declaration of `name` matters: that of a custom
+// property does, that of a property the filter does not read (whose
+// declaration lowerDeclaration drops for its name alone) does not.
+bool valueOfPropertyMatters(std::string_view name);
 
 }  // namespace cssfilter::lower

@@ -14,12 +14,17 @@ bool isVendorPrefixed(std::string_view name) {
 
 // The filter ends a declaration at any ";", in quotes or not, and reads no
 // escapes: a string holding a ";" or both quotes cannot be written for it.
-std::optional<std::string> quoted(const std::string& text) {
-    if (text.find(';') != std::string::npos) return std::nullopt;
-    const bool hasDouble = text.find('"') != std::string::npos;
-    if (hasDouble && text.find('\'') != std::string::npos) return std::nullopt;
+std::optional<std::string> quoted(std::string_view text) {
+    if (text.find(';') != std::string_view::npos) return std::nullopt;
+    const bool hasDouble = text.find('"') != std::string_view::npos;
+    if (hasDouble && text.find('\'') != std::string_view::npos) return std::nullopt;
     const char quote = hasDouble ? '\'' : '"';
-    return quote + text + quote;
+    std::string written;
+    written.reserve(text.size() + 2);
+    written += quote;
+    written += text;
+    written += quote;
+    return written;
 }
 
 // An identifier as it would be written without escapes: letters, digits,
@@ -145,7 +150,7 @@ private:
         return lowerColor(function);
     }
 
-    std::optional<std::string> quotedOrFail(const std::string& text) {
+    std::optional<std::string> quotedOrFail(std::string_view text) {
         auto written = quoted(text);
         if (!written) return fail("a string the filter cannot read whole");
         return written;

@@ -365,10 +365,53 @@ TEST(CssParser, BlockHoldsDeclarationsAndNestedRulesInOrder) {
     // "b:hover { … }" starts like a declaration and is a rule.
     EXPECT_EQ(rule.rules[1].preludeSource, "b:hover");
     EXPECT_EQ(rule.rules[2].preludeSource, ".c &");
-    std::vector<BlockItem> order = {BlockItem::Declaration, BlockItem::Rule, BlockItem::Rule,
+    std::pmr::vector<BlockItem> order = {BlockItem::Declaration, BlockItem::Rule, BlockItem::Rule,
                                     BlockItem::Declaration, BlockItem::Rule};
     EXPECT_EQ(rule.order, order);
     EXPECT_TRUE(parsed.problems.empty());
+}
+
+// Values passed over end where built ones end: the same rules, order,
+// declaration sources, positions and problems, only the values left empty.
+TEST(CssParser, DeclarationValuesReadPastEndWhereBuiltOnesEnd) {
+    const std::string deep = std::string(70, '(') + std::string(70, ')');
+    const std::vector<std::string> sheets = {
+        ".a { color: red; &:hover { color: blue } b:hover { x: y } margin: 0; .c & {} }",
+        ".a { content: \"};\" ; background: url(a;b) no-repeat /* ; */ ; x: f(1, [2 {3}]) !important }",
+        ".a { b: {x} y; c: {z}; d:e { f: g } h: " + deep + "; i: j",
+        ".a { k: 'unclosed\n; l: m } .b { n: o }",
+    };
+    ParseOptions passesOver;
+    passesOver.readsDeclarationValue = [](std::string_view name) { return name.size() != 1; };
+    for (const std::string& css : sheets) {
+        ParsedRules built = parseStyleSheet(css);
+        ParsedRules passed = parseStyleSheet(css, passesOver);
+        ASSERT_EQ(built.rules.size(), passed.rules.size()) << css;
+        ASSERT_EQ(built.problems.size(), passed.problems.size()) << css;
+        for (std::size_t i = 0; i < built.problems.size(); ++i) {
+            EXPECT_EQ(built.problems[i].text, passed.problems[i].text) << css;
+            EXPECT_EQ(built.problems[i].reason, passed.problems[i].reason) << css;
+        }
+        std::vector<std::pair<const Rule*, const Rule*>> pending;
+        for (std::size_t i = 0; i < built.rules.size(); ++i) pending.emplace_back(&built.rules[i], &passed.rules[i]);
+        while (!pending.empty()) {
+            auto [b, p] = pending.back();
+            pending.pop_back();
+            EXPECT_EQ(b->preludeSource, p->preludeSource) << css;
+            EXPECT_EQ(b->order, p->order) << css;
+            ASSERT_EQ(b->declarations.size(), p->declarations.size()) << css;
+            for (std::size_t i = 0; i < b->declarations.size(); ++i) {
+                const Declaration& whole = b->declarations[i];
+                const Declaration& bare = p->declarations[i];
+                EXPECT_EQ(whole.source, bare.source) << css;
+                EXPECT_EQ(whole.position.line, bare.position.line) << css;
+                EXPECT_EQ(whole.position.column, bare.position.column) << css;
+                EXPECT_EQ(bare.value.size(), whole.name.size() == 1 ? 0u : whole.value.size()) << css;
+            }
+            ASSERT_EQ(b->rules.size(), p->rules.size()) << css;
+            for (std::size_t i = 0; i < b->rules.size(); ++i) pending.emplace_back(&b->rules[i], &p->rules[i]);
+        }
+    }
 }
 
 TEST(CssParser, StringsAndUrlsHideBracesAndSemicolons) {
@@ -403,7 +446,7 @@ TEST(CssParser, PositionsCountLinesAndByteColumnsFromAfterTheMark) {
     EXPECT_EQ(parsed.rules[0].declarations[1].position.line, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].name, "b\xC3\xA9");
     // Columns count bytes: "é" is two.
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].position.column, 8u);
+    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.position.column, 8u);
     const Rule& media = parsed.rules[1];
     EXPECT_EQ(media.position.line, 4u);
     EXPECT_EQ(media.atName, "media");

@@ -42,8 +42,8 @@ bool isPlainNumber(std::string_view text) {
 }
 
 void expectReadable(const ComponentValues& values, const std::string& context) {
-    static const std::set<std::string> kUnits = {"pt", "px", "pc", "in", "cm", "mm", "em"};
-    static const std::set<std::string> kFunctions = {"rgba", "url"};
+    static const std::set<std::string, std::less<>> kUnits = {"pt", "px", "pc", "in", "cm", "mm", "em"};
+    static const std::set<std::string, std::less<>> kFunctions = {"rgba", "url"};
     for (const ComponentValue& value : values) {
         if (value.kind == ComponentValue::Kind::Function) {
             EXPECT_EQ(kFunctions.count(value.token.value), 1u) << context;

@@ -32,7 +32,7 @@ ComponentValue reference(const char* name) {
 
 std::string words(const ComponentValues& values) {
     std::string text;
-    for (const ComponentValue& value : values) text += (text.empty() ? "" : " ") + value.token.value;
+    for (const ComponentValue& value : values) text += (text.empty() ? "" : " ") + std::string(value.token.value);
     return text;
 }
 
