@@ -13,6 +13,15 @@ constexpr bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr char toLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Whether `text`, in any letter case, is `lowerWord` (written in lower case).
+constexpr bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (toLowerAscii(text[i]) != lowerWord[i]) return false;
+    }
+    return true;
+}
+
 void trimRight(std::string& text);
 void trimLeft(std::string& text);
 void toLower(std::string& text);

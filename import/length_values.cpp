@@ -42,15 +42,6 @@ constexpr std::array<UnitText, 8> kUnitTexts = {{
 
 constexpr bool isNumberCharacter(char c) { return isDigit(c) || c == '.'; }
 
-// Whether `text` is `lower` (which is in lower case) in any letter case.
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (toLowerAscii(text[i]) != lower[i]) return false;
-    }
-    return true;
-}
-
 // The size keyword that `text` is in any letter case, or null.
 const SizeKeyword* sizeKeywordOf(std::string_view text) {
     for (const SizeKeyword& keyword : kSizeKeywords) {

@@ -7,6 +7,7 @@
 #include "import/border_attributes.h"
 #include "import/length_values.h"
 #include "import/placement_attributes.h"
+#include "base/ascii.h"
 #include "base/property_ids.h"
 #include "base/value_ids.h"
 #include "reader/value_tokens.h"
@@ -57,14 +58,6 @@ void writeKeepAndBreakFlags(RecordBuilder& record) {
     std::uint16_t& flags = record.fields().paraFlags;
     flags = static_cast<std::uint16_t>((flags & Flags::AlignmentBits) | (b & Flags::KeepBreakBits));
     record.addParaMask(Mask::KeepBreakFlags);
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerExpected) {
-    if (text.size() != lowerExpected.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (toLowerAscii(text[i]) != lowerExpected[i]) return false;
-    }
-    return true;
 }
 
 void writeLineHeight(RecordBuilder& record) {

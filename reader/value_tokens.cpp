@@ -8,19 +8,11 @@
 #include <cstddef>
 
 #include "reader/keywords.h"
+#include "base/ascii.h"
 #include "base/value_ids.h"
 
 namespace cssfilter {
 namespace {
-
-// Whether `text` lower-cased equals `lowerCaseWord`.
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerCaseWord) {
-    if (text.size() != lowerCaseWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (toLowerAscii(text[i]) != lowerCaseWord[i]) return false;
-    }
-    return true;
-}
 
 bool startsWithRgb(std::string_view text, std::size_t at) {
     return text.size() - at >= 4 && text.compare(at, 3, "rgb") == 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace cssfilter::cli {
 namespace {
 
@@ -17,13 +19,6 @@ constexpr NamedEncoding kNames[] = {
     {"ansi", CssEncoding::Ansi},
 };
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 }  // namespace
 
 std::vector<std::string> cssEncodingNames() {
@@ -34,7 +29,7 @@ std::vector<std::string> cssEncodingNames() {
 
 std::optional<CssEncoding> cssEncodingNamed(std::string_view name) {
     for (const NamedEncoding& named : kNames) {
-        if (equalIgnoringCase(name, named.name)) return named.encoding;
+        if (equalsIgnoringCase(name, named.name)) return named.encoding;
     }
     return std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lower/syntax/ascii_case.h"
+#include "base/ascii.h"
 #include "lower/syntax/component_value.h"
 
 namespace cssfilter::lower {
@@ -32,7 +32,7 @@ public:
     bool takeIdent(std::string_view lowerWord) {
         const ComponentValue* value = peek();
         if (value == nullptr || !value->isToken(TokenKind::Ident) ||
-            !equalsIgnoringAsciiCase(value->token.value, lowerWord))
+            !equalsIgnoringCase(value->token.value, lowerWord))
             return false;
         ++index_;
         return true;

@@ -169,8 +169,8 @@ private:
         if (first == nullptr) throw Malformed{};
         if (!first->isToken(TokenKind::Ident)) return evaluateCondition(cursor, true);
         bool negated = false;
-        if (equalsIgnoringAsciiCase(first->token.value, "not") || equalsIgnoringAsciiCase(first->token.value, "only")) {
-            negated = equalsIgnoringAsciiCase(first->token.value, "not");
+        if (equalsIgnoringCase(first->token.value, "not") || equalsIgnoringCase(first->token.value, "only")) {
+            negated = equalsIgnoringCase(first->token.value, "not");
             cursor.next();
             const ComponentValue* type = cursor.peek();
             if (type == nullptr) throw Malformed{};
@@ -224,7 +224,7 @@ private:
         const ComponentValue* first = inside.peek();
         if (first == nullptr) throw Malformed{};
         bool nestedCondition = first->kind == ComponentValue::Kind::Block ||
-                               (first->isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(first->token.value, "not"));
+                               (first->isToken(TokenKind::Ident) && equalsIgnoringCase(first->token.value, "not"));
         Truth t = nestedCondition ? evaluateCondition(inside, true) : evaluateFeature(inside);
         if (!inside.atEnd()) return Truth::Unknown;  // general-enclosed
         return t;

@@ -6,7 +6,7 @@
 #include "lower/rules/layer_order.h"
 #include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
-#include "lower/syntax/ascii_case.h"
+#include "base/ascii.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -192,9 +192,9 @@ private:
 }  // namespace
 
 bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
-    if (equalsIgnoringAsciiCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude, options);
-    if (equalsIgnoringAsciiCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude, readsDeclaration);
-    return equalsIgnoringAsciiCase(atRule.atName, "layer");
+    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude, options);
+    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude, readsDeclaration);
+    return equalsIgnoringCase(atRule.atName, "layer");
 }
 
 std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,

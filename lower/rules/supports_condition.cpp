@@ -50,7 +50,7 @@ private:
         const ComponentValue* first = inside.peek();
         if (first == nullptr) return false;
         bool nested = first->kind == ComponentValue::Kind::Block ||
-                      (first->isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(first->token.value, "not"));
+                      (first->isToken(TokenKind::Ident) && equalsIgnoringCase(first->token.value, "not"));
         if (nested) {
             std::optional<bool> result = condition(inside);
             if (result && inside.atEnd()) return result;

@@ -7,7 +7,7 @@
 #include "lower/rules/root_font_size.h"
 #include "lower/rules/rule_flattening.h"
 #include "lower/sheet/lowered_sheet_writer.h"
-#include "lower/syntax/ascii_case.h"
+#include "base/ascii.h"
 #include "lower/syntax/css_parser.h"
 #include "lower/values/custom_properties.h"
 #include "lower/values/property_table.h"
@@ -20,7 +20,7 @@ namespace {
 const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
     const ComponentValues* value = nullptr;
     for (const Declaration* declaration : rule.declarations)
-        if (equalsIgnoringAsciiCase(declaration->name, property)) value = &declaration->value;
+        if (equalsIgnoringCase(declaration->name, property)) value = &declaration->value;
     return value;
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "lower/syntax/ascii_case.h"
+#include "base/ascii.h"
 #include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::lower {
@@ -457,7 +457,7 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
     // "!important" at the end, in any letter case, white space allowed.
     ComponentValues& values = declaration.value;
     if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
-        equalsIgnoringAsciiCase(values.back().token.value, "important")) {
+        equalsIgnoringCase(values.back().token.value, "important")) {
         std::size_t bang = values.size() - 1;
         while (bang > 0 && isWhitespaceValue(values[bang - 1])) --bang;
         if (bang > 0 && values[bang - 1].isToken(TokenKind::Delim) && values[bang - 1].token.value == "!") {

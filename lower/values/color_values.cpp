@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "lower/syntax/ascii_case.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/number_format.h"
 
@@ -142,7 +141,7 @@ std::optional<ColorArguments> splitColorArguments(const ComponentValues& childre
 }
 
 bool isNone(const ComponentValue& value) {
-    return value.isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(value.token.value, "none");
+    return value.isToken(TokenKind::Ident) && equalsIgnoringCase(value.token.value, "none");
 }
 
 // Alpha: a number or a percentage, clamped to 0..1; none is 0.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "lower/syntax/ascii_case.h"
+#include "base/ascii.h"
 
 namespace cssfilter::lower {
 namespace {
 
 bool isReference(const ComponentValue& value) {
-    return value.kind == ComponentValue::Kind::Function && equalsIgnoringAsciiCase(value.token.value, "var");
+    return value.kind == ComponentValue::Kind::Function && equalsIgnoringCase(value.token.value, "var");
 }
 
 // Counts `value` and everything inside it.
@@ -49,7 +49,7 @@ std::optional<Reference> readReference(const ComponentValues& arguments) {
 
 // `initial` as the whole value of a custom property makes it have none.
 bool isInitialKeyword(const ComponentValues& value) {
-    return value.size() == 1 && value[0].isToken(TokenKind::Ident) && equalsIgnoringAsciiCase(value[0].token.value, "initial");
+    return value.size() == 1 && value[0].isToken(TokenKind::Ident) && equalsIgnoringCase(value[0].token.value, "initial");
 }
 
 }  // namespace

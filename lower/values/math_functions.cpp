@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "lower/syntax/ascii_case.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -193,8 +192,8 @@ std::optional<Quantity> MathReader::evaluateNested(const ComponentValue& functio
 bool isMathFunction(const ComponentValue& value) {
     if (value.kind != ComponentValue::Kind::Function) return false;
     const std::string_view name = value.token.value;
-    return equalsIgnoringAsciiCase(name, "calc") || equalsIgnoringAsciiCase(name, "min") ||
-           equalsIgnoringAsciiCase(name, "max") || equalsIgnoringAsciiCase(name, "clamp");
+    return equalsIgnoringCase(name, "calc") || equalsIgnoringCase(name, "min") ||
+           equalsIgnoringCase(name, "max") || equalsIgnoringCase(name, "clamp");
 }
 
 std::optional<Quantity> evaluateMath(const ComponentValue& function, const UnitContext& context,
