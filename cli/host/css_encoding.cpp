@@ -1,7 +1,5 @@
 #include "cli/host/css_encoding.h"
 
-#include <algorithm>
-
 #include "base/ascii.h"
 
 namespace cssfilter::cli {
