@@ -50,7 +50,11 @@ std::string where(const SourcePosition& position) {
 // What export writes for a rule of these declarations, in its layout.
 std::string exportLayout(const ExportedRule& rule) {
     std::string css = rule.selector + " {\r\n";
-    for (const auto& declaration : rule.declarations) css += "\t" + declarationText(declaration) + ";\r\n";
+    for (const auto& declaration : rule.declarations) {
+        css += '\t';
+        css += declarationText(declaration);
+        css += ";\r\n";
+    }
     return css + "}\r\n";
 }
 
@@ -62,7 +66,10 @@ PreviewPage::PreviewPage(std::string title, std::size_t maxStyles) : title_(std:
 
 std::size_t PreviewPage::noteIndex(const std::string& note) {
     const auto [found, added] = notes_.try_emplace(note, notes_.size());
-    if (added) notesJson_ += (notesJson_.empty() ? "" : ",") + scriptJson(note);
+    if (added) {
+        if (!notesJson_.empty()) notesJson_ += ',';
+        notesJson_ += scriptJson(note);
+    }
     return found->second;
 }
 
