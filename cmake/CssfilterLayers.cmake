@@ -8,15 +8,25 @@
 # included). The layer compiles against a view of the source tree that
 # holds only its own folder and those below it (symbolic links in
 # BUILD/layers/NAME), so that an include of a higher layer fails to build.
-function(cssfilter_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;BELOW")
+#
+#   cssfilter_layer_view(VARIABLE NAME folder...)
+#
+# makes that view, BUILD/layers/NAME holding the folders named, and sets
+# VARIABLE to its path (the lowering's libraries use it too).
+function(cssfilter_layer_view variable name)
   set(view ${CMAKE_BINARY_DIR}/layers/${name})
   file(MAKE_DIRECTORY ${view})
-  foreach(folder IN LISTS name layer_BELOW)
+  foreach(folder IN LISTS ARGN)
     if(NOT EXISTS ${view}/${folder})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
     endif()
   endforeach()
+  set(${variable} ${view} PARENT_SCOPE)
+endfunction()
+
+function(cssfilter_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;BELOW")
+  cssfilter_layer_view(view ${name} ${name} ${layer_BELOW})
 
   # A layer of headers only (hostdata; platform on Windows, where the
   # services are the system's own) is an interface library.
