@@ -16,7 +16,7 @@ std::size_t asciiPrefixLengthPlain(std::string_view text);
 // block are or-ed together (a loop the compiler turns into a few vector
 // instructions) and only the block holding the first high bit is read byte
 // by byte. It saves about a fifth of the instructions of importing a large
-// UTF-8 style sheet (the 20 MB corpus file: 980 M → 780 M with the command's
+// UTF-8 style sheet (the 20 MB corpus file: 980 M → 792 M with the command's
 // own UTF-8 check, which uses it too).
 std::size_t asciiPrefixLength(std::string_view text);
 
