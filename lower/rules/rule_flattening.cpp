@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/ascii.h"
 #include "lower/rules/layer_order.h"
 #include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
-#include "base/ascii.h"
 
 namespace cssfilter::lower {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "lower/rules/custom_property_scopes.h"
 #include "lower/rules/important_declarations.h"
 #include "lower/rules/root_font_size.h"
 #include "lower/rules/rule_flattening.h"
 #include "lower/sheet/lowered_sheet_writer.h"
-#include "base/ascii.h"
 #include "lower/syntax/css_parser.h"
 #include "lower/values/custom_properties.h"
 #include "lower/values/property_table.h"
