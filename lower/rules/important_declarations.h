@@ -4,8 +4,11 @@
 // the later one is left out of the lowered sheet.
 #pragma once
 
-#include <set>
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "lower/values/declaration_lowering.h"
@@ -15,11 +18,17 @@ namespace cssfilter::lower {
 class ImportantDeclarations {
 public:
     // Whether `declaration`, in a rule of `selectorText`, stays (asked in
-    // cascade order).
-    bool keeps(const std::string& selectorText, const LoweredDeclaration& declaration);
+    // cascade order). The selector text must outlive this record of them.
+    bool keeps(std::string_view selectorText, const LoweredDeclaration& declaration);
 
 private:
-    std::set<std::pair<std::string, std::string>, std::less<>> important_;  // selector text, property
+    using Key = std::pair<std::string_view, std::string_view>;  // selector text, property
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+
+    std::unordered_set<Key, KeyHash> important_;
+    std::deque<std::string> properties_;  // the text of the keys' properties
 };
 
 }  // namespace cssfilter::lower

@@ -96,14 +96,14 @@ std::vector<std::string_view> selectorsOf(const ComponentValues& prelude) {
     return selectors;
 }
 
-NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude) {
+NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude) {
     NestedSelectors result;
     std::vector<std::span<const ComponentValue>> items = splitAtCommas(nestedPrelude);
     if (parents.size() * items.size() > kMaxNestedSelectors) {
         result.failure = "more than " + std::to_string(kMaxNestedSelectors) + " selectors when multiplied out";
         return result;
     }
-    for (const std::string& parent : parents) {
+    for (std::string_view parent : parents) {
         for (std::span<const ComponentValue> item : items) {
             std::string_view text = sourceOf(item);
             if (text.empty()) {
@@ -118,9 +118,9 @@ NestedSelectors nestSelectors(const std::vector<std::string>& parents, const Com
     return result;
 }
 
-std::string joinSelectors(const std::vector<std::string>& selectors) {
+std::string joinSelectors(std::span<const std::string_view> selectors) {
     std::string out;
-    for (const std::string& selector : selectors) {
+    for (std::string_view selector : selectors) {
         if (!out.empty()) out += ", ";
         out += selector;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,9 @@ struct NestedSelectors {
     std::string failure;  // not empty: the rule is left out, for this reason
 };
 
-NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude);
+NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude);
 
 // The selectors joined as one list: "a, b".
-std::string joinSelectors(const std::vector<std::string>& selectors);
+std::string joinSelectors(std::span<const std::string_view> selectors);
 
 }  // namespace cssfilter::lower
