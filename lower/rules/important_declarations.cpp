@@ -1,19 +1,29 @@
 #include "lower/rules/important_declarations.h"
 
-#include <functional>
+#include <algorithm>
 
 namespace cssfilter::lower {
 
-std::size_t ImportantDeclarations::KeyHash::operator()(const Key& key) const noexcept {
-    const std::hash<std::string_view> hash;
-    return hash(key.first) * 31 + hash(key.second);
+ImportantDeclarations::Properties* ImportantDeclarations::propertiesOf(std::string_view selectorText, bool makes) {
+    const bool sameView = hasLast_ && selectorText.data() == lastSelector_.data() &&
+                          selectorText.size() == lastSelector_.size();
+    if (!sameView) {
+        auto found = bySelector_.find(selectorText);
+        lastSelector_ = selectorText;
+        lastProperties_ = found == bySelector_.end() ? nullptr : &found->second;
+        hasLast_ = true;
+    }
+    if (lastProperties_ == nullptr && makes) lastProperties_ = &bySelector_[selectorText];
+    return lastProperties_;
 }
 
 bool ImportantDeclarations::keeps(std::string_view selectorText, const LoweredDeclaration& declaration) {
-    const Key key{selectorText, declaration.property};
-    if (!declaration.important) return important_.empty() || !important_.contains(key);
-    if (!important_.contains(key)) important_.insert({selectorText, properties_.emplace_back(declaration.property)});
-    return true;
+    if (bySelector_.empty() && !declaration.important) return true;
+    Properties* properties = propertiesOf(selectorText, declaration.important);
+    if (properties == nullptr) return true;
+    const bool known = std::find(properties->begin(), properties->end(), declaration.property) != properties->end();
+    if (declaration.important && !known) properties->push_back(declaration.property);
+    return declaration.important || !known;
 }
 
 }  // namespace cssfilter::lower

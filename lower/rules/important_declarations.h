@@ -4,12 +4,10 @@
 // the later one is left out of the lowered sheet.
 #pragma once
 
-#include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-#include <utility>
+#include <unordered_map>
+#include <vector>
 
 #include "lower/values/declaration_lowering.h"
 
@@ -22,13 +20,17 @@ public:
     bool keeps(std::string_view selectorText, const LoweredDeclaration& declaration);
 
 private:
-    using Key = std::pair<std::string_view, std::string_view>;  // selector text, property
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
-    };
+    using Properties = std::vector<std::string>;  // given !important, a few for each selector text
 
-    std::unordered_set<Key, KeyHash> important_;
-    std::deque<std::string> properties_;  // the text of the keys' properties
+    // The entry of `selectorText`; null when it has none and `makes` is false.
+    Properties* propertiesOf(std::string_view selectorText, bool makes);
+
+    std::unordered_map<std::string_view, Properties> bySelector_;
+    // The declarations of a rule are asked about one after another: the
+    // entry of the last selector text asked about (the same view) is kept.
+    std::string_view lastSelector_;
+    Properties* lastProperties_ = nullptr;
+    bool hasLast_ = false;
 };
 
 }  // namespace cssfilter::lower
