@@ -2,6 +2,7 @@
 #include "lower/rules/important_declarations.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,8 +11,8 @@ namespace cssfilter::lower {
 namespace {
 
 struct Asked {
-    const char* selectorText;
-    const char* property;
+    std::string_view selectorText;
+    std::string_view property;
     bool important;
     bool kept;
 };
@@ -47,7 +48,7 @@ TEST_P(ImportantDeclarationsTest, Keeps) {
     for (const Asked& asked : GetParam().declarations) texts.emplace_back(asked.selectorText);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Asked& asked = GetParam().declarations[i];
-        LoweredDeclaration declaration{asked.property, "x", asked.important, {}};
+        LoweredDeclaration declaration{std::string(asked.property), "x", asked.important, {}};
         EXPECT_EQ(important.keeps(texts[i], declaration), asked.kept) << i << ": " << asked.property;
     }
 }

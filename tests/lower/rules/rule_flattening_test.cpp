@@ -36,6 +36,12 @@ std::vector<std::string> selectorsOf(const FlatRule& rule) {
     return std::vector<std::string>(rule.selectors.begin(), rule.selectors.end());
 }
 
+std::vector<std::string> selectorTextsOf(const FlatRules& flat) {
+    std::vector<std::string> texts;
+    for (const FlatRule& rule : flat.rules) texts.emplace_back(rule.selectorText);
+    return texts;
+}
+
 std::vector<std::string> namesOf(const FlatRule& rule) {
     std::vector<std::string> names;
     for (const Declaration* declaration : rule.declarations) names.push_back(declaration->name);
@@ -73,19 +79,14 @@ TEST(RuleFlattening, ANestedRuleHasFullSelectorsOfItsOwnThatMoveWithTheRules) {
 TEST(RuleFlattening, AConditionalBlockInARuleAppliesToItsSelectorsJoined) {
     const std::string css = ".a,.b { color: red; @media print { margin: 0 } }";
     const Flattened result = flatten(css);
-    ASSERT_EQ(result.flat.rules.size(), 2u);
-    EXPECT_EQ(result.flat.rules[0].selectorText, ".a,.b");
-    EXPECT_EQ(result.flat.rules[1].selectorText, ".a, .b");
+    ASSERT_EQ(selectorTextsOf(result.flat), (std::vector<std::string>{".a,.b", ".a, .b"}));
     EXPECT_EQ(selectorsOf(result.flat.rules[1]), (std::vector<std::string>{".a", ".b"}));
 }
 
 TEST(RuleFlattening, LayersComeInLayerOrderTheUnlayeredLast) {
     const std::string css = "@layer b, a; p { color: red } @layer a { i { color: red } } @layer b { b { color: red } }";
     const Flattened result = flatten(css);
-    ASSERT_EQ(result.flat.rules.size(), 3u);
-    EXPECT_EQ(result.flat.rules[0].selectorText, "b");
-    EXPECT_EQ(result.flat.rules[1].selectorText, "i");
-    EXPECT_EQ(result.flat.rules[2].selectorText, "p");
+    ASSERT_EQ(selectorTextsOf(result.flat), (std::vector<std::string>{"b", "i", "p"}));
     EXPECT_EQ(namesOf(result.flat.rules[0]), (std::vector<std::string>{"color"}));
 }
 
@@ -137,11 +138,9 @@ TEST(RuleFlattening, WithoutAListNothingIsListedAndTheRulesAreTheSame) {
     const Flattened quiet = flatten(css, unlisted);
     EXPECT_FALSE(listed.dropped.empty());
     EXPECT_TRUE(quiet.dropped.empty());
-    ASSERT_EQ(quiet.flat.rules.size(), listed.flat.rules.size());
-    for (std::size_t i = 0; i < quiet.flat.rules.size(); ++i) {
-        EXPECT_EQ(quiet.flat.rules[i].selectorText, listed.flat.rules[i].selectorText);
+    ASSERT_EQ(selectorTextsOf(quiet.flat), selectorTextsOf(listed.flat));
+    for (std::size_t i = 0; i < quiet.flat.rules.size(); ++i)
         EXPECT_EQ(namesOf(quiet.flat.rules[i]), namesOf(listed.flat.rules[i]));
-    }
 }
 
 }  // namespace
