@@ -182,7 +182,7 @@ private:
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
-        const std::string& name = rule.atName;
+        const std::string_view name = rule.atName;
         if (!name.empty() && name[0] == '-') {
             dropAtRule(rule, "a vendor-prefixed at-rule");
         } else if (equalsIgnoringCase(name, "media")) {

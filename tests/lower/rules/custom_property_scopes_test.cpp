@@ -24,38 +24,35 @@ TEST(SelectsTheRoot, RootHtmlAndStarInAnyPlaceOfTheList) {
     EXPECT_FALSE(selectsTheRoot(Views{}));
 }
 
-// The value `--x` has in the scope of a rule with `selectors`, as text.
-std::string valueOfX(const CustomPropertyScopes& scopes, std::vector<std::string_view> selectors) {
-    ComponentValues out;
-    std::string reason;
-    const ComponentValues reference = parseComponentValueList("var(--x)");
-    if (!scopes.scopeFor(selectors).substitute(reference, out, reason)) return "(" + reason + ")";
-    std::string text;
-    for (const ComponentValue& value : out) text += value.source;
-    return text;
-}
-
 TEST(CustomPropertyScopes, EachSelectorHasItsOwnInFrontOfTheSheets) {
     const std::string css =
-        ":root { --x: root }\n"
-        ".a, .b { --x: ab }\n"
-        ".c { --x: c; --x: c2 }\n"
-        "html { --y: 1 }\n";
+        ":root { --sheet: 1 }\n"
+        ".a, .b { --of-a-and-b: 1 }\n"
+        ".c { color: red; --of-c: 1 }\n"
+        "HTML { --also-sheet: 1 }\n"
+        "p, * { --of-every-rule: 1 }\n";
     ParsedRules parsed = parseStyleSheet(css);
     std::vector<DroppedPiece> dropped;
     const FlatRules flat = flattenRules(parsed.rules, {}, readsEverything, dropped);
     const CustomPropertyScopes scopes(flat.rules);
-    EXPECT_EQ(valueOfX(scopes, {".a"}), "ab");
-    EXPECT_EQ(valueOfX(scopes, {".b"}), "ab");
-    EXPECT_EQ(valueOfX(scopes, {".c"}), "c2");
-    EXPECT_EQ(valueOfX(scopes, {"p"}), "root");
-    EXPECT_EQ(valueOfX(scopes, {}), "root");
+    using Views = std::vector<std::string_view>;
+    for (const char* name : {"--sheet", "--also-sheet", "--of-every-rule"}) {
+        EXPECT_TRUE(scopes.sheetScope().isDeclared(name)) << name;
+        EXPECT_TRUE(scopes.scopeFor(Views{"i"}).isDeclared(name)) << name;
+        EXPECT_TRUE(scopes.scopeFor(Views{".c"}).isDeclared(name)) << name;
+    }
+    EXPECT_TRUE(scopes.scopeFor(Views{".a"}).isDeclared("--of-a-and-b"));
+    EXPECT_TRUE(scopes.scopeFor(Views{".b"}).isDeclared("--of-a-and-b"));
+    EXPECT_FALSE(scopes.scopeFor(Views{".a"}).isDeclared("--of-c"));
+    EXPECT_FALSE(scopes.scopeFor(Views{"p"}).isDeclared("--of-a-and-b"));
+    EXPECT_FALSE(scopes.scopeFor(Views{}).isDeclared("--of-c"));
+    EXPECT_FALSE(scopes.sheetScope().isDeclared("--of-c"));
     // A list takes the scope of the first of its selectors that has one.
-    EXPECT_EQ(valueOfX(scopes, {"p", ".c", ".a"}), "c2");
+    EXPECT_TRUE(scopes.scopeFor(Views{"p", ".c", ".a"}).isDeclared("--of-c"));
+    EXPECT_FALSE(scopes.scopeFor(Views{"p", ".c", ".a"}).isDeclared("--of-a-and-b"));
     // The same selector written elsewhere: its text decides.
     const std::string elsewhere = ".c";
-    EXPECT_EQ(valueOfX(scopes, {elsewhere}), "c2");
-    EXPECT_TRUE(scopes.sheetScope().isDeclared("--y"));
+    EXPECT_TRUE(scopes.scopeFor(Views{elsewhere}).isDeclared("--of-c"));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::vector<std::string> selectorTextsOf(const FlatRules& flat) {
 
 std::vector<std::string> namesOf(const FlatRule& rule) {
     std::vector<std::string> names;
-    for (const Declaration* declaration : rule.declarations) names.push_back(declaration->name);
+    for (const Declaration* declaration : rule.declarations) names.emplace_back(declaration->name);
     return names;
 }
 
