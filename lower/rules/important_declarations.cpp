@@ -22,7 +22,7 @@ bool ImportantDeclarations::keeps(std::string_view selectorText, const LoweredDe
     Properties* properties = propertiesOf(selectorText, declaration.important);
     if (properties == nullptr) return true;
     const bool known = std::find(properties->begin(), properties->end(), declaration.property) != properties->end();
-    if (declaration.important && !known) properties->push_back(declaration.property);
+    if (declaration.important && !known) properties->emplace_back(declaration.property);
     return declaration.important || !known;
 }
 
