@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,8 +62,7 @@ public:
         if (views.empty()) return {};
         auto* copy = static_cast<std::string_view*>(
             memory_.allocate(views.size() * sizeof(std::string_view), alignof(std::string_view)));
-        std::size_t i = 0;
-        for (std::string_view view : views) new (copy + i++) std::string_view(view);
+        std::uninitialized_copy(views.begin(), views.end(), copy);
         return {copy, views.size()};
     }
 
