@@ -65,27 +65,32 @@ bool followsSimpleSelector(std::string_view text, std::size_t at) {
     return !(isWhiteSpace(c) || c == '>' || c == '+' || c == '~' || c == '(' || c == ',');
 }
 
-// One nested selector with one parent; empty `failure` when it combines.
-std::string combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
-                    std::string& failure) {
+// One nested selector with one parent, appended to `out`; false, with
+// `failure` set, when they do not combine.
+bool combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
+             std::string& out, std::string& failure) {
     std::vector<const ComponentValue*> ampersands;
     collectNestingSelectors(nested, ampersands);
-    if (ampersands.empty()) return std::string(parent) + " " + std::string(nestedText);
-    std::string out;
+    if (ampersands.empty()) {
+        out.append(parent);
+        out += ' ';
+        out.append(nestedText);
+        return true;
+    }
     std::size_t copied = 0;
     for (const ComponentValue* ampersand : ampersands) {
         std::size_t at = static_cast<std::size_t>(ampersand->source.data() - nestedText.data());
         if (followsSimpleSelector(nestedText, at) && (isComplex(parent) || startsWithTypeSelector(parent))) {
             failure = "the parent selector \"" + std::string(parent) + "\" cannot join \"" +
                       std::string(nestedText) + "\" without :is()";
-            return {};
+            return false;
         }
         out.append(nestedText.substr(copied, at - copied));
         out.append(parent);
         copied = at + 1;
     }
     out.append(nestedText.substr(copied));
-    return out;
+    return true;
 }
 
 }  // namespace
@@ -110,9 +115,10 @@ NestedSelectors nestSelectors(std::span<const std::string_view> parents, const C
                 result.failure = "an empty selector in the list";
                 return result;
             }
-            std::string combined = combine(parent, item, text, result.failure);
-            if (!result.failure.empty()) return result;
-            result.selectors.push_back(std::move(combined));
+            if (!result.lengths.empty()) result.text += ", ";
+            const std::size_t start = result.text.size();
+            if (!combine(parent, item, text, result.text, result.failure)) return result;
+            result.lengths.push_back(result.text.size() - start);
         }
     }
     return result;

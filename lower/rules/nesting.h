@@ -27,9 +27,11 @@ inline constexpr std::size_t kMaxNestedSelectors = 1024;
 // The selectors of a list as written, each without the white space around it.
 std::vector<std::string_view> selectorsOf(const ComponentValues& prelude);
 
+// The full selectors, made as the one text of the rule's selector list.
 struct NestedSelectors {
-    std::vector<std::string> selectors;
-    std::string failure;  // not empty: the rule is left out, for this reason
+    std::string text;                  // the selectors joined as a list: "a b, a c"
+    std::vector<std::size_t> lengths;  // of each selector in `text`, one after another, ", " between
+    std::string failure;               // not empty: the rule is left out, for this reason
 };
 
 NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude);

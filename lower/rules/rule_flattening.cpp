@@ -144,11 +144,15 @@ private:
                 if (listsDropped()) drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
             }
-            std::vector<std::string_view> kept;
-            kept.reserve(nested.selectors.size());
-            for (const std::string& selector : nested.selectors) kept.push_back(memory_.keep(selector));
-            inner.parents = memory_.keepViews(kept);
-            inner.parentText = memory_.keep(joinSelectors(inner.parents));
+            inner.parentText = memory_.keep(nested.text);
+            std::vector<std::string_view> selectors;
+            selectors.reserve(nested.lengths.size());
+            std::size_t at = 0;
+            for (std::size_t length : nested.lengths) {
+                selectors.push_back(inner.parentText.substr(at, length));
+                at += length + 2;  // ", "
+            }
+            inner.parents = memory_.keepViews(selectors);
         }
         walkBlock(rule, inner);
     }
