@@ -7,6 +7,7 @@
 
 #include "base/ascii.h"
 #include "lower/values/math_functions.h"
+#include "lower/values/name_index.h"
 #include "lower/values/number_format.h"
 
 namespace cssfilter::lower {
@@ -17,10 +18,18 @@ struct ColorName {
     std::string_view hex;
 };
 
-// The filter's own table of colour names, in ASCII order.
+// The filter's own table of colour names.
 constexpr ColorName kFilterColorNames[] = {
 #include "css_color_names.inc"
 };
+
+constexpr NameIndex kFilterColorNameIndex(namesOf(kFilterColorNames));
+static_assert(kFilterColorNameIndex.isWellFormed());
+
+const ColorName* filterColorName(std::string_view name) {
+    const std::size_t place = kFilterColorNameIndex.find(name);
+    return place != kFilterColorNameIndex.kNotFound ? &kFilterColorNames[place] : nullptr;
+}
 
 using Kind = ColorOutcome::Kind;
 
@@ -54,14 +63,11 @@ constexpr std::size_t kLongestColorName = 20;
 
 ColorOutcome readColorName(std::string_view name) {
     if (name.size() > kLongestColorName) return {Kind::NotAColor, {}};
-    const std::string lower = lowerCopy(name);
-    if (lower == "transparent") return computed({0, 0, 0, 0});
-    if (lower == "currentcolor") return {Kind::CurrentColor, {}};
-    if (lower == "rebeccapurple") return computed({102, 51, 153, 1});
-    const auto* end = std::end(kFilterColorNames);
-    const auto* named = std::lower_bound(std::begin(kFilterColorNames), end, lower,
-                                         [](const ColorName& entry, const std::string& key) { return entry.name < key; });
-    if (named == end || named->name != lower) return {Kind::NotAColor, {}};
+    if (equalsIgnoringCase(name, "transparent")) return computed({0, 0, 0, 0});
+    if (equalsIgnoringCase(name, "currentcolor")) return {Kind::CurrentColor, {}};
+    if (equalsIgnoringCase(name, "rebeccapurple")) return computed({102, 51, 153, 1});
+    const ColorName* named = filterColorName(name);
+    if (named == nullptr) return {Kind::NotAColor, {}};
     ColorOutcome outcome = readHexColor(named->hex.substr(1));
     outcome.kind = Kind::FilterReads;
     return outcome;
@@ -192,12 +198,12 @@ std::optional<double> readHue(const ComponentValue& value, bool commas) {
     if (value.isToken(TokenKind::Number)) return value.token.number;
     if (!commas && isNone(value)) return 0.0;
     if (!value.isToken(TokenKind::Dimension)) return std::nullopt;
-    const std::string unit = lowerCopy(value.token.value);
+    const std::string_view unit = value.token.value;
     const double number = value.token.number;
-    if (unit == "deg") return number;
-    if (unit == "grad") return number * 0.9;
-    if (unit == "rad") return number * 180 / 3.14159265358979323846;
-    if (unit == "turn") return number * 360;
+    if (equalsIgnoringCase(unit, "deg")) return number;
+    if (equalsIgnoringCase(unit, "grad")) return number * 0.9;
+    if (equalsIgnoringCase(unit, "rad")) return number * 180 / 3.14159265358979323846;
+    if (equalsIgnoringCase(unit, "turn")) return number * 360;
     return std::nullopt;
 }
 
@@ -232,9 +238,9 @@ ColorOutcome readHsl(const ColorArguments& arguments) {
 }
 
 ColorOutcome readColorFunction(const ComponentValue& function) {
-    const std::string name = lowerCopy(function.token.value);
-    const bool rgb = name == "rgb" || name == "rgba";
-    const bool hsl = name == "hsl" || name == "hsla";
+    const std::string_view name = function.token.value;
+    const bool rgb = equalsIgnoringCase(name, "rgb") || equalsIgnoringCase(name, "rgba");
+    const bool hsl = equalsIgnoringCase(name, "hsl") || equalsIgnoringCase(name, "hsla");
     if (!rgb && !hsl) return {Kind::NotAColor, {}};
     const auto arguments = splitColorArguments(function.children);
     if (!arguments) return invalid();
@@ -255,9 +261,8 @@ void appendHexByte(std::string& text, int byte) {
 }  // namespace
 
 bool isColorNameTheFilterReads(std::string_view lowerName) {
-    return std::binary_search(std::begin(kFilterColorNames), std::end(kFilterColorNames),
-                              ColorName{lowerName, {}},
-                              [](const ColorName& a, const ColorName& b) { return a.name < b.name; });
+    const ColorName* named = filterColorName(lowerName);
+    return named != nullptr && named->name == lowerName;
 }
 
 ColorOutcome readColor(const ComponentValue& value) {
@@ -267,20 +272,33 @@ ColorOutcome readColor(const ComponentValue& value) {
     return {Kind::NotAColor, {}};
 }
 
-std::string writeColor(const RgbaColor& color) {
+void appendColor(std::string& out, const RgbaColor& color) {
     const int red = channelByte(color.red);
     const int green = channelByte(color.green);
     const int blue = channelByte(color.blue);
-    const std::string alpha = formatNumber(std::clamp(color.alpha, 0.0, 1.0)).value_or("0");
-    if (alpha == "1") {
-        std::string text = "#";
-        appendHexByte(text, red);
-        appendHexByte(text, green);
-        appendHexByte(text, blue);
-        return text;
+    // Opaque is what alpha writes as "1"; a NaN alpha is written as 0.
+    std::string alpha;
+    const bool alphaWritten = appendNumber(alpha, std::clamp(color.alpha, 0.0, 1.0));
+    if (alphaWritten && alpha == "1") {
+        out += '#';
+        appendHexByte(out, red);
+        appendHexByte(out, green);
+        appendHexByte(out, blue);
+        return;
     }
-    return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," +
-           alpha + ")";
+    out += "rgba(";
+    for (const int channel : {red, green, blue}) {
+        appendNumber(out, channel);
+        out += ',';
+    }
+    out += alphaWritten ? std::string_view(alpha) : std::string_view("0");
+    out += ')';
+}
+
+std::string writeColor(const RgbaColor& color) {
+    std::string text;
+    appendColor(text, color);
+    return text;
 }
 
 }  // namespace cssfilter::lower
