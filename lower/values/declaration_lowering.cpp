@@ -110,8 +110,8 @@ public:
         const ComponentValues* value = &declaration_.value;
         if (CustomProperties::containsReference(declaration_.value)) {
             std::string reason;
-            if (!context_.customProperties.substitute(declaration_.value, substituted, reason)) return drop(reason);
-            value = &substituted;
+            value = context_.customProperties.substituted(declaration_.value, substituted, reason);
+            if (value == nullptr) return drop(reason);
         }
         if (value->empty()) return drop("the value is empty");
 
@@ -193,11 +193,11 @@ private:
         ComponentValues substituted;
         const ComponentValues* value = context_.ruleColor;
         if (CustomProperties::containsReference(*value)) {
-            if (!context_.customProperties.substitute(*value, substituted, reason)) {
+            value = context_.customProperties.substituted(*value, substituted, reason);
+            if (value == nullptr) {
                 reason = "currentcolor: " + reason;
                 return std::nullopt;
             }
-            value = &substituted;
         }
         // The rule's colour has no currentcolor of its own to resolve.
         const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
@@ -230,8 +230,8 @@ private:
         const ComponentValues* value = context_.ruleFontSize;
         if (CustomProperties::containsReference(*value)) {
             std::string reason;
-            if (!context_.customProperties.substitute(*value, substituted, reason)) return std::nullopt;
-            value = &substituted;
+            value = context_.customProperties.substituted(*value, substituted, reason);
+            if (value == nullptr) return std::nullopt;
         }
         if (value->size() != 1) return std::nullopt;
         const ComponentValue& size = value->front();
