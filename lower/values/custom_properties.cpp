@@ -59,12 +59,9 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
     // What was resolved before may have used the earlier value: a new
     // generation makes it stale, here and in every scope chained to this one.
     ++generation_;
-    auto found = entries_.find(name);
-    if (found == entries_.end()) {
-        const std::string_view key = copyName ? std::string_view(ownedNames_.emplace_back(name)) : name;
-        found = entries_.try_emplace(key).first;
-    }
-    found->second = Entry{};
+    if (copyName && !entries_.contains(name)) name = ownedNames_.emplace_front(name);
+    auto [found, inserted] = entries_.try_emplace(name);
+    if (!inserted) found->second = Entry{};
     return found->second;
 }
 

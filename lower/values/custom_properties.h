@@ -17,7 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <forward_list>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,10 +109,12 @@ private:
     const CustomProperties* outer_;
     std::uint64_t generation_ = 0;
     // The names declare() copied: the keys of `entries_` view them.
-    std::deque<std::string> ownedNames_;
+    std::forward_list<std::string> ownedNames_;
+    // The entries of a scope are made one after another and freed at once.
+    std::pmr::monotonic_buffer_resource entryMemory_;
     // Resolution state is a cache of this conversion's own scopes: mutable
     // so that substitution stays a question one asks of a const scope.
-    mutable std::unordered_map<std::string_view, Entry> entries_;
+    mutable std::pmr::unordered_map<std::string_view, Entry> entries_{&entryMemory_};
 };
 
 }  // namespace cssfilter::lower
