@@ -67,8 +67,8 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
     Entry& entry = entryToDeclare(name, true);
-    entry.owned = std::move(value);
-    entry.declared = &entry.owned;
+    entry.owned = std::make_unique<ComponentValues>(std::move(value));
+    entry.declared = entry.owned.get();
 }
 
 void CustomProperties::declareWithoutCopy(std::string_view name, const ComponentValues& value) {
@@ -132,6 +132,7 @@ bool CustomProperties::substituteInto(std::span<const ComponentValue> value, Com
         reason = "references nested too deeply";
         return false;
     }
+    if (out != nullptr) out->reserve(out->size() + value.size());
     for (const ComponentValue& item : value) {
         if (isReference(item)) {
             if (!substituteReference(item, out, size, depth, resolving, reason)) return false;
@@ -228,8 +229,8 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
         entry.failure = std::string(name) + " is in a cycle of references";
     } else if (substituted) {
         entry.state = State::Resolved;
-        entry.substituted = std::move(resolved);
-        entry.resolved = copies ? &entry.substituted : entry.declared;
+        if (copies) entry.substituted = std::make_unique<ComponentValues>(std::move(resolved));
+        entry.resolved = copies ? entry.substituted.get() : entry.declared;
         entry.size = size;
     } else {
         entry.state = State::Failed;

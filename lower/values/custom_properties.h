@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <forward_list>
+#include <memory>
 #include <memory_resource>
 #include <span>
 #include <string>
@@ -67,12 +68,12 @@ public:
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
     struct Entry {
-        const ComponentValues* declared = nullptr;  // the value: `owned` or the caller's
-        ComponentValues owned;                       // the value, where declare() copied it
+        const ComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
+        std::unique_ptr<ComponentValues> owned;      // the value, where declare() copied it
         State state = State::Unresolved;
-        // State::Resolved: `declared` where it holds no var(), else `substituted`.
+        // State::Resolved: `declared` where it holds no var(), else `*substituted`.
         const ComponentValues* resolved = nullptr;
-        ComponentValues substituted;
+        std::unique_ptr<ComponentValues> substituted;
         std::size_t size = 0;          // of `resolved`, counted down into functions and blocks
         std::string failure;           // State::Failed
         std::uint64_t generation = 0;  // chainGeneration() when resolved
