@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "base/ascii.h"
 
@@ -51,7 +52,8 @@ public:
     constexpr std::size_t find(std::string_view name) const {
         for (std::size_t slot = caseBlindHash(name) & kMask; slots_[slot] != 0; slot = (slot + 1) & kMask) {
             const std::size_t place = slots_[slot] - 1U;
-            if (equalsIgnoringCase(name, names_[place])) return place;
+            // Names are nearly always written in lower case already.
+            if (name == names_[place] || equalsIgnoringCase(name, names_[place])) return place;
         }
         return kNotFound;
     }
@@ -71,11 +73,22 @@ private:
     bool malformed_ = false;
 };
 
+// How many entries a constant table has: a C array or a std::array.
+template <typename Table>
+consteval std::size_t entriesOf() {
+    if constexpr (std::is_array_v<Table>) {
+        return std::extent_v<Table>;
+    } else {
+        return std::tuple_size_v<Table>;
+    }
+}
+
 // The names of a constant table of entries with a `name`, for an index.
-template <typename Entry, std::size_t N>
-constexpr std::array<std::string_view, N> namesOf(const Entry (&table)[N]) {
-    std::array<std::string_view, N> names{};
-    for (std::size_t i = 0; i < N; ++i) names[i] = table[i].name;
+template <typename Table>
+constexpr std::array<std::string_view, entriesOf<Table>()> namesOf(const Table& table) {
+    std::array<std::string_view, entriesOf<Table>()> names{};
+    std::size_t next = 0;
+    for (const auto& entry : table) names[next++] = entry.name;
     return names;
 }
 

@@ -178,6 +178,35 @@ constexpr NameIndex<kFilterPropertyCount + std::size(kMappings)> kKnownNames = [
 }();
 static_assert(kKnownNames.isWellFormed(), "no name is both the filter's and a mapped one");
 
+// The properties of kKeywordMappings, each once, and where their keywords are.
+constexpr std::size_t kKeywordMappedPropertyCount = [] {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < std::size(kKeywordMappings); ++i) {
+        if (i == 0 || kKeywordMappings[i].property != kKeywordMappings[i - 1].property) ++count;
+    }
+    return count;
+}();
+
+struct KeywordRange {
+    std::string_view name;  // the property
+    std::size_t first = 0;  // its keywords: kKeywordMappings[first, end)
+    std::size_t end = 0;
+};
+
+constexpr std::array<KeywordRange, kKeywordMappedPropertyCount> kKeywordRanges = [] {
+    std::array<KeywordRange, kKeywordMappedPropertyCount> ranges{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(kKeywordMappings); ++i) {
+        if (i != 0 && kKeywordMappings[i].property == kKeywordMappings[i - 1].property) continue;
+        if (next != 0) ranges[next - 1].end = i;
+        ranges[next++] = {kKeywordMappings[i].property, i, std::size(kKeywordMappings)};
+    }
+    return ranges;
+}();
+
+constexpr NameIndex kKeywordMappedProperties(namesOf(kKeywordRanges));
+static_assert(kKeywordMappedProperties.isWellFormed());
+
 }  // namespace
 
 KnownProperty knownProperty(std::string_view name) {
@@ -198,10 +227,10 @@ const PropertyMapping* propertyMapping(std::string_view lowerName) {
 }
 
 std::string_view mappedKeyword(std::string_view fromProperty, std::string_view keyword) {
-    // The mappings of one property are next to each other.
-    const auto mappings = std::ranges::equal_range(kKeywordMappings, fromProperty, {}, &KeywordMapping::property);
-    for (const KeywordMapping& mapping : mappings) {
-        if (equalsIgnoringCase(keyword, mapping.keyword)) return mapping.mapped;
+    const std::size_t place = kKeywordMappedProperties.find(fromProperty);
+    if (place == kKeywordMappedProperties.kNotFound) return {};
+    for (std::size_t i = kKeywordRanges[place].first; i < kKeywordRanges[place].end; ++i) {
+        if (equalsIgnoringCase(keyword, kKeywordMappings[i].keyword)) return kKeywordMappings[i].mapped;
     }
     return {};
 }

@@ -82,6 +82,51 @@ TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     EXPECT_EQ(words(out), "navy");
 }
 
+// A value that is one var() of a name with a value is that value, not a
+// copy; any other value is substituted into the scratch list.
+TEST(CustomProperties, GivesTheValueOfALoneReferenceWithoutACopy) {
+    CustomProperties root;
+    root.declare("--plain", {ident("red")});
+    root.declare("--nested", {reference("--plain"), ident("solid")});
+    ComponentValues scratch;
+    std::string reason;
+
+    const ComponentValues* plain = root.substituted({reference("--plain")}, scratch, reason);
+    ASSERT_NE(plain, nullptr) << reason;
+    EXPECT_NE(plain, &scratch);
+    EXPECT_EQ(words(*plain), "red");
+    EXPECT_EQ(root.substituted({reference("--plain")}, scratch, reason), plain);  // resolved once
+
+    const ComponentValues* nested = root.substituted({reference("--nested")}, scratch, reason);
+    ASSERT_NE(nested, nullptr) << reason;
+    EXPECT_NE(nested, &scratch);
+    EXPECT_EQ(words(*nested), "red solid");
+
+    const ComponentValues* two = root.substituted({reference("--plain"), ident("x")}, scratch, reason);
+    EXPECT_EQ(two, &scratch);
+    EXPECT_EQ(words(scratch), "red x");
+
+    EXPECT_EQ(root.substituted({reference("--missing")}, scratch, reason), nullptr);
+    EXPECT_EQ(reason, "--missing is not declared");
+}
+
+// A name declared anew is resolved anew, lone references included.
+TEST(CustomProperties, ALoneReferenceSeesTheLastDeclaration) {
+    CustomProperties root;
+    root.declare("--a", {ident("red")});
+    CustomProperties rule(&root);
+    rule.declare("--b", {reference("--a")});
+    ComponentValues scratch;
+    std::string reason;
+    const ComponentValues* before = rule.substituted({reference("--b")}, scratch, reason);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(words(*before), "red");
+    root.declare("--a", {ident("navy")});
+    const ComponentValues* after = rule.substituted({reference("--b")}, scratch, reason);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(words(*after), "navy");
+}
+
 TEST(CustomProperties, ResolvesReferencesInDeclarations) {
     testing::LoweringSetup setup;
     setup.customProperties =
