@@ -67,7 +67,7 @@ TEST(CustomProperties, TheLastDeclarationWins) {
 }
 
 // A name resolved through an outer scope is resolved again once the outer
-// scope declares anew.
+// scope declares anew, where the value is copied and where it is not.
 TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     CustomProperties root;
     root.declare("--a", {ident("red")});
@@ -77,9 +77,15 @@ TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     std::string reason;
     ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
     EXPECT_EQ(words(out), "red");
+    const ComponentValues* lone = rule.substituted({reference("--b")}, out, reason);
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(words(*lone), "red");
     root.declare("--a", {ident("navy")});
     ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
     EXPECT_EQ(words(out), "navy");
+    lone = rule.substituted({reference("--b")}, out, reason);
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(words(*lone), "navy");
 }
 
 // A value that is one var() of a name with a value is that value, not a
@@ -108,23 +114,6 @@ TEST(CustomProperties, GivesTheValueOfALoneReferenceWithoutACopy) {
 
     EXPECT_EQ(root.substituted({reference("--missing")}, scratch, reason), nullptr);
     EXPECT_EQ(reason, "--missing is not declared");
-}
-
-// A name declared anew is resolved anew, lone references included.
-TEST(CustomProperties, ALoneReferenceSeesTheLastDeclaration) {
-    CustomProperties root;
-    root.declare("--a", {ident("red")});
-    CustomProperties rule(&root);
-    rule.declare("--b", {reference("--a")});
-    ComponentValues scratch;
-    std::string reason;
-    const ComponentValues* before = rule.substituted({reference("--b")}, scratch, reason);
-    ASSERT_NE(before, nullptr);
-    EXPECT_EQ(words(*before), "red");
-    root.declare("--a", {ident("navy")});
-    const ComponentValues* after = rule.substituted({reference("--b")}, scratch, reason);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(words(*after), "navy");
 }
 
 TEST(CustomProperties, ResolvesReferencesInDeclarations) {
