@@ -118,7 +118,9 @@ public:
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
         if (target != "font-size" && target != "font") units.emPt = ruleFontSizePt();
-        const WordContext words{units, property->shape, target, this};
+        // Where the words go to properties of their own.
+        const bool keepsWords = name_ == "outline" || (mapping != nullptr && mapping->expansion != Expansion::Same);
+        const WordContext words{units, property->shape, target, this, keepsWords};
         LoweredValue lowered = lowerValue(*value, words);
         if (lowered.failed) return drop(lowered.failure);
         if (!lowered.leftOut.empty()) report(lowered.leftOut);
@@ -146,7 +148,7 @@ private:
         const std::string_view mapped = mappedKeyword(name_, keyword);
         if (!mapped.empty()) {
             lowered.text = mapped;
-            lowered.words.front() = {0, mapped.size()};
+            if (!lowered.words.empty()) lowered.words.front() = {0, mapped.size()};
             return true;
         }
         if (name_.substr(0, 6) == "break-" && !equalsIgnoringCase(keyword, "inherit")) {
@@ -163,7 +165,7 @@ private:
             for (std::size_t i = 0; i < targets; ++i) emit(mapping.physical[i], lowered.text);
             return;
         }
-        const std::size_t count = lowered.itemCount == 1 ? lowered.words.size() : 0;
+        const std::size_t count = lowered.itemCount == 1 ? lowered.wordCount : 0;
         const std::size_t most = mapping.expansion == Expansion::Pair ? 2 : 4;
         if (count == 0 || count > most) return drop(name_, " takes 1 to ", most, " values");
         // Sides as margin spreads them: 1 all; 2 top/bottom, right/left;

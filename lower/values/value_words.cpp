@@ -49,7 +49,7 @@ public:
           result_(result),
           text_(result.text),
           itemStart_(result.text.size()),
-          firstWord_(result.words.size()) {}
+          firstWord_(result.wordCount) {}
 
     // False when the declaration drops (result_.failed is set).
     bool lower(const ComponentValue& value) {
@@ -62,8 +62,9 @@ public:
             // word before the white space goes on (nothing was written
             // after it).
             if (!inWord_ && hasWords()) {
-                wordBegin_ = result_.words.back().begin;
-                result_.words.pop_back();
+                wordBegin_ = result_.lastWordBegin;
+                --result_.wordCount;
+                if (context_.keepsWords) result_.words.pop_back();
                 inWord_ = true;
             }
             beginWord();
@@ -80,14 +81,15 @@ public:
 
     void finish() { endWord(); }
 
-    bool hasWords() const { return result_.words.size() > firstWord_; }
+    bool hasWords() const { return result_.wordCount > firstWord_; }
     bool vendorPrefixed() const { return vendorPrefixed_; }
     // The item's words, after finish().
     std::string_view itemText() const { return std::string_view(text_).substr(itemTextBegin_); }
     // Leaves the item out of the value, after finish().
     void takeBack() {
         text_.resize(itemStart_);
-        result_.words.resize(firstWord_);
+        result_.wordCount = firstWord_;
+        if (context_.keepsWords) result_.words.resize(firstWord_);
     }
 
 private:
@@ -234,7 +236,11 @@ private:
     }
 
     void endWord() {
-        if (inWord_) result_.words.push_back({wordBegin_, text_.size() - wordBegin_});
+        if (inWord_) {
+            ++result_.wordCount;
+            result_.lastWordBegin = wordBegin_;
+            if (context_.keepsWords) result_.words.push_back({wordBegin_, text_.size() - wordBegin_});
+        }
         inWord_ = false;
         afterSlash_ = false;
     }
@@ -243,7 +249,7 @@ private:
     LoweredValue& result_;
     std::string& text_;            // result_.text
     const std::size_t itemStart_;  // where the item (its ", " included) begins
-    const std::size_t firstWord_;  // the item's first word in result_.words
+    const std::size_t firstWord_;  // the item's first word: result_.wordCount before it
     std::size_t itemTextBegin_ = 0;
     std::size_t wordBegin_ = 0;
     bool inWord_ = false;

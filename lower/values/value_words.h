@@ -32,6 +32,7 @@ struct WordContext {
     ValueShape shape = ValueShape::Plain;
     std::string_view property;                   // the physical property, lower case
     const RuleColorSource* ruleColor = nullptr;  // none: currentcolor has no colour here
+    bool keepsWords = false;                     // LoweredValue::words is wanted
 };
 
 struct LoweredValue {
@@ -45,9 +46,13 @@ struct LoweredValue {
     // reads.
     std::string text;
     std::size_t itemCount = 0;
-    // Every word of every item, in order (of the only item where there is
-    // one: each item's words are needed only then).
+    std::size_t wordCount = 0;  // of every item
+    // Where WordContext::keepsWords: every word of every item, in order (of
+    // the only item where there is one: each item's words are needed only
+    // then).
     std::vector<Word> words;
+    // Where the last word written begins.
+    std::size_t lastWordBegin = 0;
     // What was left out of a value that stays, and why: one note for the
     // whole value (each note the driver reports carries the declaration's
     // text, so one per item would grow with the square of a long list).
@@ -58,7 +63,7 @@ struct LoweredValue {
     bool failed = false;
     std::string failure;
 
-    bool isOneWord() const { return itemCount == 1 && words.size() == 1; }
+    bool isOneWord() const { return itemCount == 1 && wordCount == 1; }
     std::string_view word(std::size_t i) const { return std::string_view(text).substr(words[i].begin, words[i].size); }
 };
 
