@@ -132,7 +132,8 @@ bool CustomProperties::substituteInto(std::span<const ComponentValue> value, Com
         reason = "references nested too deeply";
         return false;
     }
-    if (out != nullptr) out->reserve(out->size() + value.size());
+    // Made at its size where it is new; appended to, it grows as vectors do.
+    if (out != nullptr && out->empty()) out->reserve(value.size());
     for (const ComponentValue& item : value) {
         if (isReference(item)) {
             if (!substituteReference(item, out, size, depth, resolving, reason)) return false;
