@@ -12,13 +12,6 @@ bool isReference(const ComponentValue& value) {
     return value.kind == ComponentValue::Kind::Function && equalsIgnoringCase(value.token.value, "var");
 }
 
-// Counts `value` and everything inside it.
-std::size_t countValues(const ComponentValues& values) {
-    std::size_t count = 0;
-    for (const ComponentValue& value : values) count += 1 + countValues(value.children);
-    return count;
-}
-
 // The parts of var(--name) or var(--name, fallback), viewing the arguments.
 struct Reference {
     std::string_view name;
