@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "base/ascii.h"
 #include "lower/values/math_functions.h"
+#include "lower/values/name_index.h"
 #include "lower/values/number_format.h"
 
 namespace cssfilter::lower {
@@ -17,10 +17,18 @@ struct ColorName {
     std::string_view hex;
 };
 
-// The filter's own table of colour names, in ASCII order.
+// The filter's own table of colour names.
 constexpr ColorName kFilterColorNames[] = {
 #include "css_color_names.inc"
 };
+
+constexpr NameIndex kFilterColorNameIndex(namesOf(kFilterColorNames));
+static_assert(kFilterColorNameIndex.isWellFormed());
+
+const ColorName* filterColorName(std::string_view name) {
+    const std::size_t place = kFilterColorNameIndex.find(name);
+    return place != kFilterColorNameIndex.kNotFound ? &kFilterColorNames[place] : nullptr;
+}
 
 using Kind = ColorOutcome::Kind;
 
@@ -54,105 +62,107 @@ constexpr std::size_t kLongestColorName = 20;
 
 ColorOutcome readColorName(std::string_view name) {
     if (name.size() > kLongestColorName) return {Kind::NotAColor, {}};
-    const std::string lower = lowerCopy(name);
-    if (lower == "transparent") return computed({0, 0, 0, 0});
-    if (lower == "currentcolor") return {Kind::CurrentColor, {}};
-    if (lower == "rebeccapurple") return computed({102, 51, 153, 1});
-    const auto* end = std::end(kFilterColorNames);
-    const auto* named = std::lower_bound(std::begin(kFilterColorNames), end, lower,
-                                         [](const ColorName& entry, const std::string& key) { return entry.name < key; });
-    if (named == end || named->name != lower) return {Kind::NotAColor, {}};
+    if (equalsIgnoringCase(name, "transparent")) return computed({0, 0, 0, 0});
+    if (equalsIgnoringCase(name, "currentcolor")) return {Kind::CurrentColor, {}};
+    if (equalsIgnoringCase(name, "rebeccapurple")) return computed({102, 51, 153, 1});
+    const ColorName* named = filterColorName(name);
+    if (named == nullptr) return {Kind::NotAColor, {}};
     ColorOutcome outcome = readHexColor(named->hex.substr(1));
     outcome.kind = Kind::FilterReads;
     return outcome;
 }
 
+// One argument of rgb() or hsl(): a token as written, or the number or
+// percentage that a math function among the arguments computed to.
+struct ColorArgument {
+    bool isTokenValue = false;  // false for a function or block that computed nothing
+    TokenKind kind = TokenKind::EndOfFile;
+    double number = 0;
+    std::string_view value;  // Ident: the name; Dimension: the unit; Delim: the character
+
+    static ColorArgument of(const ComponentValue& value) {
+        if (value.kind != ComponentValue::Kind::Token) return {};
+        return {true, value.token.kind, value.token.number, value.token.value};
+    }
+    bool is(TokenKind k) const { return isTokenValue && kind == k; }
+};
+
 // The arguments of rgb() or hsl(), white space left out: the channels and
 // the alpha, in the comma form ("1, 2, 3, 0.5") or the space form
 // ("1 2 3 / 50%").
 struct ColorArguments {
-    std::vector<const ComponentValue*> channels;
-    const ComponentValue* alpha = nullptr;
+    std::array<ColorArgument, 3> channels;
+    bool hasAlpha = false;
+    ColorArgument alpha;
     bool commas = false;
-    ComponentValues computed;  // what math functions among the arguments computed to
 };
 
-// A number or percentage token standing for what calc() and the other math
+// A number or percentage standing for what calc() and the other math
 // functions compute (hsl(210, 50%, calc(40% + 10%))). Angles and lengths
 // have no place in a colour's arguments, so the page does not matter here.
-std::optional<ComponentValue> computedArgument(const ComponentValue& function) {
+std::optional<ColorArgument> computedArgument(const ComponentValue& function) {
     static const LoweringOptions kNoPage;
     std::string reason;
     const auto quantity = evaluateMath(function, UnitContext{kNoPage, 12}, reason);
     if (!quantity) return std::nullopt;
-    ComponentValue token;
-    token.source = function.source;
-    token.token.position = function.token.position;
-    token.token.number = quantity->value;
-    if (quantity->kind == QuantityKind::Number) {
-        token.token.kind = TokenKind::Number;
-    } else if (quantity->kind == QuantityKind::Percent) {
-        token.token.kind = TokenKind::Percentage;
-    } else {
-        return std::nullopt;
-    }
-    return token;
+    if (quantity->kind == QuantityKind::Number) return ColorArgument{true, TokenKind::Number, quantity->value, {}};
+    if (quantity->kind == QuantityKind::Percent) return ColorArgument{true, TokenKind::Percentage, quantity->value, {}};
+    return std::nullopt;
 }
 
 std::optional<ColorArguments> splitColorArguments(const ComponentValues& children) {
-    ColorArguments arguments;
-    arguments.computed.reserve(children.size());  // `items` points into it
-    std::vector<const ComponentValue*> items;
+    // The most that a colour takes: v , v , v , a
+    constexpr std::size_t kMostItems = 7;
+    std::array<ColorArgument, kMostItems> items;
+    std::size_t count = 0;
     for (const ComponentValue& child : children) {
         if (child.isToken(TokenKind::Whitespace)) continue;
+        if (count == kMostItems) return std::nullopt;
         if (!isMathFunction(child)) {
-            items.push_back(&child);
+            items[count++] = ColorArgument::of(child);
             continue;
         }
         auto computed = computedArgument(child);
         if (!computed) return std::nullopt;
-        arguments.computed.push_back(std::move(*computed));
-        items.push_back(&arguments.computed.back());
+        items[count++] = *computed;
     }
-    arguments.commas = std::any_of(items.begin(), items.end(),
-                                   [](const ComponentValue* item) { return item->isToken(TokenKind::Comma); });
+    ColorArguments arguments;
+    arguments.commas = std::any_of(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(count),
+                                   [](const ColorArgument& item) { return item.is(TokenKind::Comma); });
     if (arguments.commas) {
         // v , v , v [, a]: the odd places must be commas.
-        if (items.size() != 5 && items.size() != 7) return std::nullopt;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if ((i % 2 == 1) != items[i]->isToken(TokenKind::Comma)) return std::nullopt;
-            if (i % 2 == 0) arguments.channels.push_back(items[i]);
+        if (count != 5 && count != 7) return std::nullopt;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((i % 2 == 1) != items[i].is(TokenKind::Comma)) return std::nullopt;
         }
-    } else {
-        // v v v [/ a]
-        if (items.size() != 3 && items.size() != 5) return std::nullopt;
-        if (items.size() == 5 && !(items[3]->isToken(TokenKind::Delim) && items[3]->token.value == "/")) {
-            return std::nullopt;
-        }
-        arguments.channels = {items[0], items[1], items[2]};
-        if (items.size() == 5) arguments.alpha = items[4];
-        return arguments;  // moved: the pointers into `computed` stay good
+        arguments.channels = {items[0], items[2], items[4]};
+        arguments.hasAlpha = count == 7;
+        if (arguments.hasAlpha) arguments.alpha = items[6];
+        return arguments;
     }
-    if (arguments.channels.size() == 4) {
-        arguments.alpha = arguments.channels.back();
-        arguments.channels.pop_back();
-    }
+    // v v v [/ a]
+    if (count != 3 && count != 5) return std::nullopt;
+    if (count == 5 && !(items[3].is(TokenKind::Delim) && items[3].value == "/")) return std::nullopt;
+    arguments.channels = {items[0], items[1], items[2]};
+    arguments.hasAlpha = count == 5;
+    if (arguments.hasAlpha) arguments.alpha = items[4];
     return arguments;
 }
 
-bool isNone(const ComponentValue& value) {
-    return value.isToken(TokenKind::Ident) && equalsIgnoringCase(value.token.value, "none");
+bool isNone(const ColorArgument& value) {
+    return value.is(TokenKind::Ident) && equalsIgnoringCase(value.value, "none");
 }
 
 // Alpha: a number or a percentage, clamped to 0..1; none is 0.
-std::optional<double> readAlpha(const ComponentValue* value, bool commas) {
-    if (value == nullptr) return 1.0;
+std::optional<double> readAlpha(const ColorArguments& arguments) {
+    if (!arguments.hasAlpha) return 1.0;
+    const ColorArgument& value = arguments.alpha;
     double alpha = 0;
-    if (value->isToken(TokenKind::Number)) {
-        alpha = value->token.number;
-    } else if (value->isToken(TokenKind::Percentage)) {
-        alpha = value->token.number / 100;
-    } else if (!commas && isNone(*value)) {
+    if (value.is(TokenKind::Number)) {
+        alpha = value.number;
+    } else if (value.is(TokenKind::Percentage)) {
+        alpha = value.number / 100;
+    } else if (!arguments.commas && isNone(value)) {
         alpha = 0;
     } else {
         return std::nullopt;
@@ -166,45 +176,45 @@ ColorOutcome readRgb(const ColorArguments& arguments) {
     std::array<double, 3> channels{};
     std::optional<TokenKind> commaKind;
     for (std::size_t i = 0; i < 3; ++i) {
-        const ComponentValue& channel = *arguments.channels[i];
-        const TokenKind kind = channel.kind == ComponentValue::Kind::Token ? channel.token.kind : TokenKind::Function;
+        const ColorArgument& channel = arguments.channels[i];
+        const TokenKind kind = channel.isTokenValue ? channel.kind : TokenKind::Function;
         if (arguments.commas) {
             if (commaKind && *commaKind != kind) return invalid();
             commaKind = kind;
         }
-        if (channel.isToken(TokenKind::Number)) {
-            channels[i] = channel.token.number;
-        } else if (channel.isToken(TokenKind::Percentage)) {
-            channels[i] = channel.token.number * 255 / 100;
+        if (channel.is(TokenKind::Number)) {
+            channels[i] = channel.number;
+        } else if (channel.is(TokenKind::Percentage)) {
+            channels[i] = channel.number * 255 / 100;
         } else if (!arguments.commas && isNone(channel)) {
             channels[i] = 0;
         } else {
             return invalid();
         }
     }
-    const auto alpha = readAlpha(arguments.alpha, arguments.commas);
+    const auto alpha = readAlpha(arguments);
     if (!alpha) return invalid();
     return computed({channels[0], channels[1], channels[2], *alpha});
 }
 
 // A hue in degrees: a number, or an angle in deg, grad, rad or turn.
-std::optional<double> readHue(const ComponentValue& value, bool commas) {
-    if (value.isToken(TokenKind::Number)) return value.token.number;
+std::optional<double> readHue(const ColorArgument& value, bool commas) {
+    if (value.is(TokenKind::Number)) return value.number;
     if (!commas && isNone(value)) return 0.0;
-    if (!value.isToken(TokenKind::Dimension)) return std::nullopt;
-    const std::string unit = lowerCopy(value.token.value);
-    const double number = value.token.number;
-    if (unit == "deg") return number;
-    if (unit == "grad") return number * 0.9;
-    if (unit == "rad") return number * 180 / 3.14159265358979323846;
-    if (unit == "turn") return number * 360;
+    if (!value.is(TokenKind::Dimension)) return std::nullopt;
+    const std::string_view unit = value.value;
+    const double number = value.number;
+    if (equalsIgnoringCase(unit, "deg")) return number;
+    if (equalsIgnoringCase(unit, "grad")) return number * 0.9;
+    if (equalsIgnoringCase(unit, "rad")) return number * 180 / 3.14159265358979323846;
+    if (equalsIgnoringCase(unit, "turn")) return number * 360;
     return std::nullopt;
 }
 
 // Saturation and lightness: percentages; the space form takes numbers too.
-std::optional<double> readHslPercentage(const ComponentValue& value, bool commas) {
-    if (value.isToken(TokenKind::Percentage)) return value.token.number;
-    if (!commas && value.isToken(TokenKind::Number)) return value.token.number;
+std::optional<double> readHslPercentage(const ColorArgument& value, bool commas) {
+    if (value.is(TokenKind::Percentage)) return value.number;
+    if (!commas && value.is(TokenKind::Number)) return value.number;
     if (!commas && isNone(value)) return 0.0;
     return std::nullopt;
 }
@@ -223,18 +233,18 @@ RgbaColor rgbOfHsl(double hue, double saturation, double lightness, double alpha
 }
 
 ColorOutcome readHsl(const ColorArguments& arguments) {
-    const auto hue = readHue(*arguments.channels[0], arguments.commas);
-    const auto saturation = readHslPercentage(*arguments.channels[1], arguments.commas);
-    const auto lightness = readHslPercentage(*arguments.channels[2], arguments.commas);
-    const auto alpha = readAlpha(arguments.alpha, arguments.commas);
+    const auto hue = readHue(arguments.channels[0], arguments.commas);
+    const auto saturation = readHslPercentage(arguments.channels[1], arguments.commas);
+    const auto lightness = readHslPercentage(arguments.channels[2], arguments.commas);
+    const auto alpha = readAlpha(arguments);
     if (!hue || !saturation || !lightness || !alpha) return invalid();
     return computed(rgbOfHsl(*hue, *saturation, *lightness, *alpha));
 }
 
 ColorOutcome readColorFunction(const ComponentValue& function) {
-    const std::string name = lowerCopy(function.token.value);
-    const bool rgb = name == "rgb" || name == "rgba";
-    const bool hsl = name == "hsl" || name == "hsla";
+    const std::string_view name = function.token.value;
+    const bool rgb = equalsIgnoringCase(name, "rgb") || equalsIgnoringCase(name, "rgba");
+    const bool hsl = equalsIgnoringCase(name, "hsl") || equalsIgnoringCase(name, "hsla");
     if (!rgb && !hsl) return {Kind::NotAColor, {}};
     const auto arguments = splitColorArguments(function.children);
     if (!arguments) return invalid();
@@ -255,9 +265,8 @@ void appendHexByte(std::string& text, int byte) {
 }  // namespace
 
 bool isColorNameTheFilterReads(std::string_view lowerName) {
-    return std::binary_search(std::begin(kFilterColorNames), std::end(kFilterColorNames),
-                              ColorName{lowerName, {}},
-                              [](const ColorName& a, const ColorName& b) { return a.name < b.name; });
+    const ColorName* named = filterColorName(lowerName);
+    return named != nullptr && named->name == lowerName;
 }
 
 ColorOutcome readColor(const ComponentValue& value) {
@@ -267,20 +276,33 @@ ColorOutcome readColor(const ComponentValue& value) {
     return {Kind::NotAColor, {}};
 }
 
-std::string writeColor(const RgbaColor& color) {
+void appendColor(std::string& out, const RgbaColor& color) {
     const int red = channelByte(color.red);
     const int green = channelByte(color.green);
     const int blue = channelByte(color.blue);
-    const std::string alpha = formatNumber(std::clamp(color.alpha, 0.0, 1.0)).value_or("0");
-    if (alpha == "1") {
-        std::string text = "#";
-        appendHexByte(text, red);
-        appendHexByte(text, green);
-        appendHexByte(text, blue);
-        return text;
+    // Opaque is what alpha writes as "1"; a NaN alpha is written as 0.
+    std::string alpha;
+    const bool alphaWritten = appendNumber(alpha, std::clamp(color.alpha, 0.0, 1.0));
+    if (alphaWritten && alpha == "1") {
+        out += '#';
+        appendHexByte(out, red);
+        appendHexByte(out, green);
+        appendHexByte(out, blue);
+        return;
     }
-    return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," +
-           alpha + ")";
+    out += "rgba(";
+    for (const int channel : {red, green, blue}) {
+        appendNumber(out, channel);
+        out += ',';
+    }
+    out += alphaWritten ? std::string_view(alpha) : std::string_view("0");
+    out += ')';
+}
+
+std::string writeColor(const RgbaColor& color) {
+    std::string text;
+    appendColor(text, color);
+    return text;
 }
 
 }  // namespace cssfilter::lower

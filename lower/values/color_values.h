@@ -45,5 +45,7 @@ bool isColorNameTheFilterReads(std::string_view lowerName);
 // #rrggbb for an opaque colour, rgba(r,g,b,a) otherwise: channels rounded
 // half up and clamped to 0..255, alpha to four decimals.
 std::string writeColor(const RgbaColor& color);
+// The same appended to `out`.
+void appendColor(std::string& out, const RgbaColor& color);
 
 }  // namespace cssfilter::lower

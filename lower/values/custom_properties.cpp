@@ -12,18 +12,11 @@ bool isReference(const ComponentValue& value) {
     return value.kind == ComponentValue::Kind::Function && equalsIgnoringCase(value.token.value, "var");
 }
 
-// Counts `value` and everything inside it.
-std::size_t countValues(const ComponentValues& values) {
-    std::size_t count = 0;
-    for (const ComponentValue& value : values) count += 1 + countValues(value.children);
-    return count;
-}
-
-// The parts of var(--name) or var(--name, fallback).
+// The parts of var(--name) or var(--name, fallback), viewing the arguments.
 struct Reference {
-    std::string name;
+    std::string_view name;
     bool hasFallback = false;
-    ComponentValues fallback;
+    std::span<const ComponentValue> fallback;
 };
 
 std::optional<Reference> readReference(const ComponentValues& arguments) {
@@ -32,7 +25,7 @@ std::optional<Reference> readReference(const ComponentValues& arguments) {
     if (i == arguments.size() || !arguments[i].isToken(TokenKind::Ident)) return std::nullopt;
     Reference reference;
     reference.name = arguments[i].token.value;
-    if (reference.name.size() < 3 || reference.name.compare(0, 2, "--") != 0) return std::nullopt;
+    if (reference.name.size() < 3 || reference.name.substr(0, 2) != "--") return std::nullopt;
     ++i;
     while (i < arguments.size() && arguments[i].isToken(TokenKind::Whitespace)) ++i;
     if (i == arguments.size()) return reference;
@@ -42,8 +35,7 @@ std::optional<Reference> readReference(const ComponentValues& arguments) {
     std::size_t last = arguments.size();
     while (first < last && arguments[first].isToken(TokenKind::Whitespace)) ++first;
     while (last > first && arguments[last - 1].isToken(TokenKind::Whitespace)) --last;
-    reference.fallback.assign(arguments.begin() + static_cast<std::ptrdiff_t>(first),
-                              arguments.begin() + static_cast<std::ptrdiff_t>(last));
+    reference.fallback = std::span<const ComponentValue>(arguments).subspan(first, last - first);
     return reference;
 }
 
@@ -52,37 +44,43 @@ bool isInitialKeyword(const ComponentValues& value) {
     return value.size() == 1 && value[0].isToken(TokenKind::Ident) && equalsIgnoringCase(value[0].token.value, "initial");
 }
 
+constexpr const char* kTooLong = "the value grows too long through its references";
+
 }  // namespace
 
-void CustomProperties::declare(std::string_view name, ComponentValues value) {
+CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name, bool copyName) {
     // What was resolved before may have used the earlier value: a new
     // generation makes it stale, here and in every scope chained to this one.
     ++generation_;
-    Entry& entry = entries_[std::string(name)];
-    entry = Entry{};
-    entry.owned = std::move(value);
-    entry.declared = &entry.owned;
+    if (copyName && !entries_.contains(name)) name = ownedNames_.emplace_front(name);
+    auto [found, inserted] = entries_.try_emplace(name);
+    if (!inserted) found->second = Entry{};
+    return found->second;
+}
+
+void CustomProperties::declare(std::string_view name, ComponentValues value) {
+    Entry& entry = entryToDeclare(name, true);
+    entry.owned = std::make_unique<ComponentValues>(std::move(value));
+    entry.declared = entry.owned.get();
 }
 
 void CustomProperties::declareWithoutCopy(std::string_view name, const ComponentValues& value) {
-    ++generation_;
-    Entry& entry = entries_[std::string(name)];
-    entry = Entry{};
-    entry.declared = &value;
+    entryToDeclare(name, false).declared = &value;
 }
 
 std::uint64_t CustomProperties::chainGeneration() const {
     return generation_ + (outer_ != nullptr ? outer_->chainGeneration() : 0);
 }
 
-bool CustomProperties::isDeclared(std::string_view name) const { return scopeDeclaring(name) != nullptr; }
+bool CustomProperties::isDeclared(std::string_view name) const { return find(name).entry != nullptr; }
 
-const CustomProperties* CustomProperties::scopeDeclaring(std::string_view name) const {
-    const std::string key(name);
+CustomProperties::Declared CustomProperties::find(std::string_view name) const {
     for (const CustomProperties* scope = this; scope != nullptr; scope = scope->outer_) {
-        if (scope->entries_.count(key) != 0) return scope;
+        if (scope->entries_.empty()) continue;
+        auto found = scope->entries_.find(name);
+        if (found != scope->entries_.end()) return {scope, &found->second};
     }
-    return nullptr;
+    return {};
 }
 
 bool CustomProperties::containsReference(const ComponentValues& value) {
@@ -97,39 +95,66 @@ bool CustomProperties::substitute(const ComponentValues& value, ComponentValues&
     out.clear();
     std::size_t size = 0;
     ResolvingStack resolving;
-    return substituteInto(value, out, size, 0, resolving, reason);
+    return substituteInto(value, &out, size, 0, resolving, reason);
 }
 
-bool CustomProperties::substituteInto(const ComponentValues& value, ComponentValues& out, std::size_t& size,
-                                      int depth, ResolvingStack& resolving, std::string& reason) const {
+const ComponentValues* CustomProperties::substituted(const ComponentValues& value, ComponentValues& scratch,
+                                                     std::string& reason) const {
+    if (value.size() == 1 && isReference(value.front())) {
+        if (const ComponentValues* whole = resolvedReference(value.front())) return whole;
+    }
+    return substitute(value, scratch, reason) ? &scratch : nullptr;
+}
+
+const ComponentValues* CustomProperties::resolvedReference(const ComponentValue& reference) const {
+    const auto parts = readReference(reference.children);
+    if (!parts) return nullptr;
+    const Declared declared = find(parts->name);
+    if (declared.entry == nullptr) return nullptr;
+    // As substitute() resolves a reference at the top of a value.
+    ResolvingStack resolving;
+    const Entry& entry = declared.scope->resolve(*declared.entry, parts->name, 1, resolving);
+    if (entry.state != State::Resolved || entry.size > kMaxSubstitutedValues) return nullptr;
+    return entry.resolved;
+}
+
+bool CustomProperties::substituteInto(std::span<const ComponentValue> value, ComponentValues* out,
+                                      std::size_t& size, int depth, ResolvingStack& resolving,
+                                      std::string& reason) const {
     if (depth > kMaxReferenceDepth) {
         reason = "references nested too deeply";
         return false;
     }
+    // Made at its size where it is new; appended to, it grows as vectors do.
+    if (out != nullptr && out->empty()) out->reserve(value.size());
     for (const ComponentValue& item : value) {
         if (isReference(item)) {
             if (!substituteReference(item, out, size, depth, resolving, reason)) return false;
             continue;
         }
         if (++size > kMaxSubstitutedValues) {
-            reason = "the value grows too long through its references";
+            reason = kTooLong;
             return false;
         }
         if (item.children.empty()) {
-            out.push_back(item);
+            if (out != nullptr) out->push_back(item);
+            continue;
+        }
+        if (out == nullptr) {
+            if (!substituteInto(item.children, nullptr, size, depth + 1, resolving, reason)) return false;
             continue;
         }
         ComponentValue copy;
         copy.kind = item.kind;
         copy.token = item.token;
         copy.source = item.source;
-        if (!substituteInto(item.children, copy.children, size, depth + 1, resolving, reason)) return false;
-        out.push_back(std::move(copy));
+        if (!substituteInto(item.children, &copy.children, size, depth + 1, resolving, reason)) return false;
+        out->push_back(std::move(copy));
     }
     return true;
 }
 
-bool CustomProperties::substituteReference(const ComponentValue& reference, ComponentValues& out,
+bool CustomProperties::substituteReference(const ComponentValue& reference, ComponentValues* out,
                                            std::size_t& size, int depth, ResolvingStack& resolving,
                                            std::string& reason) const {
     const auto parts = readReference(reference.children);
@@ -137,16 +162,17 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
         reason = "a malformed var()";
         return false;
     }
-    std::string failure;
-    if (const CustomProperties* scope = scopeDeclaring(parts->name)) {
-        const Entry& entry = scope->resolve(parts->name, depth + 1, resolving);
+    const Entry* failed = nullptr;  // the entry without a value
+    bool inCycle = false;
+    if (const Declared declared = find(parts->name); declared.entry != nullptr) {
+        const Entry& entry = declared.scope->resolve(*declared.entry, parts->name, depth + 1, resolving);
         if (entry.state == State::Resolved) {
             size += entry.size;
             if (size > kMaxSubstitutedValues) {
-                reason = "the value grows too long through its references";
+                reason = kTooLong;
                 return false;
             }
-            out.insert(out.end(), entry.resolved.begin(), entry.resolved.end());
+            if (out != nullptr) out->insert(out->end(), entry.resolved->begin(), entry.resolved->end());
             return true;
         }
         if (entry.state == State::Resolving) {
@@ -154,23 +180,22 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
             // the cycle, and has no value, whatever fallbacks it has.
             auto first = std::find(resolving.begin(), resolving.end(), &entry);
             for (auto it = first; it != resolving.end(); ++it) (*it)->inCycle = true;
-            failure = parts->name + " is in a cycle of references";
+            inCycle = true;
         } else {
-            failure = entry.failure;
+            failed = &entry;
         }
+    }
+    if (parts->hasFallback) return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason);
+    if (failed != nullptr) {
+        reason = failed->failure;
     } else {
-        failure = parts->name + " is not declared";
+        reason = std::string(parts->name) + (inCycle ? " is in a cycle of references" : " is not declared");
     }
-    if (!parts->hasFallback) {
-        reason = failure;
-        return false;
-    }
-    return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason);
+    return false;
 }
 
-const CustomProperties::Entry& CustomProperties::resolve(const std::string& name, int depth,
+const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::string_view name, int depth,
                                                          ResolvingStack& resolving) const {
-    Entry& entry = entries_.at(name);  // the caller found the name here
     const std::uint64_t generation = chainGeneration();
     if (entry.state != State::Resolving && entry.generation != generation) {
         entry.state = State::Unresolved;
@@ -180,23 +205,27 @@ const CustomProperties::Entry& CustomProperties::resolve(const std::string& name
     if (entry.state != State::Unresolved) return entry;  // done, or a cycle the caller reports
     if (isInitialKeyword(*entry.declared)) {
         entry.state = State::Failed;
-        entry.failure = name + " is initial";
+        entry.failure = std::string(name) + " is initial";
         return entry;
     }
     entry.state = State::Resolving;
+    // A value without var() is its own resolved value: it is only counted.
+    const bool copies = containsReference(*entry.declared);
     ComponentValues resolved;
     std::size_t size = 0;
     std::string failure;
     resolving.push_back(&entry);
-    const bool substituted = substituteInto(*entry.declared, resolved, size, depth, resolving, failure);
+    const bool substituted =
+        substituteInto(*entry.declared, copies ? &resolved : nullptr, size, depth, resolving, failure);
     resolving.pop_back();
     if (entry.inCycle) {
         entry.state = State::Failed;
-        entry.failure = name + " is in a cycle of references";
+        entry.failure = std::string(name) + " is in a cycle of references";
     } else if (substituted) {
         entry.state = State::Resolved;
-        entry.resolved = std::move(resolved);
-        entry.size = countValues(entry.resolved);
+        if (copies) entry.substituted = std::make_unique<ComponentValues>(std::move(resolved));
+        entry.resolved = copies ? entry.substituted.get() : entry.declared;
+        entry.size = size;
     } else {
         entry.state = State::Failed;
         entry.failure = std::move(failure);

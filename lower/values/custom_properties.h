@@ -17,6 +17,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <forward_list>
+#include <memory>
+#include <memory_resource>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +44,8 @@ public:
 
     // `name` with its two hyphens, as written (custom names keep their case).
     void declare(std::string_view name, ComponentValues value);
-    // The same without a copy of `value`, which must outlive this scope (as
-    // the parse of a sheet outlives the scopes made of it).
+    // The same without a copy of `name` and `value`, which must outlive this
+    // scope (as the parse of a sheet outlives the scopes made of it).
     void declareWithoutCopy(std::string_view name, const ComponentValues& value);
 
     // Whether `name` is declared here or in an outer scope.
@@ -51,6 +55,12 @@ public:
     // with `reason` set, for a reference to a name without a value (missing,
     // in a cycle, too long) that has no fallback, and for a malformed var().
     bool substitute(const ComponentValues& value, ComponentValues& out, std::string& reason) const;
+    // The same without a copy where none is needed: `value` is one var()
+    // whose name has a value, and that value is given (valid while the
+    // scopes stay as they are); else substitute() into `scratch`, and
+    // `scratch` or nullptr for its false.
+    const ComponentValues* substituted(const ComponentValues& value, ComponentValues& scratch,
+                                       std::string& reason) const;
 
     // Whether `value` holds a var() anywhere.
     static bool containsReference(const ComponentValues& value);
@@ -58,38 +68,54 @@ public:
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
     struct Entry {
-        ComponentValues owned;                     // the value, where declare() copied it
-        const ComponentValues* declared = nullptr;  // the value: `owned` or the caller's
+        const ComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
+        std::unique_ptr<ComponentValues> owned;      // the value, where declare() copied it
         State state = State::Unresolved;
-        ComponentValues resolved;  // State::Resolved
-        std::size_t size = 0;      // of `resolved`
-        std::string failure;       // State::Failed
+        // State::Resolved: `declared` where it holds no var(), else `*substituted`.
+        const ComponentValues* resolved = nullptr;
+        std::unique_ptr<ComponentValues> substituted;
+        std::size_t size = 0;          // of `resolved`, counted down into functions and blocks
+        std::string failure;           // State::Failed
         std::uint64_t generation = 0;  // chainGeneration() when resolved
         bool inCycle = false;          // met again while being resolved
     };
     // The entries being resolved, outermost first.
     using ResolvingStack = std::vector<Entry*>;
+    // The entry of a name in the innermost scope that declares it, and that
+    // scope; both null when none does.
+    struct Declared {
+        const CustomProperties* scope = nullptr;
+        Entry* entry = nullptr;
+    };
+
+    Entry& entryToDeclare(std::string_view name, bool copyName);
 
     // Changes whenever a name is declared in this scope or an outer one.
     std::uint64_t chainGeneration() const;
 
-    // The entry for `name` in the innermost scope that declares it, and
-    // that scope; nullptr when none does.
-    const CustomProperties* scopeDeclaring(std::string_view name) const;
+    Declared find(std::string_view name) const;
 
-    // The resolved value of `name` in this scope (which declares it).
-    const Entry& resolve(const std::string& name, int depth, ResolvingStack& resolving) const;
+    // The resolved value of `entry`, of `name`, declared in this scope.
+    const Entry& resolve(Entry& entry, std::string_view name, int depth, ResolvingStack& resolving) const;
 
-    bool substituteInto(const ComponentValues& value, ComponentValues& out, std::size_t& size, int depth,
+    // Appends `value` substituted to `out`, or only counts and checks it
+    // where `out` is null (a value without var()).
+    bool substituteInto(std::span<const ComponentValue> value, ComponentValues* out, std::size_t& size, int depth,
                         ResolvingStack& resolving, std::string& reason) const;
-    bool substituteReference(const ComponentValue& reference, ComponentValues& out, std::size_t& size,
+    bool substituteReference(const ComponentValue& reference, ComponentValues* out, std::size_t& size,
                              int depth, ResolvingStack& resolving, std::string& reason) const;
+    // The value of the one var() `reference` where its name has one.
+    const ComponentValues* resolvedReference(const ComponentValue& reference) const;
 
     const CustomProperties* outer_;
     std::uint64_t generation_ = 0;
+    // The names declare() copied: the keys of `entries_` view them.
+    std::forward_list<std::string> ownedNames_;
+    // The entries of a scope are made one after another and freed at once.
+    std::pmr::monotonic_buffer_resource entryMemory_;
     // Resolution state is a cache of this conversion's own scopes: mutable
     // so that substitution stays a question one asks of a const scope.
-    mutable std::unordered_map<std::string, Entry> entries_;
+    mutable std::pmr::unordered_map<std::string_view, Entry> entries_{&entryMemory_};
 };
 
 }  // namespace cssfilter::lower

@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "lower/values/custom_properties.h"
+#include "lower/values/drop_reason.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
 #include "lower/values/value_words.h"
@@ -21,39 +22,51 @@ std::string_view valueSource(const ComponentValues& value) {
     return {first, static_cast<std::size_t>(last.data() + last.size() - first)};
 }
 
-bool isBorderStyleKeyword(std::string_view lower) {
+bool isBorderStyleKeyword(std::string_view word) {
     for (std::string_view style : {"none", "hidden", "dotted", "dashed", "solid", "double", "groove", "ridge",
                                    "inset", "outset"}) {
-        if (lower == style) return true;
+        if (equalsIgnoringCase(word, style)) return true;
     }
     return false;
 }
 
 bool isGlobalKeywordThatResets(const LoweredValue& value) {
-    if (value.items.size() != 1 || value.items[0].size() != 1) return false;
-    const std::string word = lowerCopy(value.items[0][0]);
-    return word == "initial" || word == "unset" || word == "revert" || word == "revert-layer";
+    if (!value.isOneWord()) return false;
+    const std::string_view word = value.text;
+    return equalsIgnoringCase(word, "initial") || equalsIgnoringCase(word, "unset") ||
+           equalsIgnoringCase(word, "revert") || equalsIgnoringCase(word, "revert-layer");
 }
 
-// The property the filter reads for a declaration of `lowerName` (not a
-// custom property), or why it reads none.
+bool isCustomPropertyName(std::string_view name) { return name.substr(0, 2) == "--"; }
+
+// The property the filter reads for a declaration of `name` (any letter
+// case; not a custom property), or why it reads none.
 struct ReadProperty {
     enum class Unread : std::uint8_t { No, VendorPrefixed, NoProperty, NoValueKept };
     Unread unread = Unread::No;
+    std::string_view name;                     // as the lowering writes it, in lower case
     const PropertyMapping* mapping = nullptr;  // where the property is logical
     std::string_view target;                   // the physical property
     const FilterProperty* property = nullptr;
 };
 
-ReadProperty readPropertyOf(std::string_view lowerName) {
+ReadProperty readPropertyOf(std::string_view name) {
     ReadProperty read;
-    if (!lowerName.empty() && lowerName[0] == '-') {
+    if (!name.empty() && name[0] == '-') {
         read.unread = ReadProperty::Unread::VendorPrefixed;
         return read;
     }
-    read.mapping = propertyMapping(lowerName);
-    read.target = read.mapping != nullptr ? read.mapping->physical[0] : lowerName;
-    read.property = filterProperty(read.target);
+    const KnownProperty known = knownProperty(name);
+    read.mapping = known.mapping;
+    if (read.mapping != nullptr) {
+        read.name = read.mapping->name;
+        read.target = read.mapping->physical[0];
+        read.property = knownProperty(read.target).property;
+    } else if (known.property != nullptr) {
+        read.name = known.property->name;
+        read.target = read.name;
+        read.property = known.property;
+    }
     if (read.property == nullptr) {
         read.unread = ReadProperty::Unread::NoProperty;
     } else if (read.property->shape == ValueShape::NotRead) {
@@ -62,33 +75,33 @@ ReadProperty readPropertyOf(std::string_view lowerName) {
     return read;
 }
 
-std::string unreadReason(ReadProperty::Unread unread, const std::string& lowerName) {
+void appendUnreadReason(std::string& out, ReadProperty::Unread unread, std::string_view name) {
     switch (unread) {
-    case ReadProperty::Unread::VendorPrefixed: return "a vendor-prefixed property";
-    case ReadProperty::Unread::NoProperty: return "the filter reads no property " + lowerName;
-    case ReadProperty::Unread::NoValueKept: return "the filter keeps no value of " + lowerName;
+    case ReadProperty::Unread::VendorPrefixed: return appendReason(out, "a vendor-prefixed property");
+    case ReadProperty::Unread::NoProperty: return appendReason(out, "the filter reads no property ", LowerCased{name});
+    case ReadProperty::Unread::NoValueKept: return appendReason(out, "the filter keeps no value of ", LowerCased{name});
     case ReadProperty::Unread::No: break;
     }
-    return {};
 }
 
 class DeclarationLowering final : private RuleColorSource {
 public:
     DeclarationLowering(const Declaration& declaration, const DeclarationContext& context,
                         std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped)
-        : declaration_(declaration),
-          context_(context),
-          out_(out),
-          dropped_(dropped),
-          name_(lowerCopy(declaration.name)) {}
+        : declaration_(declaration), context_(context), out_(out), dropped_(dropped) {}
 
     void run() {
-        if (name_.compare(0, 2, "--") == 0) return;  // collected by the driver
-        const ReadProperty read = readPropertyOf(name_);
+        if (isCustomPropertyName(declaration_.name)) return;  // collected by the driver
+        const ReadProperty read = readPropertyOf(declaration_.name);
         if (read.unread != ReadProperty::Unread::No) {
-            if (context_.options.listsDropped) drop(unreadReason(read.unread, name_));
+            if (lists()) {
+                std::string reason;
+                appendUnreadReason(reason, read.unread, declaration_.name);
+                report(reason);
+            }
             return;
         }
+        name_ = read.name;
         const PropertyMapping* mapping = read.mapping;
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
@@ -97,44 +110,49 @@ public:
         const ComponentValues* value = &declaration_.value;
         if (CustomProperties::containsReference(declaration_.value)) {
             std::string reason;
-            if (!context_.customProperties.substitute(declaration_.value, substituted, reason)) return drop(reason);
-            value = &substituted;
+            value = context_.customProperties.substituted(declaration_.value, substituted, reason);
+            if (value == nullptr) return drop(reason);
         }
         if (value->empty()) return drop("the value is empty");
 
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
         if (target != "font-size" && target != "font") units.emPt = ruleFontSizePt();
-        WordContext words{units, property->shape, std::string(target), this};
+        // Where the words go to properties of their own.
+        const bool keepsWords = name_ == "outline" || (mapping != nullptr && mapping->expansion != Expansion::Same);
+        const WordContext words{units, property->shape, target, this, keepsWords};
         LoweredValue lowered = lowerValue(*value, words);
-        if (!lowered.failure.empty()) return drop(lowered.failure);
+        if (lowered.failed) return drop(lowered.failure);
         if (!lowered.leftOut.empty()) report(lowered.leftOut);
-        if (lowered.items.empty()) return drop("nothing of the value is left");
-        if (isGlobalKeywordThatResets(lowered)) return drop(lowered.items[0][0] + " is the initial value here");
+        if (lowered.itemCount == 0) return drop("nothing of the value is left");
+        if (isGlobalKeywordThatResets(lowered)) return drop(lowered.text, " is the initial value here");
         if (!mapKeyword(lowered)) return;
 
         // The filter keeps no outline, but reads its three longhands.
         if (name_ == "outline") return expandOutline(lowered);
         // The filter's list-style passes over "none", which is a type.
-        if (name_ == "list-style" && lowered.text() == "none") return emit("list-style-type", "none");
+        if (name_ == "list-style" && lowered.text == "none") return emit("list-style-type", "none");
         // The filter reads only the colour of a background.
-        if (property->shape == ValueShape::Background) return emit("background-color", lowered.text());
-        if (mapping == nullptr) return emit(name_, lowered.text());
+        if (property->shape == ValueShape::Background) return emit("background-color", std::move(lowered.text));
+        if (mapping == nullptr) return emit(name_, std::move(lowered.text));
         expand(*mapping, lowered);
     }
 
 private:
+    bool lists() const { return context_.options.listsDropped; }
+
     // A single keyword that the physical property names otherwise.
     bool mapKeyword(LoweredValue& lowered) {
-        if (lowered.items.size() != 1 || lowered.items[0].size() != 1) return true;
-        const std::string keyword = lowerCopy(lowered.items[0][0]);
+        if (!lowered.isOneWord()) return true;
+        const std::string_view keyword = lowered.text;
         const std::string_view mapped = mappedKeyword(name_, keyword);
         if (!mapped.empty()) {
-            lowered.items[0][0] = std::string(mapped);
+            lowered.text = mapped;
+            if (!lowered.words.empty()) lowered.words.front() = {0, mapped.size()};
             return true;
         }
-        if (name_.compare(0, 6, "break-") == 0 && keyword != "inherit") {
-            drop(name_ + ": " + keyword + " is no page break");
+        if (name_.substr(0, 6) == "break-" && !equalsIgnoringCase(keyword, "inherit")) {
+            drop(name_, ": ", LowerCased{keyword}, " is no page break");
             return false;
         }
         return true;
@@ -144,30 +162,29 @@ private:
         std::size_t targets = 0;
         while (targets < mapping.physical.size() && !mapping.physical[targets].empty()) ++targets;
         if (mapping.expansion == Expansion::Same) {
-            for (std::size_t i = 0; i < targets; ++i) emit(mapping.physical[i], lowered.text());
+            for (std::size_t i = 0; i < targets; ++i) emit(mapping.physical[i], lowered.text);
             return;
         }
-        const std::vector<std::string>* words = lowered.items.size() == 1 ? &lowered.items[0] : nullptr;
-        const std::size_t count = words != nullptr ? words->size() : 0;
+        const std::size_t count = lowered.itemCount == 1 ? lowered.wordCount : 0;
         const std::size_t most = mapping.expansion == Expansion::Pair ? 2 : 4;
-        if (count == 0 || count > most) return drop(name_ + " takes 1 to " + std::to_string(most) + " values");
+        if (count == 0 || count > most) return drop(name_, " takes 1 to ", most, " values");
         // Sides as margin spreads them: 1 all; 2 top/bottom, right/left;
         // 3 top, right/left, bottom; 4 top, right, bottom, left. A pair is
         // the first two of that.
         static constexpr std::size_t kSpread[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {0, 1, 2, 1}, {0, 1, 2, 3}};
         for (std::size_t i = 0; i < targets; ++i) {
-            emit(mapping.physical[i], (*words)[kSpread[count - 1][i]]);
+            emit(mapping.physical[i], std::string(lowered.word(kSpread[count - 1][i])));
         }
     }
 
-    std::optional<std::string> ruleColor(std::string& reason) const override {
+    const std::string* ruleColor(std::string& reason) const override {
         RuleDerivedValues& derived = context_.derived;
         if (!derived.colorDone) {
             derived.colorDone = true;
             derived.color = lowerRuleColor(derived.colorFailure);
         }
         reason = derived.colorFailure;
-        return derived.color;
+        return derived.color ? &*derived.color : nullptr;
     }
 
     std::optional<std::string> lowerRuleColor(std::string& reason) const {
@@ -178,27 +195,26 @@ private:
         ComponentValues substituted;
         const ComponentValues* value = context_.ruleColor;
         if (CustomProperties::containsReference(*value)) {
-            if (!context_.customProperties.substitute(*value, substituted, reason)) {
+            value = context_.customProperties.substituted(*value, substituted, reason);
+            if (value == nullptr) {
                 reason = "currentcolor: " + reason;
                 return std::nullopt;
             }
-            value = &substituted;
         }
         // The rule's colour has no currentcolor of its own to resolve.
         const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
                                        "color", nullptr};
         LoweredValue color = lowerValue(*value, colorContext);
-        if (!color.failure.empty()) {
+        if (color.failed) {
             reason = "currentcolor: " + color.failure;
             return std::nullopt;
         }
-        if (color.items.size() != 1 || color.items[0].size() != 1) {
+        if (!color.isOneWord()) {
             reason = "currentcolor: the rule's color is no colour";
             return std::nullopt;
         }
-        return color.items[0][0];
+        return std::move(color.text);
     }
-
     // The rule's font-size in points when it is an absolute length, plainly
     // or through a math function; worked out once for the rule.
     std::optional<double> ruleFontSizePt() const {
@@ -216,8 +232,8 @@ private:
         const ComponentValues* value = context_.ruleFontSize;
         if (CustomProperties::containsReference(*value)) {
             std::string reason;
-            if (!context_.customProperties.substitute(*value, substituted, reason)) return std::nullopt;
-            value = &substituted;
+            value = context_.customProperties.substituted(*value, substituted, reason);
+            if (value == nullptr) return std::nullopt;
         }
         if (value->size() != 1) return std::nullopt;
         const ComponentValue& size = value->front();
@@ -235,18 +251,18 @@ private:
 
     // outline: [width] [style] [colour], in any order.
     void expandOutline(const LoweredValue& lowered) {
-        if (lowered.items.size() != 1) return drop("outline takes one width, style and colour");
+        if (lowered.itemCount != 1) return drop("outline takes one width, style and colour");
         const std::size_t before = out_.size();
-        for (const std::string& word : lowered.items[0]) {
-            const std::string lower = lowerCopy(word);
-            if (lower == "auto") continue;  // the user agent's own focus ring
-            if (isBorderStyleKeyword(lower)) {
-                emit("outline-style", word);
-            } else if (lower == "thin" || lower == "medium" || lower == "thick" || isDigit(lower[0]) ||
-                       lower[0] == '-' || lower[0] == '.') {
-                emit("outline-width", word);
+        for (std::size_t i = 0; i < lowered.words.size(); ++i) {
+            const std::string_view word = lowered.word(i);
+            if (equalsIgnoringCase(word, "auto")) continue;  // the user agent's own focus ring
+            if (isBorderStyleKeyword(word)) {
+                emit("outline-style", std::string(word));
+            } else if (equalsIgnoringCase(word, "thin") || equalsIgnoringCase(word, "medium") ||
+                       equalsIgnoringCase(word, "thick") || isDigit(word[0]) || word[0] == '-' || word[0] == '.') {
+                emit("outline-width", std::string(word));
             } else {
-                emit("outline-color", word);
+                emit("outline-color", std::string(word));
             }
         }
         if (out_.size() == before) drop("outline: auto is the user agent's own");
@@ -257,13 +273,20 @@ private:
                                           declaration_.position});
     }
 
-    void drop(const std::string& reason) { report(reason); }
+    // Reports the declaration as dropped, for the reason the parts make.
+    template <typename... Parts>
+    void drop(const Parts&... parts) {
+        if (!lists()) return;
+        std::string reason;
+        appendReason(reason, parts...);
+        report(reason);
+    }
 
     void report(const std::string& reason) {
-        if (!context_.options.listsDropped) return;
+        if (!lists()) return;
         std::string what = !declaration_.source.empty()
                                ? std::string(declaration_.source)
-                               : declaration_.name + ": " + std::string(valueSource(declaration_.value));
+                               : std::string(declaration_.name) + ": " + std::string(valueSource(declaration_.value));
         dropped_.push_back(DroppedPiece{declaration_.position, std::move(what), reason});
     }
 
@@ -271,7 +294,7 @@ private:
     const DeclarationContext& context_;
     std::vector<LoweredDeclaration>& out_;
     std::vector<DroppedPiece>& dropped_;
-    std::string name_;
+    std::string_view name_;  // the property's, as the lowering writes it
 };
 
 }  // namespace
@@ -282,9 +305,7 @@ void lowerDeclaration(const Declaration& declaration, const DeclarationContext& 
 }
 
 bool valueOfPropertyMatters(std::string_view name) {
-    if (name.substr(0, 2) == "--") return true;
-    const std::string lowerName = lowerCopy(name);
-    return readPropertyOf(lowerName).unread == ReadProperty::Unread::No;
+    return isCustomPropertyName(name) || readPropertyOf(name).unread == ReadProperty::Unread::No;
 }
 
 }  // namespace cssfilter::lower

@@ -48,11 +48,18 @@ bool isUnitTheFilterReads(std::string_view lowerUnit);
 // The text of a quantity: "12pt", "1.5em", "50%", "2". None when the number
 // is too large to write.
 std::optional<std::string> writeQuantity(const Quantity& quantity);
+// The same appended to `out`; false, with nothing appended, for none.
+bool appendQuantity(std::string& out, const Quantity& quantity);
+
+enum class DimensionWritten : std::uint8_t { Written, NoLength, TooLarge };
 
 // A dimension token written as the filter reads it: in its own unit where the
 // filter reads that unit, else converted (rem, q, vw, vh, vmin, vmax to
 // points; ex, ch to ems). None, with `reason` set, for any other unit.
 std::optional<std::string> writeDimension(double number, std::string_view unit,
                                           const UnitContext& context, std::string& reason);
+// The same appended to `out` (nothing where it is not Written).
+DimensionWritten appendDimension(std::string& out, double number, std::string_view unit,
+                                 const UnitContext& context);
 
 }  // namespace cssfilter::lower

@@ -17,4 +17,8 @@ constexpr double kLargestWrittenNumber = 1e9;
 // magnitudes above kLargestWrittenNumber.
 std::optional<std::string> formatNumber(double value);
 
+// The same appended to `out`; false, with nothing appended, where
+// formatNumber gives none.
+bool appendNumber(std::string& out, double value);
+
 }  // namespace cssfilter::lower

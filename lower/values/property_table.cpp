@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+#include "lower/values/name_index.h"
+
 namespace cssfilter::lower {
 namespace {
 
@@ -157,30 +160,77 @@ constexpr KeywordMapping kKeywordMappings[] = {
     {"text-align", "start", "left"},
 };
 
-constexpr bool byName(const auto& a, const auto& b) { return a.name < b.name; }
-// Looked up by halves.
-static_assert(std::is_sorted(std::begin(kFilterProperties), std::end(kFilterProperties),
-                             [](const auto& a, const auto& b) { return byName(a, b); }));
-static_assert(std::is_sorted(std::begin(kMappings), std::end(kMappings),
-                             [](const auto& a, const auto& b) { return byName(a, b); }));
+// Looked up by property, then keyword.
+static_assert(std::is_sorted(std::begin(kKeywordMappings), std::end(kKeywordMappings),
+                             [](const KeywordMapping& a, const KeywordMapping& b) {
+                                 return a.property != b.property ? a.property < b.property : a.keyword < b.keyword;
+                             }));
 
-template <typename Entry, std::size_t N>
-const Entry* findByName(const Entry (&table)[N], std::string_view name) {
-    const Entry* end = table + N;
-    const Entry* found = std::lower_bound(table, end, name,
-                                          [](const Entry& entry, std::string_view key) { return entry.name < key; });
-    return found != end && found->name == name ? found : nullptr;
-}
+constexpr std::size_t kFilterPropertyCount = std::size(kFilterProperties);
+
+// Every name of both tables: the filter's properties, then the mapped ones.
+constexpr NameIndex<kFilterPropertyCount + std::size(kMappings)> kKnownNames = [] {
+    std::array<std::string_view, kFilterPropertyCount + std::size(kMappings)> names{};
+    std::size_t next = 0;
+    for (const FilterProperty& property : kFilterProperties) names[next++] = property.name;
+    for (const PropertyMapping& mapping : kMappings) names[next++] = mapping.name;
+    return NameIndex(names);
+}();
+static_assert(kKnownNames.isWellFormed(), "no name is both the filter's and a mapped one");
+
+// The properties of kKeywordMappings, each once, and where their keywords are.
+constexpr std::size_t kKeywordMappedPropertyCount = [] {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < std::size(kKeywordMappings); ++i) {
+        if (i == 0 || kKeywordMappings[i].property != kKeywordMappings[i - 1].property) ++count;
+    }
+    return count;
+}();
+
+struct KeywordRange {
+    std::string_view name;  // the property
+    std::size_t first = 0;  // its keywords: kKeywordMappings[first, end)
+    std::size_t end = 0;
+};
+
+constexpr std::array<KeywordRange, kKeywordMappedPropertyCount> kKeywordRanges = [] {
+    std::array<KeywordRange, kKeywordMappedPropertyCount> ranges{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(kKeywordMappings); ++i) {
+        if (i != 0 && kKeywordMappings[i].property == kKeywordMappings[i - 1].property) continue;
+        if (next != 0) ranges[next - 1].end = i;
+        ranges[next++] = {kKeywordMappings[i].property, i, std::size(kKeywordMappings)};
+    }
+    return ranges;
+}();
+
+constexpr NameIndex kKeywordMappedProperties(namesOf(kKeywordRanges));
+static_assert(kKeywordMappedProperties.isWellFormed());
 
 }  // namespace
 
-const FilterProperty* filterProperty(std::string_view lowerName) { return findByName(kFilterProperties, lowerName); }
+KnownProperty knownProperty(std::string_view name) {
+    const std::size_t place = kKnownNames.find(name);
+    if (place < kFilterPropertyCount) return {&kFilterProperties[place], nullptr};
+    if (place == kKnownNames.kNotFound) return {};
+    return {nullptr, &kMappings[place - kFilterPropertyCount]};
+}
 
-const PropertyMapping* propertyMapping(std::string_view lowerName) { return findByName(kMappings, lowerName); }
+const FilterProperty* filterProperty(std::string_view lowerName) {
+    const FilterProperty* property = knownProperty(lowerName).property;
+    return property != nullptr && property->name == lowerName ? property : nullptr;
+}
 
-std::string_view mappedKeyword(std::string_view fromProperty, std::string_view lowerKeyword) {
-    for (const KeywordMapping& mapping : kKeywordMappings) {
-        if (mapping.property == fromProperty && mapping.keyword == lowerKeyword) return mapping.mapped;
+const PropertyMapping* propertyMapping(std::string_view lowerName) {
+    const PropertyMapping* mapping = knownProperty(lowerName).mapping;
+    return mapping != nullptr && mapping->name == lowerName ? mapping : nullptr;
+}
+
+std::string_view mappedKeyword(std::string_view fromProperty, std::string_view keyword) {
+    const std::size_t place = kKeywordMappedProperties.find(fromProperty);
+    if (place == kKeywordMappedProperties.kNotFound) return {};
+    for (std::size_t i = kKeywordRanges[place].first; i < kKeywordRanges[place].end; ++i) {
+        if (equalsIgnoringCase(keyword, kKeywordMappings[i].keyword)) return kKeywordMappings[i].mapped;
     }
     return {};
 }

@@ -46,11 +46,21 @@ struct PropertyMapping {
 // but the lowering makes into ones it does, or nullptr.
 const PropertyMapping* propertyMapping(std::string_view lowerName);
 
+// What the lowering knows of a property name in any letter case: the
+// filter's property of that name, or the mapping of a name the filter does
+// not know; neither for any other name.
+struct KnownProperty {
+    const FilterProperty* property = nullptr;
+    const PropertyMapping* mapping = nullptr;
+};
+KnownProperty knownProperty(std::string_view name);
+
 // The keyword a physical property takes for a logical or newer keyword
 // (text-align: start is left; page-break-before takes break-before's
-// values), or an empty view when `lowerKeyword` stays as it is. The
-// property's keyword itself, when `fromProperty` names a newer property
-// whose values differ (break-before), is looked up under that name.
-std::string_view mappedKeyword(std::string_view fromProperty, std::string_view lowerKeyword);
+// values), or an empty view when `keyword` (any letter case) stays as it
+// is. The property's keyword itself, when `fromProperty` (lower case) names
+// a newer property whose values differ (break-before), is looked up under
+// that name.
+std::string_view mappedKeyword(std::string_view fromProperty, std::string_view keyword);
 
 }  // namespace cssfilter::lower

@@ -2,6 +2,7 @@
 
 #include "base/ascii.h"
 #include "lower/values/color_values.h"
+#include "lower/values/drop_reason.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/number_format.h"
 
@@ -14,17 +15,15 @@ bool isVendorPrefixed(std::string_view name) {
 
 // The filter ends a declaration at any ";", in quotes or not, and reads no
 // escapes: a string holding a ";" or both quotes cannot be written for it.
-std::optional<std::string> quoted(std::string_view text) {
-    if (text.find(';') != std::string_view::npos) return std::nullopt;
+bool appendQuoted(std::string& out, std::string_view text) {
+    if (text.find(';') != std::string_view::npos) return false;
     const bool hasDouble = text.find('"') != std::string_view::npos;
-    if (hasDouble && text.find('\'') != std::string_view::npos) return std::nullopt;
+    if (hasDouble && text.find('\'') != std::string_view::npos) return false;
     const char quote = hasDouble ? '\'' : '"';
-    std::string written;
-    written.reserve(text.size() + 2);
-    written += quote;
-    written += text;
-    written += quote;
-    return written;
+    out += quote;
+    out += text;
+    out += quote;
+    return true;
 }
 
 // An identifier as it would be written without escapes: letters, digits,
@@ -41,50 +40,60 @@ bool isPlainIdentifier(std::string_view name) {
     return true;
 }
 
-std::string join(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
-// The words of one item, built up as the item's component values are read.
+// The words of one item, written into the value's text as the item's
+// component values are read.
 class ItemLowering {
 public:
-    ItemLowering(const WordContext& context, LoweredValue& result) : context_(context), result_(result) {}
+    ItemLowering(const WordContext& context, LoweredValue& result)
+        : context_(context),
+          result_(result),
+          text_(result.text),
+          itemStart_(result.text.size()),
+          firstWord_(result.wordCount) {}
 
-    // False when the declaration drops (result_.failure is set).
+    // False when the declaration drops (result_.failed is set).
     bool lower(const ComponentValue& value) {
         if (value.isToken(TokenKind::Whitespace)) {
             if (!glue_) endWord();
             return true;
         }
         if (value.isToken(TokenKind::Delim) && value.token.value == "/") {
-            // "12pt / 1.5" is one word to the filter's font shorthand.
-            if (word_.empty() && !words_.empty()) {
-                word_ = std::move(words_.back());
-                words_.pop_back();
+            // "12pt / 1.5" is one word to the filter's font shorthand: the
+            // word before the white space goes on (nothing was written
+            // after it).
+            if (!inWord_ && hasWords()) {
+                wordBegin_ = result_.lastWordBegin;
+                --result_.wordCount;
+                if (context_.keepsWords) result_.words.pop_back();
+                inWord_ = true;
             }
-            word_ += '/';
+            beginWord();
+            text_ += '/';
             glue_ = true;
             afterSlash_ = true;
             return true;
         }
-        auto text = lowerWord(value);
-        if (!text) return false;
-        word_ += *text;
+        beginWord();
+        if (!lowerWord(value)) return false;
         glue_ = false;
         return true;
     }
 
-    std::vector<std::string> finish() {
-        endWord();
-        return std::move(words_);
+    void finish() { endWord(); }
+
+    bool hasWords() const { return result_.wordCount > firstWord_; }
+    bool vendorPrefixed() const { return vendorPrefixed_; }
+    // The item's words, after finish().
+    std::string_view itemText() const { return std::string_view(text_).substr(itemTextBegin_); }
+    // Leaves the item out of the value, after finish().
+    void takeBack() {
+        text_.resize(itemStart_);
+        result_.wordCount = firstWord_;
+        if (context_.keepsWords) result_.words.resize(firstWord_);
     }
 
-    bool vendorPrefixed() const { return vendorPrefixed_; }
-
 private:
-    std::optional<std::string> lowerWord(const ComponentValue& value) {
+    bool lowerWord(const ComponentValue& value) {
         switch (value.kind) {
             case ComponentValue::Kind::Block: return fail("a block in the value");
             case ComponentValue::Kind::Function: return lowerFunction(value);
@@ -95,134 +104,175 @@ private:
             case TokenKind::Number: return lowerNumber(token.number);
             case TokenKind::Percentage:
                 // An opacity of 50% is 0.5, the number the filter reads.
-                if (context_.property == "opacity") return withNumber(token.number / 100, "");
-                return withNumber(token.number, "%");
-            case TokenKind::Dimension: {
-                std::string reason;
-                auto text = writeDimension(token.number, token.value, context_.units, reason);
-                if (!text) return fail(reason);
-                return text;
-            }
+                if (context_.property == "opacity") return appendNumberOrFail(token.number / 100, "");
+                return appendNumberOrFail(token.number, "%");
+            case TokenKind::Dimension:
+                switch (appendDimension(text_, token.number, token.value, context_.units)) {
+                    case DimensionWritten::Written: return true;
+                    case DimensionWritten::TooLarge: return fail("the number is too large");
+                    case DimensionWritten::NoLength:
+                        return fail("the unit ", LowerCased{token.value}, " has no length here");
+                }
+                return false;
             case TokenKind::Hash: return lowerColor(value);
             case TokenKind::Ident:
-                if (!isPlainIdentifier(token.value)) return fail("the escaped word " + std::string(value.source));
+                if (!isPlainIdentifier(token.value)) return fail("the escaped word ", value.source);
                 if (isVendorPrefixed(token.value)) {
                     vendorPrefixed_ = true;
-                    return std::string(token.value);
+                    text_ += token.value;
+                    return true;
                 }
                 return lowerColor(value);
-            case TokenKind::String: return quotedOrFail(token.value);
-            case TokenKind::Url: {
-                auto address = quotedOrFail(token.value);
-                if (!address) return std::nullopt;
-                return "url(" + *address + ")";
-            }
-            default: return fail("a stray " + std::string(value.source));
+            case TokenKind::String: return appendQuotedOrFail(token.value);
+            case TokenKind::Url: return appendUrl(token.value);
+            default: return fail("a stray ", value.source);
         }
     }
 
-    std::optional<std::string> lowerFunction(const ComponentValue& function) {
-        const std::string name = lowerCopy(function.token.value);
+    bool lowerFunction(const ComponentValue& function) {
+        const std::string_view name = function.token.value;
         if (isMathFunction(function)) {
             std::string reason;
             const auto quantity = evaluateMath(function, context_.units, reason);
             if (!quantity) return fail(reason);
             if (quantity->kind == QuantityKind::Number) return lowerNumber(quantity->value);
-            auto text = writeQuantity(*quantity);
-            if (!text) return fail("the number is too large");
-            return text;
+            if (!appendQuantity(text_, *quantity)) return fail("the number is too large");
+            return true;
         }
-        if (name == "url") {
+        if (equalsIgnoringCase(name, "url")) {
             for (const ComponentValue& argument : function.children) {
-                if (!argument.isToken(TokenKind::String)) continue;
-                auto address = quotedOrFail(argument.token.value);
-                if (!address) return std::nullopt;
-                return "url(" + *address + ")";
+                if (argument.isToken(TokenKind::String)) return appendUrl(argument.token.value);
             }
             return fail("a url() without its address");
         }
         if (isVendorPrefixed(name)) {
             vendorPrefixed_ = true;
-            return name + "()";
+            appendReasonPart(text_, LowerCased{name});
+            text_ += "()";
+            return true;
         }
         const ColorOutcome color = readColor(function);
-        if (color.kind == ColorOutcome::Kind::NotAColor) return fail(name + "() is not read");
-        return lowerColor(function);
+        if (color.kind == ColorOutcome::Kind::NotAColor) return fail(LowerCased{name}, "() is not read");
+        return writeColorOutcome(color, function);
     }
 
-    std::optional<std::string> quotedOrFail(std::string_view text) {
-        auto written = quoted(text);
-        if (!written) return fail("a string the filter cannot read whole");
-        return written;
+    bool appendUrl(std::string_view address) {
+        text_ += "url(";
+        if (!appendQuotedOrFail(address)) return false;
+        text_ += ')';
+        return true;
+    }
+
+    bool appendQuotedOrFail(std::string_view text) {
+        if (!appendQuoted(text_, text)) return fail("a string the filter cannot read whole");
+        return true;
     }
 
     // A plain number: a line height in ems, a bare 0 as a length, else as it is.
-    std::optional<std::string> lowerNumber(double number) {
+    bool lowerNumber(double number) {
         const bool lineHeight = context_.shape == ValueShape::LineHeight ||
                                 (context_.shape == ValueShape::Font && afterSlash_);
-        if (lineHeight) return withNumber(number, "em");
+        if (lineHeight) return appendNumberOrFail(number, "em");
         const bool length = context_.shape == ValueShape::Lengths || context_.shape == ValueShape::Font;
-        if (length && number == 0) return std::string("0pt");
-        return withNumber(number, "");
+        if (length && number == 0) {
+            text_ += "0pt";
+            return true;
+        }
+        return appendNumberOrFail(number, "");
     }
 
-    std::optional<std::string> withNumber(double number, const char* unit) {
-        auto text = formatNumber(number);
-        if (!text) return fail("the number is too large");
-        return *text + unit;
+    bool appendNumberOrFail(double number, std::string_view unit) {
+        if (!appendNumber(text_, number)) return fail("the number is too large");
+        text_ += unit;
+        return true;
     }
 
-    std::optional<std::string> lowerColor(const ComponentValue& value) {
-        const ColorOutcome color = readColor(value);
+    bool lowerColor(const ComponentValue& value) { return writeColorOutcome(readColor(value), value); }
+
+    bool writeColorOutcome(const ColorOutcome& color, const ComponentValue& value) {
         switch (color.kind) {
-            case ColorOutcome::Kind::NotAColor: return std::string(value.token.value);
-            case ColorOutcome::Kind::FilterReads: return lowerCopy(value.token.value);
-            case ColorOutcome::Kind::Invalid: return fail(std::string(value.source) + " is no colour");
+            case ColorOutcome::Kind::NotAColor: text_ += value.token.value; return true;
+            case ColorOutcome::Kind::FilterReads: appendReasonPart(text_, LowerCased{value.token.value}); return true;
+            case ColorOutcome::Kind::Invalid: return fail(value.source, " is no colour");
             case ColorOutcome::Kind::CurrentColor: return currentColor();
             case ColorOutcome::Kind::Color: break;
         }
-        return writeColor(color.color);
+        appendColor(text_, color.color);
+        return true;
     }
 
-    std::optional<std::string> currentColor() {
+    bool currentColor() {
         if (context_.property == "color") return fail("color: currentcolor is the parent's colour");
         if (context_.ruleColor == nullptr) return fail("currentcolor without a color in the rule");
         std::string reason;
-        auto color = context_.ruleColor->ruleColor(reason);
-        if (!color) return fail(reason);
-        return color;
+        const std::string* color = context_.ruleColor->ruleColor(reason);
+        if (color == nullptr) return fail(reason);
+        text_ += *color;
+        return true;
     }
 
-    std::nullopt_t fail(const std::string& reason) {
-        if (result_.failure.empty()) result_.failure = reason;
-        return std::nullopt;
+    // The first failure is the one reported.
+    template <typename... Parts>
+    bool fail(const Parts&... parts) {
+        if (!result_.failed) {
+            result_.failed = true;
+            if (context_.units.options.listsDropped) appendReason(result_.failure, parts...);
+        }
+        return false;
+    }
+
+    // Starts a word where none is open: after the item's last word, or
+    // after the items before.
+    void beginWord() {
+        if (inWord_) return;
+        if (hasWords()) {
+            text_ += ' ';
+        } else {
+            if (itemStart_ != 0) text_ += ", ";
+            itemTextBegin_ = text_.size();
+        }
+        wordBegin_ = text_.size();
+        inWord_ = true;
     }
 
     void endWord() {
-        if (!word_.empty()) words_.push_back(std::move(word_));
-        word_.clear();
+        if (inWord_) {
+            ++result_.wordCount;
+            result_.lastWordBegin = wordBegin_;
+            if (context_.keepsWords) result_.words.push_back({wordBegin_, text_.size() - wordBegin_});
+        }
+        inWord_ = false;
         afterSlash_ = false;
     }
 
     const WordContext& context_;
     LoweredValue& result_;
-    std::vector<std::string> words_;
-    std::string word_;
+    std::string& text_;            // result_.text
+    const std::size_t itemStart_;  // where the item (its ", " included) begins
+    const std::size_t firstWord_;  // the item's first word: result_.wordCount before it
+    std::size_t itemTextBegin_ = 0;
+    std::size_t wordBegin_ = 0;
+    bool inWord_ = false;
     bool glue_ = false;        // the next word joins this one (after "/")
     bool afterSlash_ = false;  // the word being read follows a "/"
     bool vendorPrefixed_ = false;
 };
 
 // The first few vendor-prefixed items of a list by name, the rest counted.
-void noteVendorItem(LoweredValue& result, const std::string& item, std::size_t before) {
+void noteVendorItem(LoweredValue& result, std::string_view item, std::size_t before) {
     constexpr std::size_t kNamed = 3;
     if (before == 0) {
-        result.leftOut = "left out the vendor-prefixed " + item;
+        appendReason(result.leftOut, "left out the vendor-prefixed ", item);
     } else if (before < kNamed) {
-        result.leftOut += ", " + item;
+        appendReason(result.leftOut, ", ", item);
     } else if (before == kNamed) {
         result.leftOut += " and more";
     }
+}
+
+void failWith(LoweredValue& result, const WordContext& context, std::string_view reason) {
+    result.failed = true;
+    if (context.units.options.listsDropped) result.failure = reason;
 }
 
 // background: only its colour is read, and only the colour is lowered.
@@ -233,21 +283,15 @@ LoweredValue lowerBackground(const ComponentValues& value, const WordContext& co
         if (color.kind == ColorOutcome::Kind::NotAColor) continue;
         ItemLowering lowering(context, result);
         if (!lowering.lower(item)) return result;
-        auto words = lowering.finish();
-        if (!words.empty()) result.items.push_back(std::move(words));
+        lowering.finish();
+        if (lowering.hasWords()) result.itemCount = 1;
         return result;
     }
-    result.failure = "the background sets no colour";
+    failWith(result, context, "the background sets no colour");
     return result;
 }
 
 }  // namespace
-
-std::string LoweredValue::text() const {
-    std::string text;
-    for (const std::vector<std::string>& item : items) text += (text.empty() ? "" : ", ") + join(item);
-    return text;
-}
 
 LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
     if (context.shape == ValueShape::Background) return lowerBackground(value, context);
@@ -259,26 +303,23 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
     while (next <= value.size()) {
         ItemLowering lowering(context, result);
         std::size_t end = next;
-        bool ok = true;
         for (; end < value.size() && !value[end].isToken(TokenKind::Comma); ++end) {
-            if (!lowering.lower(value[end])) {
-                ok = false;
-                break;
-            }
+            if (!lowering.lower(value[end])) return result;
         }
-        if (!ok) return result;
-        auto words = lowering.finish();
+        lowering.finish();
         if (lowering.vendorPrefixed()) {
             if (itemCount == 1) {
-                result.failure = "a vendor-prefixed value";
+                failWith(result, context, "a vendor-prefixed value");
                 return result;
             }
-            noteVendorItem(result, join(words), vendorItems++);
-        } else if (words.empty()) {
-            result.failure = itemCount == 1 ? "nothing of the value is left" : "an empty item in the list";
+            if (context.units.options.listsDropped) noteVendorItem(result, lowering.itemText(), vendorItems);
+            ++vendorItems;
+            lowering.takeBack();
+        } else if (!lowering.hasWords()) {
+            failWith(result, context, itemCount == 1 ? "nothing of the value is left" : "an empty item in the list");
             return result;
         } else {
-            result.items.push_back(std::move(words));
+            ++result.itemCount;
         }
         next = end + 1;
     }

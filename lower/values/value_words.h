@@ -6,8 +6,9 @@
 // "/" joins the words on either side (font: 12pt/1.5em).
 #pragma once
 
-#include <optional>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lower/syntax/component_value.h"
@@ -16,11 +17,11 @@
 
 namespace cssfilter::lower {
 
-// The rule's own colour, lowered, for currentcolor: none, with `reason`
+// The rule's own colour, lowered, for currentcolor: nullptr, with `reason`
 // set, when the rule has none.
 class RuleColorSource {
 public:
-    virtual std::optional<std::string> ruleColor(std::string& reason) const = 0;
+    virtual const std::string* ruleColor(std::string& reason) const = 0;
 
 protected:
     ~RuleColorSource() = default;
@@ -29,20 +30,41 @@ protected:
 struct WordContext {
     UnitContext units;
     ValueShape shape = ValueShape::Plain;
-    std::string property;                         // the physical property, lower case
+    std::string_view property;                   // the physical property, lower case
     const RuleColorSource* ruleColor = nullptr;  // none: currentcolor has no colour here
+    bool keepsWords = false;                     // LoweredValue::words is wanted
 };
 
 struct LoweredValue {
-    std::vector<std::vector<std::string>> items;
+    // Where a word is in `text`.
+    struct Word {
+        std::size_t begin = 0;
+        std::size_t size = 0;
+    };
+
+    // The items joined by ", ", their words by " ": the value the filter
+    // reads.
+    std::string text;
+    std::size_t itemCount = 0;
+    std::size_t wordCount = 0;  // of every item
+    // Where WordContext::keepsWords: every word of every item, in order (of
+    // the only item where there is one: each item's words are needed only
+    // then).
+    std::vector<Word> words;
+    // Where the last word written begins.
+    std::size_t lastWordBegin = 0;
     // What was left out of a value that stays, and why: one note for the
     // whole value (each note the driver reports carries the declaration's
     // text, so one per item would grow with the square of a long list).
+    // Written only where the options list drops.
     std::string leftOut;
-    std::string failure;                    // not empty: the whole declaration drops, for this reason
+    // The whole declaration drops; `failure` says why where the options list
+    // drops.
+    bool failed = false;
+    std::string failure;
 
-    // The items joined by ", ", their words by " ".
-    std::string text() const;
+    bool isOneWord() const { return itemCount == 1 && wordCount == 1; }
+    std::string_view word(std::size_t i) const { return std::string_view(text).substr(words[i].begin, words[i].size); }
 };
 
 // `value` has had its var() substituted.

@@ -67,7 +67,7 @@ TEST(CustomProperties, TheLastDeclarationWins) {
 }
 
 // A name resolved through an outer scope is resolved again once the outer
-// scope declares anew.
+// scope declares anew, where the value is copied and where it is not.
 TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     CustomProperties root;
     root.declare("--a", {ident("red")});
@@ -77,9 +77,43 @@ TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     std::string reason;
     ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
     EXPECT_EQ(words(out), "red");
+    const ComponentValues* lone = rule.substituted({reference("--b")}, out, reason);
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(words(*lone), "red");
     root.declare("--a", {ident("navy")});
     ASSERT_TRUE(rule.substitute({reference("--b")}, out, reason));
     EXPECT_EQ(words(out), "navy");
+    lone = rule.substituted({reference("--b")}, out, reason);
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(words(*lone), "navy");
+}
+
+// A value that is one var() of a name with a value is that value, not a
+// copy; any other value is substituted into the scratch list.
+TEST(CustomProperties, GivesTheValueOfALoneReferenceWithoutACopy) {
+    CustomProperties root;
+    root.declare("--plain", {ident("red")});
+    root.declare("--nested", {reference("--plain"), ident("solid")});
+    ComponentValues scratch;
+    std::string reason;
+
+    const ComponentValues* plain = root.substituted({reference("--plain")}, scratch, reason);
+    ASSERT_NE(plain, nullptr) << reason;
+    EXPECT_NE(plain, &scratch);
+    EXPECT_EQ(words(*plain), "red");
+    EXPECT_EQ(root.substituted({reference("--plain")}, scratch, reason), plain);  // resolved once
+
+    const ComponentValues* nested = root.substituted({reference("--nested")}, scratch, reason);
+    ASSERT_NE(nested, nullptr) << reason;
+    EXPECT_NE(nested, &scratch);
+    EXPECT_EQ(words(*nested), "red solid");
+
+    const ComponentValues* two = root.substituted({reference("--plain"), ident("x")}, scratch, reason);
+    EXPECT_EQ(two, &scratch);
+    EXPECT_EQ(words(scratch), "red x");
+
+    EXPECT_EQ(root.substituted({reference("--missing")}, scratch, reason), nullptr);
+    EXPECT_EQ(reason, "--missing is not declared");
 }
 
 TEST(CustomProperties, ResolvesReferencesInDeclarations) {

@@ -116,6 +116,54 @@ TEST(DeclarationLowering, VendorPrefixesAreDropped) {
     });
 }
 
+// A prefixed item left out of a list leaves the words of the others as
+// they were: the item after it is the value's only one.
+TEST(DeclarationLowering, TheItemsLeftAfterAPrefixedOneAreWhole) {
+    expectLowered({
+        {"margin-inline: -webkit-x, 1px 2px", "margin-left: 1px; margin-right: 2px"},
+        {"margin-inline: 1px 2px, -webkit-x", "margin-left: 1px; margin-right: 2px"},
+        {"margin-inline: -webkit-x 3px, 1px 2px, -moz-y", "margin-left: 1px; margin-right: 2px"},
+        {"margin-inline: 1px, 2px", "dropped: margin-inline takes 1 to 2 values"},
+        {"outline: -webkit-x, thin dotted", "outline-width: thin; outline-style: dotted"},
+        {"text-align: -webkit-x, START", "text-align: left"},
+    });
+}
+
+// Without a list of what is dropped, the lowering gives the same
+// declarations and writes no reasons.
+TEST(DeclarationLowering, GivesTheSameDeclarationsWithoutAListOfDrops) {
+    const auto parsed = parseBlockContents(
+        "--c: red; color: var(--c); width: 3fr; box-sizing: border-box; -webkit-x: 1px;"
+        "font-family: -apple-system, Arial; margin-inline: 1px 2px 3px; break-before: column;"
+        "border-color: currentcolor; outline: auto; background: none; margin: var(--missing);"
+        "font: 700 1rem/1.5 Arial; inset: 1px 2px; color: rgb(1 2 3 / 50%); text-align: END; width: initial");
+    CustomProperties scope;
+    const ComponentValues* color = nullptr;
+    for (const Declaration& declaration : parsed.declarations) {
+        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value);
+        if (declaration.name == "color" && color == nullptr) color = &declaration.value;
+    }
+    auto lowerAll = [&](bool listsDropped, std::vector<DroppedPiece>& dropped) {
+        LoweringOptions options;
+        options.listsDropped = listsDropped;
+        const DeclarationContext context{options, scope, color, 12};
+        std::vector<LoweredDeclaration> out;
+        for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
+        std::string text;
+        for (const LoweredDeclaration& one : out) text += one.property + ": " + one.value + "; ";
+        return text;
+    };
+    std::vector<DroppedPiece> listed;
+    std::vector<DroppedPiece> unlisted;
+    const std::string withList = lowerAll(true, listed);
+    EXPECT_EQ(lowerAll(false, unlisted), withList);
+    EXPECT_EQ(withList,
+              "color: red; font-family: Arial; border-color: red; font: 700 12pt/1.5em Arial; top: 1px; "
+              "right: 2px; bottom: 1px; left: 2px; color: rgba(1,2,3,0.5); text-align: right; ");
+    EXPECT_EQ(listed.size(), 10u);
+    EXPECT_TRUE(unlisted.empty());
+}
+
 TEST(DeclarationLowering, ReportsWhatItLeavesOutOfAValueItKeeps) {
     const auto parsed = parseOneDeclaration("font-family: -apple-system, Arial");
     ASSERT_TRUE(parsed);

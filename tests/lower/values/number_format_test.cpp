@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace cssfilter::lower {
 namespace {
@@ -22,6 +23,20 @@ TEST(NumberFormat, WritesShortPlainDecimals) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(formatNumber(c.value), std::optional<std::string>(c.text));
     }
+}
+
+TEST(NumberFormat, AppendsAfterWhatIsWritten) {
+    std::string text = "12pt/";
+    EXPECT_TRUE(appendNumber(text, 1.25));
+    EXPECT_EQ(text, "12pt/1.25");
+    EXPECT_TRUE(appendNumber(text, -0.00001));
+    EXPECT_EQ(text, "12pt/1.250");
+    EXPECT_FALSE(appendNumber(text, 1e10));
+    EXPECT_FALSE(appendNumber(text, std::nan("")));
+    EXPECT_EQ(text, "12pt/1.250");  // nothing of what is refused
+    text.clear();
+    EXPECT_TRUE(appendNumber(text, -999999999.99995));
+    EXPECT_EQ(text, "-1000000000");
 }
 
 TEST(NumberFormat, RefusesWhatItCannotWrite) {
