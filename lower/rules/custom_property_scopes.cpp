@@ -27,7 +27,7 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
                     }
                 }
             }
-            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->value);
+            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->value());
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "lower/rules/layer_order.h"
 #include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
+#include "lower/syntax/css_parser.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -78,9 +79,9 @@ private:
                 return;
             }
             text = std::string(rule.preludeSource);
-            for (std::string_view selector : selectorsOf(rule.prelude)) selectors.emplace_back(selector);
+            for (std::string_view selector : selectorTextsOf(rule)) selectors.emplace_back(selector);
         } else {
-            NestedSelectors nested = nestSelectors(*context.parents, rule.prelude);
+            NestedSelectors nested = nestSelectors(*context.parents, rule.prelude());
             if (!nested.failure.empty()) {
                 drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
@@ -132,21 +133,21 @@ private:
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
-        std::string name = rule.atName;
+        std::string name(rule.atName);
         for (char& c : name) c = toLowerAscii(c);
         if (name.rfind('-', 0) == 0) {
             drop(rule.position, atRuleText(rule), "a vendor-prefixed at-rule");
         } else if (name == "media") {
             if (!rule.hasBlock) {
                 drop(rule.position, atRuleText(rule), "@media without a block");
-            } else if (mediaQueryListMatches(rule.prelude, options_)) {
+            } else if (mediaQueryListMatches(rule.prelude(), options_)) {
                 unwrap(rule, context);
             } else {
                 drop(rule.position, atRuleText(rule),
                      "the query does not match " + mediumText(options_) + " on this page");
             }
         } else if (name == "supports") {
-            if (rule.hasBlock && supportsConditionHolds(rule.prelude, readsDeclaration_)) {
+            if (rule.hasBlock && supportsConditionHolds(rule.prelude(), readsDeclaration_)) {
                 unwrap(rule, context);
             } else {
                 drop(rule.position, atRuleText(rule), "the condition asks for what the filter does not read");
@@ -159,7 +160,7 @@ private:
     }
 
     void walkLayer(const Rule& rule, const Context& context) {
-        std::vector<std::string_view> names = selectorsOf(rule.prelude);
+        std::vector<std::string_view> names = selectorsOf(rule.prelude());
         if (!rule.hasBlock) {
             for (std::string_view layerName : names) layers_.layer(context.layer, withoutWhitespace(layerName));
             return;
@@ -192,8 +193,8 @@ private:
 }  // namespace
 
 bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
-    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude, options);
-    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude, readsDeclaration);
+    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude(), options);
+    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude(), readsDeclaration);
     return equalsIgnoringCase(atRule.atName, "layer");
 }
 

@@ -20,7 +20,7 @@ namespace {
 const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
     const ComponentValues* value = nullptr;
     for (const Declaration* declaration : rule.declarations)
-        if (equalsIgnoringCase(declaration->name, property)) value = &declaration->value;
+        if (equalsIgnoringCase(declaration->name, property)) value = &declaration->value();
     return value;
 }
 

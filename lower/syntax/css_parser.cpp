@@ -1,11 +1,10 @@
 #include "lower/syntax/css_parser.h"
 
-#include <deque>
 #include <iterator>
-#include <span>
 #include <utility>
 
 #include "base/ascii.h"
+#include "lower/syntax/line_counter.h"
 #include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::lower {
@@ -41,17 +40,6 @@ void trimWhitespace(Values& values) {
     values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-// Where a custom property look-alike starts a prelude: "--name:".
-bool startsLikeCustomProperty(std::span<const ComponentValue> prelude) {
-    std::size_t i = 0;
-    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
-    if (i >= prelude.size() || !prelude[i].isToken(TokenKind::Ident) || prelude[i].token.value.rfind("--", 0) != 0)
-        return false;
-    ++i;
-    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
-    return i < prelude.size() && prelude[i].isToken(TokenKind::Colon);
-}
-
 const ParseOptions kReadEverything;
 
 enum class Nesting { TopLevel, Nested };
@@ -59,10 +47,18 @@ enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
 
 class Parser {
 public:
-    // The pieces are made in `memory`, which must outlive them.
-    Parser(std::string_view text, std::pmr::memory_resource* memory, std::vector<SyntaxProblem>& problems,
-           const ParseOptions& options = kReadEverything)
-        : text_(text), tokenizer_(text), memory_(memory), problems_(problems), options_(options) {
+    // Reads the arena's text from `offset`, where a token starts; the pieces
+    // are made in the arena. Problems go to `problems`, or nowhere when it
+    // is null (reading again what was read before).
+    Parser(ParseArena& arena, std::vector<SyntaxProblem>* problems, const ParseOptions& options = kReadEverything,
+           std::size_t offset = 0)
+        : arena_(arena),
+          text_(arena.text()),
+          tokenizer_(arena, offset),
+          lines_(arena.text()),
+          memory_(arena.memory()),
+          problems_(problems),
+          options_(options) {
         advance();
     }
 
@@ -71,6 +67,7 @@ public:
     void skipWhitespace() {
         while (at(TokenKind::Whitespace)) advance();
     }
+    std::size_t currentStart() const { return currentStart_; }
 
     Rules consumeRuleList(Nesting nesting);
     // Into the lists of a rule's block (or of a block parsed alone).
@@ -87,17 +84,19 @@ public:
     // Reads past what consumeComponentValue would read, building nothing of
     // it; gives where that value's source ends.
     std::size_t passComponentValue(int depth);
+    // The component values that start before `end`.
+    ComponentValues consumeComponentValuesUpTo(std::size_t end, int depth);
 
 private:
     // A list of component values being read. It is gathered in a vector
-    // that the parser reuses and then moved into the parse's memory at its
-    // final size, so that a growing list leaves nothing behind there.
+    // that the arena lends and then made in the parse's memory at its final
+    // size, so that a growing list leaves nothing behind there.
     class ListBuilder {
     public:
-        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.takeScratchList()) {}
+        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.arena_.takeScratchList()) {}
         ~ListBuilder() {
             values_.clear();
-            parser_.releaseScratchList();
+            parser_.arena_.releaseScratchList();
         }
         ListBuilder(const ListBuilder&) = delete;
         ListBuilder& operator=(const ListBuilder&) = delete;
@@ -115,59 +114,61 @@ private:
         std::vector<ComponentValue>& values_;
     };
 
-    std::vector<ComponentValue>& takeScratchList() {
-        if (scratchListsInUse_ == scratchLists_.size()) scratchLists_.emplace_back();
-        return scratchLists_[scratchListsInUse_++];
-    }
-    void releaseScratchList() { --scratchListsInUse_; }
-
     struct Mark {
         Tokenizer::Mark tokenizer;
+        LineCounter::State lines;
     };
-    Mark mark() const { return {currentStart_}; }
+    Mark mark() const { return {beforeCurrent_, lines_.state()}; }
     void restore(const Mark& mark) {
         tokenizer_.restore(mark.tokenizer);
+        lines_.restore(mark.lines);
         advance();
     }
     void advance() {
-        currentStart_ = tokenizer_.mark();
-        tokenizer_.next(current_);
+        beforeCurrent_ = tokenizer_.mark();
+        currentStart_ = tokenizer_.next(current_);
+        currentEnd_ = tokenizer_.offset();
     }
-    std::size_t offsetOf(const Token& token) const {
-        return static_cast<std::size_t>(token.source.data() - text_.data());
-    }
-    std::size_t currentStart() const { return offsetOf(current_); }
-    std::size_t currentEnd() const { return currentStart() + current_.source.size(); }
+    std::size_t currentEnd() const { return currentEnd_; }
+    std::string_view currentSource() const { return textBetween(currentStart_, currentEnd_); }
     std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
+    std::size_t offsetOf(std::string_view piece) const { return static_cast<std::size_t>(piece.data() - text_.data()); }
+    std::size_t endOf(std::string_view piece) const { return offsetOf(piece) + piece.size(); }
+    SourcePosition positionHere() { return lines_.positionAt(currentStart_); }
 
     void report(std::size_t from, SourcePosition position, std::string reason) {
+        if (problems_ == nullptr) return;
         std::size_t to = currentStart();
-        problems_.push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
+        problems_->push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
     }
-    void skipTooDeep(ComponentValue& value);
+    void skipTooDeep(std::size_t openerStart, SourcePosition openerPosition, TokenKind opener);
     std::size_t skipPast(TokenKind closer);
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
+    std::optional<Declaration> consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end,
+                                                       int depth);
+    std::optional<Declaration> passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end,
+                                                    int depth);
 
+    ParseArena& arena_;
     std::string_view text_;
     Tokenizer tokenizer_;
-    Tokenizer::Mark currentStart_;
+    LineCounter lines_;
+    Tokenizer::Mark beforeCurrent_ = 0;  // where the tokenizer read the current token from, comments included
+    std::size_t currentStart_ = 0;
+    std::size_t currentEnd_ = 0;
     Token current_;
     std::pmr::memory_resource* memory_;
-    // One per list being read, innermost last; a deque, so that a new one
-    // leaves the references to the others valid.
-    std::deque<std::vector<ComponentValue>> scratchLists_;
-    std::size_t scratchListsInUse_ = 0;
-    std::vector<SyntaxProblem>& problems_;
+    std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
 };
 
 // A block or function nested deeper than the parser goes: read past it,
 // keeping only its source, so that the text after it reads as it should.
-void Parser::skipTooDeep(ComponentValue& value) {
-    report(offsetOf(value.token), value.token.position, "nested too deeply");
-    (void)skipPast(closerOf(value.token.kind));
+void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition, TokenKind opener) {
+    report(openerStart, openerPosition, "nested too deeply");
+    (void)skipPast(closerOf(opener));
 }
 
 // Reads past the tokens up to the `closer` that ends the block the parser
@@ -193,18 +194,21 @@ std::size_t Parser::skipPast(TokenKind closer) {
 
 ComponentValue Parser::consumeComponentValue(int depth) {
     ComponentValue value(memory_);
-    std::size_t start = currentStart();
-    TokenKind kind = current_.kind;
-    value.token = std::move(current_);
-    advance();
+    const std::size_t start = currentStart();
+    const TokenKind kind = current_.kind;
+    value.token = current_;
     if (!opensBlock(kind)) {
-        value.source = value.token.source;
+        value.source = currentSource();
+        advance();
         return value;
     }
     value.kind = kind == TokenKind::Function ? ComponentValue::Kind::Function : ComponentValue::Kind::Block;
     if (depth >= kMaxNestingDepth) {
-        skipTooDeep(value);
+        const SourcePosition position = problems_ != nullptr ? positionHere() : SourcePosition{};
+        advance();
+        skipTooDeep(start, position, kind);
     } else {
+        advance();
         TokenKind closer = closerOf(kind);
         ListBuilder children(*this);
         while (!at(closer) && !at(TokenKind::EndOfFile)) children.values().push_back(consumeComponentValue(depth + 1));
@@ -233,6 +237,12 @@ std::size_t Parser::passComponentValue(int depth) {
     return currentStart();
 }
 
+ComponentValues Parser::consumeComponentValuesUpTo(std::size_t end, int depth) {
+    ListBuilder values(*this);
+    while (currentStart() < end && !at(TokenKind::EndOfFile)) values.values().push_back(consumeComponentValue(depth));
+    return values.finish();
+}
+
 Rules Parser::consumeRuleList(Nesting nesting) {
     Rules rules(memory_);
     for (;;) {
@@ -258,17 +268,15 @@ Rules Parser::consumeRuleList(Nesting nesting) {
 
 void Parser::consumeBlock(Rule& rule, int depth) {
     rule.hasBlock = true;
-    std::size_t start = currentEnd();
-    SourcePosition position = current_.position;
-    advance();
+    const std::size_t openerStart = currentStart();
+    const std::size_t start = currentEnd();
     if (depth >= kMaxNestingDepth) {
-        ComponentValue block;
-        block.token.kind = TokenKind::OpenCurly;
-        block.token.source = text_.substr(start - 1, 1);
-        block.token.position = position;
-        skipTooDeep(block);
+        const SourcePosition position = problems_ != nullptr ? positionHere() : SourcePosition{};
+        advance();
+        skipTooDeep(openerStart, position, TokenKind::OpenCurly);
         return;
     }
+    advance();
     consumeBlockContents({rule.declarations, rule.rules, rule.order}, depth + 1);
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
@@ -310,12 +318,12 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
     Rule rule(memory_);
     rule.kind = Rule::Kind::At;
     rule.atName = current_.value;
-    rule.position = current_.position;
+    rule.position = positionHere();
     advance();
     ListBuilder prelude(*this);
     auto endPrelude = [&] {
         trimWhitespace(prelude.values());
-        rule.prelude = prelude.finish();
+        rule.lazyPrelude.setBuilt(prelude.finish());
     };
     for (;;) {
         switch (current_.kind) {
@@ -350,22 +358,27 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
 
 // From the prelude's first value that is not white space to its last.
 void Parser::setPreludeSource(Rule& rule) const {
-    const ComponentValues& prelude = rule.prelude;
+    const ComponentValues& prelude = rule.prelude();
     std::size_t first = 0;
     std::size_t last = prelude.size();
     while (first < last && isWhitespaceValue(prelude[first])) ++first;
     while (last > first && isWhitespaceValue(prelude[last - 1])) --last;
     if (first == last) return;
-    std::string_view end = prelude[last - 1].source;
-    rule.preludeSource = textBetween(offsetOf(prelude[first].token),
-                                     static_cast<std::size_t>(end.data() - text_.data()) + end.size());
+    rule.preludeSource = textBetween(offsetOf(prelude[first].source), endOf(prelude[last - 1].source));
 }
 
+// The prelude is read past, not built: noted are where it starts and ends,
+// where its values that are not white space do, and whether it starts like
+// a custom property ("--name:").
 std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
     Rule rule(memory_);
-    rule.position = current_.position;
-    std::size_t start = currentStart();
-    ListBuilder prelude(*this);
+    rule.position = positionHere();
+    const std::size_t start = currentStart();
+    std::size_t firstValue = std::string_view::npos;
+    std::size_t lastValueEnd = start;
+    int valuesSeen = 0;
+    bool customPropertyName = false;
+    bool likeCustomProperty = false;
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
@@ -384,7 +397,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
             }
             break;
         case TokenKind::OpenCurly:
-            if (startsLikeCustomProperty(prelude.values())) {
+            if (likeCustomProperty) {
                 if (nesting == Nesting::Nested) {
                     consumeBadDeclarationRemnants(depth);
                 } else {
@@ -393,69 +406,59 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
                 report(start, rule.position, "a custom property where a rule belongs");
                 return std::nullopt;
             }
-            rule.prelude = prelude.finish();
-            setPreludeSource(rule);
+            rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
+            if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
             consumeBlock(rule, depth);
             return rule;
         default: break;
         }
-        prelude.values().push_back(consumeComponentValue(depth));
+        if (at(TokenKind::Whitespace)) {
+            advance();
+            continue;
+        }
+        const std::size_t valueStart = currentStart();
+        if (valuesSeen == 0) {
+            customPropertyName = at(TokenKind::Ident) && current_.value.starts_with("--");
+        } else if (valuesSeen == 1) {
+            likeCustomProperty = customPropertyName && at(TokenKind::Colon);
+        }
+        ++valuesSeen;
+        lastValueEnd = passComponentValue(depth);
+        if (firstValue == std::string_view::npos) firstValue = valueStart;
     }
 }
 
 void Parser::consumeBadDeclarationRemnants(int depth) {
     while (!at(TokenKind::EndOfFile) && !at(TokenKind::Semicolon) && !at(TokenKind::CloseCurly))
-        (void)consumeComponentValue(depth);
+        (void)passComponentValue(depth);
 }
 
 std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
     if (!at(TokenKind::Ident)) return std::nullopt;
     Declaration declaration(memory_);
     declaration.name = current_.value;
-    declaration.position = current_.position;
-    std::size_t start = currentStart();
+    declaration.position = positionHere();
+    const std::size_t start = currentStart();
     advance();
     skipWhitespace();
     if (!at(TokenKind::Colon)) return std::nullopt;
     advance();
     skipWhitespace();
-    bool custom = declaration.name.rfind("--", 0) == 0;
-    // The value of a declaration that the caller drops for its name is read past.
-    bool builds = custom || !options_.readsDeclarationValue || options_.readsDeclarationValue(declaration.name);
-    std::size_t passedEnd = start + declaration.name.size();  // where a value read past ends
-    bool hasCurlyBlock = false;
-    bool hasOther = false;
+    if (declaration.name.starts_with("--")) return consumeDeclarationValue(declaration, start, end, depth);
+    return passDeclarationValue(declaration, start, end, depth);
+}
+
+// A custom property's value, built at once.
+std::optional<Declaration> Parser::consumeDeclarationValue(Declaration& declaration, std::size_t start,
+                                                           DeclarationEnd end, int depth) {
     ListBuilder value(*this);
-    for (;;) {
-        if (at(TokenKind::EndOfFile)) break;
-        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
-            break;
-        bool curly = at(TokenKind::OpenCurly);
-        bool whitespace = at(TokenKind::Whitespace);
-        // A "{}" block is a value only when it is the whole value: anything
-        // else with one is a nested rule (its prelude read as a declaration).
-        if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        if (builds) {
-            value.values().push_back(consumeComponentValue(depth));
-        } else {
-            std::size_t valueEndHere = passComponentValue(depth);
-            if (!whitespace) passedEnd = valueEndHere;
-        }
-        hasCurlyBlock = hasCurlyBlock || curly;
-        hasOther = hasOther || (!curly && !whitespace);
-    }
-    if (!builds) {
-        declaration.source = textBetween(start, passedEnd);
-        return declaration;
-    }
-    trimWhitespace(value.values());
-    declaration.value = value.finish();
-    std::size_t valueEnd = declaration.value.empty()
-                               ? start + declaration.name.size()
-                               : static_cast<std::size_t>(declaration.value.back().source.data() - text_.data()) +
-                                     declaration.value.back().source.size();
+    while (!at(TokenKind::EndOfFile) &&
+           !(end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly))))
+        value.values().push_back(consumeComponentValue(depth));
+    std::vector<ComponentValue>& values = value.values();
+    trimWhitespace(values);
+    const std::size_t valueEnd = values.empty() ? start + declaration.name.size() : endOf(values.back().source);
     // "!important" at the end, in any letter case, white space allowed.
-    ComponentValues& values = declaration.value;
     if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
         equalsIgnoringCase(values.back().token.value, "important")) {
         std::size_t bang = values.size() - 1;
@@ -466,29 +469,128 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
             declaration.important = true;
         }
     }
+    declaration.lazyValue.setBuilt(value.finish());
     declaration.source = textBetween(start, valueEnd);
-    return declaration;
+    return std::move(declaration);
+}
+
+// Any other value, read past: its component values are built when first
+// asked for, from where it starts to where the last of them ends, the
+// priority marker ("!" and "important", white space between allowed) left
+// out.
+std::optional<Declaration> Parser::passDeclarationValue(Declaration& declaration, std::size_t start,
+                                                        DeclarationEnd end, int depth) {
+    // The last three values that are not white space, the last first.
+    struct Passed {
+        std::size_t end = 0;
+        bool isImportant = false;
+        bool isBang = false;
+    };
+    Passed last[3];
+    int passed = 0;
+    std::size_t valueStart = 0;
+    bool hasCurlyBlock = false;
+    bool hasOther = false;
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) break;
+        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
+            break;
+        const bool curly = at(TokenKind::OpenCurly);
+        const bool whitespace = at(TokenKind::Whitespace);
+        // A "{}" block is a value only when it is the whole value: anything
+        // else with one is a nested rule (its prelude read as a declaration).
+        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
+        const std::size_t here = currentStart();
+        const bool isImportant = at(TokenKind::Ident) && equalsIgnoringCase(current_.value, "important");
+        const bool isBang = at(TokenKind::Delim) && current_.value == "!";
+        const std::size_t valueEndHere = passComponentValue(depth);
+        if (!whitespace) {
+            if (passed == 0) valueStart = here;
+            last[2] = last[1];
+            last[1] = last[0];
+            last[0] = {valueEndHere, isImportant, isBang};
+            ++passed;
+        }
+        hasCurlyBlock = hasCurlyBlock || curly;
+        hasOther = hasOther || (!curly && !whitespace);
+    }
+    const std::size_t sourceEnd = passed > 0 ? last[0].end : start + declaration.name.size();
+    declaration.source = textBetween(start, sourceEnd);
+    // The value of a declaration that the caller drops for its name stays empty.
+    if (passed == 0 || (options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name)))
+        return std::move(declaration);
+    std::size_t valueEnd = sourceEnd;
+    if (passed >= 2 && last[0].isImportant && last[1].isBang) {
+        declaration.important = true;
+        valueEnd = passed >= 3 ? last[2].end : valueStart;
+    }
+    declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
+    return std::move(declaration);
 }
 
 }  // namespace
 
+void LazyComponentValues::build() const {
+    Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text_.data() - arena_->text().data()));
+    values_ = parser.consumeComponentValuesUpTo(static_cast<std::size_t>(text_.data() - arena_->text().data()) +
+                                                    text_.size(),
+                                                depth_);
+    built_ = true;
+}
+
+std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {
+    const LazyComponentValues& prelude = qualifiedRule.lazyPrelude;
+    std::vector<std::string_view> selectors;
+    if (prelude.arena() == nullptr) {
+        selectors.emplace_back();  // no prelude read: one empty selector, as of an empty list
+        return selectors;
+    }
+    const std::string_view text = prelude.arena()->text();
+    const std::size_t begin = static_cast<std::size_t>(prelude.text().data() - text.data());
+    const std::size_t end = begin + prelude.text().size();
+    Parser parser(*prelude.arena(), nullptr, kReadEverything, begin);
+    std::size_t first = std::string_view::npos;  // of the selector being read
+    std::size_t last = 0;
+    auto endSelector = [&] {
+        selectors.push_back(first == std::string_view::npos ? std::string_view() : text.substr(first, last - first));
+        first = std::string_view::npos;
+    };
+    while (parser.currentStart() < end && !parser.at(TokenKind::EndOfFile)) {
+        if (parser.at(TokenKind::Comma)) {
+            endSelector();
+            (void)parser.passComponentValue(prelude.depth());
+        } else if (parser.at(TokenKind::Whitespace)) {
+            (void)parser.passComponentValue(prelude.depth());
+        } else {
+            const std::size_t start = parser.currentStart();
+            last = parser.passComponentValue(prelude.depth());
+            if (first == std::string_view::npos) first = start;
+        }
+    }
+    endSelector();
+    return selectors;
+}
+
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems, options);
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::TopLevel);
     return result;
 }
 
 ParsedRules parseRuleList(std::string_view utf8) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems);
     result.rules = parser.consumeRuleList(Nesting::Nested);
     return result;
 }
 
 ParsedBlock parseBlockContents(std::string_view utf8) {
     ParsedBlock result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems);
     // A "}" at this level ends nothing: it is passed over, as in a block
     // that the text runs on past.
     for (;;) {
@@ -498,42 +600,50 @@ ParsedBlock parseBlockContents(std::string_view utf8) {
     }
 }
 
-std::optional<Rule> parseOneRule(std::string_view utf8) {
+ParsedPiece<Rule> parseOneRule(std::string_view utf8) {
+    ParsedPiece<Rule> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    if (parser.at(TokenKind::EndOfFile)) return result;
     std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
                                                                : parser.consumeQualifiedRule(Nesting::TopLevel, 0);
     parser.skipWhitespace();
-    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
-    return rule;
+    if (parser.at(TokenKind::EndOfFile)) result.piece = std::move(rule);
+    return result;
 }
 
-std::optional<Declaration> parseOneDeclaration(std::string_view utf8) {
+ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8) {
+    ParsedPiece<Declaration> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    return parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
+    result.piece = parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
+    return result;
 }
 
-ComponentValues parseComponentValueList(std::string_view utf8) {
+ParsedValues parseComponentValueList(std::string_view utf8) {
+    ParsedValues result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
-    ComponentValues values;
-    while (!parser.at(TokenKind::EndOfFile)) values.push_back(parser.consumeComponentValue(0));
-    return values;
+    Parser parser(*result.memory, &problems);
+    result.values = parser.consumeComponentValuesUpTo(result.memory->text().size(), 0);
+    return result;
 }
 
-std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8) {
+ParsedPiece<ComponentValue> parseOneComponentValue(std::string_view utf8) {
+    ParsedPiece<ComponentValue> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    if (parser.at(TokenKind::EndOfFile)) return result;
     ComponentValue value = parser.consumeComponentValue(0);
     parser.skipWhitespace();
-    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
-    return value;
+    if (parser.at(TokenKind::EndOfFile)) result.piece = std::move(value);
+    return result;
 }
 
 }  // namespace cssfilter::lower

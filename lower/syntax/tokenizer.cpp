@@ -79,17 +79,19 @@ double numberValue(std::string_view text) {
 }  // namespace
 
 // A token's value as it is read: a view of the source for as long as it is
-// the source's text, a string of its own from the first escape or zero byte.
+// the source's text, put together in the tokenizer's buffer from the first
+// escape or zero byte, and then kept in the arena.
 class Tokenizer::ValueText {
 public:
-    ValueText(std::string_view source, std::size_t start) : source_(source), start_(start), end_(start) {}
+    ValueText(std::string_view source, std::size_t start, std::string& buffer)
+        : source_(source), start_(start), end_(start), buffer_(buffer) {}
 
     // The byte at `at` as a name byte: itself, or U+FFFD for a zero byte.
     void keepNameByte(std::size_t at) {
         char c = source_[at];
         if (c == '\0') {
             owned() += kReplacementCharacter;
-        } else if (owned_ == nullptr && at == end_) {
+        } else if (!owned_ && at == end_) {
             ++end_;
         } else {
             owned() += c;
@@ -98,7 +100,7 @@ public:
 
     // The bytes from `from` to `to`, none of them zero, as written.
     void keepRun(std::size_t from, std::size_t to) {
-        if (owned_ == nullptr && from == end_) {
+        if (!owned_ && from == end_) {
             end_ = to;
         } else {
             owned() += source_.substr(from, to - from);
@@ -107,53 +109,28 @@ public:
 
     // The value from here on differs from the source.
     std::string& owned() {
-        if (owned_ == nullptr) owned_ = std::make_shared<std::string>(source_.substr(start_, end_ - start_));
-        return *owned_;
+        if (!owned_) {
+            buffer_.assign(source_.substr(start_, end_ - start_));
+            owned_ = true;
+        }
+        return buffer_;
     }
 
-    void setOn(Token& token) {
-        if (owned_ == nullptr) {
-            token.value = source_.substr(start_, end_ - start_);
-            token.unescapedValue.reset();
-        } else {
-            token.value = *owned_;
-            token.unescapedValue = std::move(owned_);
-        }
+    void setOn(Token& token, ParseArena& arena) const {
+        token.value = owned_ ? arena.keep(buffer_) : source_.substr(start_, end_ - start_);
     }
 
 private:
     std::string_view source_;
     std::size_t start_;
     std::size_t end_;
-    std::shared_ptr<std::string> owned_;
+    std::string& buffer_;
+    bool owned_ = false;
 };
 
 int Tokenizer::peek(std::size_t ahead) const {
     std::size_t at = offset_ + ahead;
     return at < text_.size() ? static_cast<unsigned char>(text_[at]) : kEnd;
-}
-
-void Tokenizer::restore(const Mark& mark) {
-    offset_ = mark.offset;
-    countedTo_ = mark.countedTo;
-    lineStart_ = mark.lineStart;
-    line_ = mark.line;
-}
-
-SourcePosition Tokenizer::positionAt(std::size_t offset) {
-    const std::size_t end = std::min(offset, text_.size());
-    for (std::size_t i = countedTo_; i < end; ++i) {
-        char c = text_[i];
-        if (static_cast<unsigned char>(c) > '\r') continue;  // most bytes: no line break can be one
-        // "\r\n" is one line break, counted at its "\n".
-        bool breaks = c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'));
-        if (breaks) {
-            ++line_;
-            lineStart_ = i + 1;
-        }
-    }
-    if (offset > countedTo_) countedTo_ = offset;
-    return {line_, static_cast<std::uint32_t>(offset - lineStart_ + 1)};
 }
 
 bool Tokenizer::startsValidEscape(std::size_t at) const {
@@ -226,7 +203,7 @@ void Tokenizer::consumeEscape(std::string& out) {
 }
 
 Tokenizer::ValueText Tokenizer::consumeName() {
-    ValueText name(text_, offset_);
+    ValueText name(text_, offset_, unescaped_);
     for (;;) {
         // The bytes that stand for themselves, as one run.
         std::size_t runEnd = offset_;
@@ -274,7 +251,7 @@ void Tokenizer::consumeNumeric(Token& token) {
     consumeNumber(token);
     if (startsIdentifier(0)) {
         token.kind = TokenKind::Dimension;
-        consumeName().setOn(token);
+        consumeName().setOn(token, arena_);
     } else if (peek() == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
@@ -284,7 +261,7 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    consumeName().setOn(token);
+    consumeName().setOn(token, arena_);
     if (peek() != '(') {
         token.kind = TokenKind::Ident;
         return;
@@ -311,7 +288,7 @@ void Tokenizer::consumeIdentLike(Token& token) {
 void Tokenizer::consumeString(Token& token, char quote) {
     token.kind = TokenKind::String;
     ++offset_;
-    ValueText value(text_, offset_);
+    ValueText value(text_, offset_, unescaped_);
     for (;;) {
         int c = peek();
         if (c == kEnd) break;
@@ -339,34 +316,34 @@ void Tokenizer::consumeString(Token& token, char quote) {
         value.keepNameByte(offset_);
         ++offset_;
     }
-    value.setOn(token);
+    value.setOn(token, arena_);
 }
 
 // After "url(".
 void Tokenizer::consumeUrl(Token& token) {
     token.kind = TokenKind::Url;
     consumeWhitespace();
-    ValueText value(text_, offset_);
+    ValueText value(text_, offset_, unescaped_);
     for (;;) {
         int c = peek();
         if (c == ')') {
             ++offset_;
-            value.setOn(token);
+            value.setOn(token, arena_);
             return;
         }
         if (c == kEnd) {
-            value.setOn(token);
+            value.setOn(token, arena_);
             return;
         }
         if (isWhitespace(c)) {
             consumeWhitespace();
             if (peek() == ')') {
                 ++offset_;
-                value.setOn(token);
+                value.setOn(token, arena_);
                 return;
             }
             if (peek() == kEnd) {
-                value.setOn(token);
+                value.setOn(token, arena_);
                 return;
             }
             break;
@@ -384,7 +361,6 @@ void Tokenizer::consumeUrl(Token& token) {
     consumeBadUrlRemnants();
     token.kind = TokenKind::BadUrl;
     token.value = {};
-    token.unescapedValue.reset();
 }
 
 void Tokenizer::consumeBadUrlRemnants() {
@@ -410,7 +386,7 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.kind = TokenKind::Hash;
         ++offset_;
         token.isIdHash = startsIdentifier(0);
-        consumeName().setOn(token);
+        consumeName().setOn(token, arena_);
         return;
     }
     token.kind = TokenKind::Delim;
@@ -418,16 +394,14 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     ++offset_;
 }
 
-void Tokenizer::next(Token& token) {
+std::size_t Tokenizer::next(Token& token) {
     consumeComments();
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
-    token.unescapedValue.reset();
     token.number = 0;
     token.isInteger = false;
     token.isIdHash = false;
-    std::size_t start = offset_;
-    token.position = positionAt(start);
+    const std::size_t start = offset_;
     int c = peek();
     auto single = [&](TokenKind kind) {
         token.kind = kind;
@@ -486,7 +460,7 @@ void Tokenizer::next(Token& token) {
         if (startsIdentifier(1)) {
             token.kind = TokenKind::AtKeyword;
             ++offset_;
-            consumeName().setOn(token);
+            consumeName().setOn(token, arena_);
         } else {
             delim();
         }
@@ -508,7 +482,7 @@ void Tokenizer::next(Token& token) {
         }
         break;
     }
-    token.source = text_.substr(start, offset_ - start);
+    return start;
 }
 
 }  // namespace cssfilter::lower

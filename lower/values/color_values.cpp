@@ -87,7 +87,6 @@ std::optional<ComponentValue> computedArgument(const ComponentValue& function) {
     if (!quantity) return std::nullopt;
     ComponentValue token;
     token.source = function.source;
-    token.token.position = function.token.position;
     token.token.number = quantity->value;
     if (quantity->kind == QuantityKind::Number) {
         token.token.kind = TokenKind::Number;

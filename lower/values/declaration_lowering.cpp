@@ -94,10 +94,10 @@ public:
         const FilterProperty* property = read.property;
 
         ComponentValues substituted;
-        const ComponentValues* value = &declaration_.value;
-        if (CustomProperties::containsReference(declaration_.value)) {
+        const ComponentValues* value = &declaration_.value();
+        if (CustomProperties::containsReference(declaration_.value())) {
             std::string reason;
-            if (!context_.customProperties.substitute(declaration_.value, substituted, reason)) return drop(reason);
+            if (!context_.customProperties.substitute(declaration_.value(), substituted, reason)) return drop(reason);
             value = &substituted;
         }
         if (value->empty()) return drop("the value is empty");
@@ -263,7 +263,7 @@ private:
         if (!context_.options.listsDropped) return;
         std::string what = !declaration_.source.empty()
                                ? std::string(declaration_.source)
-                               : declaration_.name + ": " + std::string(valueSource(declaration_.value));
+                               : std::string(declaration_.name) + ": " + std::string(valueSource(declaration_.value()));
         dropped_.push_back(DroppedPiece{declaration_.position, std::move(what), reason});
     }
 

@@ -74,9 +74,10 @@ json toJsonList(const ComponentValues& values) {
     return list;
 }
 
-json tokenToJson(const Token& token) {
+json tokenToJson(const ComponentValue& value) {
+    const Token& token = value.token;
     auto numeric = [&](const char* kind) {
-        json out = {kind, numberText(token.source), token.number, token.isInteger ? "integer" : "number"};
+        json out = {kind, numberText(value.source), token.number, token.isInteger ? "integer" : "number"};
         if (token.kind == TokenKind::Dimension) out.push_back(token.value);
         return out;
     };
@@ -107,7 +108,7 @@ json tokenToJson(const Token& token) {
 }
 
 json toJson(const ComponentValue& value) {
-    if (value.kind == ComponentValue::Kind::Token) return tokenToJson(value.token);
+    if (value.kind == ComponentValue::Kind::Token) return tokenToJson(value);
     json out = json::array();
     if (value.kind == ComponentValue::Kind::Function) {
         out = {"function", value.token.value};
@@ -127,13 +128,13 @@ json trimmed(json list) {
 }
 
 json declarationToJson(const Declaration& declaration) {
-    return {"declaration", declaration.name, trimmed(toJsonList(declaration.value)), declaration.important};
+    return {"declaration", declaration.name, trimmed(toJsonList(declaration.value())), declaration.important};
 }
 
 json ruleToJson(const Rule& rule) {
-    json block = rule.hasBlock ? toJsonList(parseComponentValueList(rule.blockSource)) : json(nullptr);
-    if (rule.kind == Rule::Kind::At) return {"at-rule", rule.atName, trimmed(toJsonList(rule.prelude)), block};
-    return {"qualified rule", trimmed(toJsonList(rule.prelude)), block};
+    json block = rule.hasBlock ? toJsonList(parseComponentValueList(rule.blockSource).values) : json(nullptr);
+    if (rule.kind == Rule::Kind::At) return {"at-rule", rule.atName, trimmed(toJsonList(rule.prelude())), block};
+    return {"qualified rule", trimmed(toJsonList(rule.prelude())), block};
 }
 
 bool isError(const json& item) { return item.is_array() && !item.empty() && item[0] == "error"; }
@@ -246,7 +247,7 @@ void expectList(const json& actual, const json& expected, long problems) {
 
 TEST(CssParsingTests, ComponentValueList) {
     runCases("component_value_list.json", {}, [](const std::string& input, const json& expected) {
-        json actual = toJsonList(parseComponentValueList(input));
+        json actual = toJsonList(parseComponentValueList(input).values);
         EXPECT_TRUE(sameTree(actual, normalized(expected)))
             << "actual:   " << actual.dump() << "\nexpected: " << normalized(expected).dump();
     });
@@ -254,7 +255,7 @@ TEST(CssParsingTests, ComponentValueList) {
 
 TEST(CssParsingTests, OneComponentValue) {
     runCases("one_component_value.json", {}, [](const std::string& input, const json& expected) {
-        std::optional<ComponentValue> value = parseOneComponentValue(input);
+        ParsedPiece<ComponentValue> value = parseOneComponentValue(input);
         if (isError(expected) && (expected[1] == "empty" || expected[1] == "extra-input")) {
             EXPECT_FALSE(value.has_value());
             return;
@@ -270,7 +271,7 @@ TEST(CssParsingTests, OneDeclaration) {
          "a {} block beside other values makes a nested rule today, not a declaration"},
     };
     runCases("one_declaration.json", skips, [](const std::string& input, const json& expected) {
-        std::optional<Declaration> declaration = parseOneDeclaration(input);
+        ParsedPiece<Declaration> declaration = parseOneDeclaration(input);
         if (isError(expected)) {
             EXPECT_FALSE(declaration.has_value());
             return;
@@ -304,7 +305,7 @@ TEST(CssParsingTests, DeclarationList) {
 
 TEST(CssParsingTests, OneRule) {
     runCases("one_rule.json", {}, [](const std::string& input, const json& expected) {
-        std::optional<Rule> rule = parseOneRule(input);
+        ParsedPiece<Rule> rule = parseOneRule(input);
         if (isError(expected)) {
             EXPECT_FALSE(rule.has_value());
             return;
@@ -406,7 +407,7 @@ TEST(CssParser, DeclarationValuesReadPastEndWhereBuiltOnesEnd) {
                 EXPECT_EQ(whole.source, bare.source) << css;
                 EXPECT_EQ(whole.position.line, bare.position.line) << css;
                 EXPECT_EQ(whole.position.column, bare.position.column) << css;
-                EXPECT_EQ(bare.value.size(), whole.name.size() == 1 ? 0u : whole.value.size()) << css;
+                EXPECT_EQ(bare.value().size(), whole.name.size() == 1 ? 0u : whole.value().size()) << css;
             }
             ASSERT_EQ(b->rules.size(), p->rules.size()) << css;
             for (std::size_t i = 0; i < b->rules.size(); ++i) pending.emplace_back(&b->rules[i], &p->rules[i]);
@@ -419,34 +420,35 @@ TEST(CssParser, StringsAndUrlsHideBracesAndSemicolons) {
     ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 2u);
     ASSERT_EQ(parsed.rules[0].declarations.size(), 2u);
-    EXPECT_EQ(parsed.rules[0].declarations[0].value[0].token.value, "}{;");
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.kind, TokenKind::Url);
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.value, "x;}.png");
+    EXPECT_EQ(parsed.rules[0].declarations[0].value()[0].token.value, "}{;");
+    EXPECT_EQ(parsed.rules[0].declarations[1].value()[0].token.kind, TokenKind::Url);
+    EXPECT_EQ(parsed.rules[0].declarations[1].value()[0].token.value, "x;}.png");
     EXPECT_EQ(parsed.rules[1].preludeSource, "b");
 }
 
 TEST(CssParser, ImportantIsTakenOffTheValueAndKeptInTheSource) {
-    std::optional<Declaration> declaration = parseOneDeclaration("margin : 1px 2px ! IMPORTANT ");
+    ParsedPiece<Declaration> declaration = parseOneDeclaration("margin : 1px 2px ! IMPORTANT ");
     ASSERT_TRUE(declaration.has_value());
     EXPECT_TRUE(declaration->important);
-    ASSERT_EQ(declaration->value.size(), 3u);
-    EXPECT_EQ(declaration->value.back().source, "2px");
+    ASSERT_EQ(declaration->value().size(), 3u);
+    EXPECT_EQ(declaration->value().back().source, "2px");
     EXPECT_EQ(declaration->source, "margin : 1px 2px ! IMPORTANT");
 }
 
 TEST(CssParser, PositionsCountLinesAndByteColumnsFromAfterTheMark) {
-    std::string css = "\xEF\xBB\xBF" "a {\r\n  color: red;\r  b\xC3\xA9: x }\f@media print {\n c { d: e } }";
+    std::string css = "\xEF\xBB\xBF" "a {\r\n  color: red;\r  b\xC3\xA9: x; y: z }\f@media print {\n c { d: e } }";
     ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 2u);
     EXPECT_EQ(parsed.rules[0].position.line, 1u);
     EXPECT_EQ(parsed.rules[0].position.column, 1u);
-    ASSERT_EQ(parsed.rules[0].declarations.size(), 2u);
+    ASSERT_EQ(parsed.rules[0].declarations.size(), 3u);
     EXPECT_EQ(parsed.rules[0].declarations[0].position.line, 2u);
     EXPECT_EQ(parsed.rules[0].declarations[0].position.column, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].position.line, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].name, "b\xC3\xA9");
     // Columns count bytes: "é" is two.
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.position.column, 8u);
+    EXPECT_EQ(parsed.rules[0].declarations[2].position.line, 3u);
+    EXPECT_EQ(parsed.rules[0].declarations[2].position.column, 11u);
     const Rule& media = parsed.rules[1];
     EXPECT_EQ(media.position.line, 4u);
     EXPECT_EQ(media.atName, "media");
@@ -480,7 +482,8 @@ TEST(CssParser, NestingDeeperThanTheLimitIsReadPastWithoutRecursion) {
 }
 
 TEST(CssParser, NumbersWithExponentsAndSigns) {
-    ComponentValues values = parseComponentValueList("1e3 +.5E-1 -2e 3e+2px 1e999 10%");
+    const ParsedValues parsedValues = parseComponentValueList("1e3 +.5E-1 -2e 3e+2px 1e999 10%");
+    const ComponentValues& values = parsedValues.values;
     ASSERT_EQ(values.size(), 11u);
     EXPECT_EQ(values[0].token.number, 1000);
     EXPECT_FALSE(values[0].token.isInteger);
