@@ -53,11 +53,10 @@ std::string declarationText(const LoweredDeclaration& declaration) {
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
     LoweringResult result;
     DeclarationTest reads = declarationTheFilterReads(options);
-    // The blocks that the flattening leaves out are not even built;
+    // The blocks that the flattening leaves out are not even built (nor is
+    // any value that nothing asks for: values are built on first use).
     ParseOptions parsing;
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
-    // Nor the values of declarations dropped for their property alone.
-    parsing.readsDeclarationValue = valueOfPropertyMatters;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     // Where the pieces left out go when the caller reads no list of them:
     // emptied after each step.

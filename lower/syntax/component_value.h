@@ -177,6 +177,9 @@ struct Rule {
     std::string_view atName;   // At: the name without "@", escapes resolved
     LazyComponentValues lazyPrelude;  // what prelude() gives
     std::string_view preludeSource;  // white space at both ends removed
+    // Qualified: whether a comma outside blocks splits the prelude, that is
+    // whether it lists more than one selector.
+    bool preludeHasComma = false;
     bool hasBlock = false;
     std::string_view blockSource;    // the block's text between its braces
     std::pmr::vector<Declaration> declarations;

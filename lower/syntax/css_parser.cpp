@@ -416,6 +416,7 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
             advance();
             continue;
         }
+        rule.preludeHasComma = rule.preludeHasComma || at(TokenKind::Comma);
         const std::size_t valueStart = currentStart();
         if (valuesSeen == 0) {
             customPropertyName = at(TokenKind::Ident) && current_.value.starts_with("--");
@@ -541,8 +542,9 @@ void LazyComponentValues::build() const {
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {
     const LazyComponentValues& prelude = qualifiedRule.lazyPrelude;
     std::vector<std::string_view> selectors;
-    if (prelude.arena() == nullptr) {
-        selectors.emplace_back();  // no prelude read: one empty selector, as of an empty list
+    // One selector (or none read): the prelude is all of it.
+    if (!qualifiedRule.preludeHasComma || prelude.arena() == nullptr) {
+        selectors.push_back(qualifiedRule.preludeSource);
         return selectors;
     }
     const std::string_view text = prelude.arena()->text();

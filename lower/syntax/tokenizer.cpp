@@ -1,11 +1,9 @@
 #include "lower/syntax/tokenizer.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
+
+#include "lower/syntax/number_value.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -29,6 +27,13 @@ constexpr std::array<bool, 256> kNameBytes = [] {
     return table;
 }();
 bool isNameByte(int c) { return c >= 0 && kNameBytes[static_cast<std::size_t>(c)]; }
+// The name bytes that stand for themselves: all but the zero byte.
+constexpr std::array<bool, 256> kPlainNameBytes = [] {
+    std::array<bool, 256> table = kNameBytes;
+    table[0] = false;
+    return table;
+}();
+bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -55,26 +60,6 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-
-// The number's value from its text (sign, digits, fraction, exponent),
-// independent of the locale. Too large a number becomes the largest double
-// of its sign, too small a one zero.
-double numberValue(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        std::size_t e = text.find_first_of("eE");
-        bool large = e != std::string_view::npos && text.substr(e + 1, 1) != "-";
-        value = large ? std::numeric_limits<double>::max() : 0.0;
-    }
-    return negative ? -value : value;
-}
 
 }  // namespace
 
@@ -165,7 +150,7 @@ void Tokenizer::consumeComments() {
 }
 
 void Tokenizer::consumeWhitespace() {
-    while (isWhitespace(peek())) ++offset_;
+    while (offset_ < text_.size() && isWhitespace(static_cast<unsigned char>(text_[offset_]))) ++offset_;
 }
 
 // After the backslash.
@@ -207,8 +192,7 @@ Tokenizer::ValueText Tokenizer::consumeName() {
     for (;;) {
         // The bytes that stand for themselves, as one run.
         std::size_t runEnd = offset_;
-        while (runEnd < text_.size() && text_[runEnd] != '\0' && kNameBytes[static_cast<unsigned char>(text_[runEnd])])
-            ++runEnd;
+        while (runEnd < text_.size() && isPlainNameByte(text_[runEnd])) ++runEnd;
         name.keepRun(offset_, runEnd);
         offset_ = runEnd;
         int c = peek();
@@ -395,7 +379,7 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
 }
 
 std::size_t Tokenizer::next(Token& token) {
-    consumeComments();
+    if (offset_ < text_.size() && text_[offset_] == '/') consumeComments();
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
     token.number = 0;
