@@ -70,11 +70,15 @@ public:
     std::size_t currentStart() const { return currentStart_; }
 
     Rules consumeRuleList(Nesting nesting);
-    // Into the lists of a rule's block (or of a block parsed alone).
+    // A block's contents alone, into `declarations`, `rules` and `order`.
+    void consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
+                                  std::pmr::vector<BlockItem>& order);
+    // Into the lists of a rule's block (or of a block parsed alone), as
+    // they are gathered.
     struct BlockLists {
-        std::pmr::vector<Declaration>& declarations;
-        Rules& rules;
-        std::pmr::vector<BlockItem>& order;
+        std::vector<Declaration>& declarations;
+        std::vector<Rule>& rules;
+        std::vector<BlockItem>& order;
     };
     void consumeBlockContents(BlockLists block, int depth);
     std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
@@ -88,30 +92,46 @@ public:
     ComponentValues consumeComponentValuesUpTo(std::size_t end, int depth);
 
 private:
-    // A list of component values being read. It is gathered in a vector
-    // that the arena lends and then made in the parse's memory at its final
-    // size, so that a growing list leaves nothing behind there.
-    class ListBuilder {
+    // A list being read. It is gathered in a vector that the arena lends
+    // and then made in the parse's memory at its final size, so that a
+    // growing list leaves nothing behind there.
+    template <typename Piece>
+    class Gathering {
     public:
-        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.arena_.takeScratchList()) {}
-        ~ListBuilder() {
-            values_.clear();
-            parser_.arena_.releaseScratchList();
-        }
-        ListBuilder(const ListBuilder&) = delete;
-        ListBuilder& operator=(const ListBuilder&) = delete;
+        Gathering(Parser& parser, ParseArena::ScratchLists<Piece>& lists)
+            : memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
+        ~Gathering() { lists_.giveBack(list_); }
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
 
-        std::vector<ComponentValue>& values() { return values_; }
-        ComponentValues finish() {
-            ComponentValues list(std::make_move_iterator(values_.begin()), std::make_move_iterator(values_.end()),
-                                 parser_.memory_);
-            values_.clear();
-            return list;
+        std::vector<Piece>& values() { return list_; }
+        std::pmr::vector<Piece> finish() {
+            std::pmr::vector<Piece> made(std::make_move_iterator(list_.begin()), std::make_move_iterator(list_.end()),
+                                         memory_);
+            list_.clear();
+            return made;
         }
 
     private:
-        Parser& parser_;
-        std::vector<ComponentValue>& values_;
+        std::pmr::memory_resource* memory_;
+        ParseArena::ScratchLists<Piece>& lists_;
+        std::vector<Piece>& list_;
+    };
+    class ListBuilder : public Gathering<ComponentValue> {
+    public:
+        explicit ListBuilder(Parser& parser) : Gathering(parser, parser.arena_.componentValueLists()) {}
+    };
+    // The lists of a block being read.
+    struct BlockBuilder {
+        explicit BlockBuilder(Parser& parser)
+            : declarations(parser, parser.arena_.declarationLists()),
+              rules(parser, parser.arena_.ruleLists()),
+              order(parser, parser.arena_.blockItemLists()) {}
+        BlockLists lists() { return {declarations.values(), rules.values(), order.values()}; }
+
+        Gathering<Declaration> declarations;
+        Gathering<Rule> rules;
+        Gathering<BlockItem> order;
     };
 
     struct Mark {
@@ -244,11 +264,12 @@ ComponentValues Parser::consumeComponentValuesUpTo(std::size_t end, int depth) {
 }
 
 Rules Parser::consumeRuleList(Nesting nesting) {
-    Rules rules(memory_);
+    Gathering<Rule> gathered(*this, arena_.ruleLists());
+    std::vector<Rule>& rules = gathered.values();
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
-        case TokenKind::EndOfFile: return rules;
+        case TokenKind::EndOfFile: return gathered.finish();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
             if (nesting == Nesting::TopLevel) {
@@ -277,9 +298,28 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         return;
     }
     advance();
-    consumeBlockContents({rule.declarations, rule.rules, rule.order}, depth + 1);
+    BlockBuilder block(*this);
+    consumeBlockContents(block.lists(), depth + 1);
+    rule.declarations = block.declarations.finish();
+    rule.rules = block.rules.finish();
+    rule.order = block.order.finish();
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
+}
+
+void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
+                                      std::pmr::vector<BlockItem>& order) {
+    BlockBuilder block(*this);
+    // A "}" at this level ends nothing: it is passed over, as in a block
+    // that the text runs on past.
+    for (;;) {
+        consumeBlockContents(block.lists(), 0);
+        if (!at(TokenKind::CloseCurly)) break;
+        (void)passComponentValue(0);
+    }
+    declarations = block.declarations.finish();
+    rules = block.rules.finish();
+    order = block.order.finish();
 }
 
 void Parser::consumeBlockContents(BlockLists block, int depth) {
@@ -593,13 +633,8 @@ ParsedBlock parseBlockContents(std::string_view utf8) {
     ParsedBlock result;
     result.memory->setText(withoutByteOrderMark(utf8));
     Parser parser(*result.memory, &result.problems);
-    // A "}" at this level ends nothing: it is passed over, as in a block
-    // that the text runs on past.
-    for (;;) {
-        parser.consumeBlockContents({result.declarations, result.rules, result.order}, 0);
-        if (!parser.at(TokenKind::CloseCurly)) return result;
-        (void)parser.consumeComponentValue(0);
-    }
+    parser.consumeBlockContentsInto(result.declarations, result.rules, result.order);
+    return result;
 }
 
 ParsedPiece<Rule> parseOneRule(std::string_view utf8) {

@@ -37,14 +37,15 @@ struct SyntaxProblem {
 using ParseMemory = std::unique_ptr<ParseArena>;
 
 // A result moves, but is never assigned to: the pieces it had would outlive
-// their memory.
+// their memory. Its lists are made in that memory and released with it,
+// never destroyed one piece at a time.
 struct ParsedRules {
     ParsedRules() = default;
     ParsedRules(ParsedRules&&) = default;
     ParsedRules& operator=(ParsedRules&&) = delete;
 
     ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the pieces
-    Rules rules{memory->memory()};
+    Rules& rules = memory->make<Rules>(memory->memory());
     std::vector<SyntaxProblem> problems;
 };
 
@@ -54,9 +55,9 @@ struct ParsedBlock {
     ParsedBlock& operator=(ParsedBlock&&) = delete;
 
     ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the pieces
-    std::pmr::vector<Declaration> declarations{memory->memory()};
-    Rules rules{memory->memory()};
-    std::pmr::vector<BlockItem> order{memory->memory()};
+    std::pmr::vector<Declaration>& declarations = memory->make<std::pmr::vector<Declaration>>(memory->memory());
+    Rules& rules = memory->make<Rules>(memory->memory());
+    std::pmr::vector<BlockItem>& order = memory->make<std::pmr::vector<BlockItem>>(memory->memory());
     std::vector<SyntaxProblem> problems;
 };
 

@@ -1,6 +1,6 @@
 // The memory of one parse, freed as a whole: its pieces, the values that
-// escapes change, and the lists that the parser gathers before it makes them
-// at their final size. It knows the text that was read, so that a piece read
+// escapes change, and the lists that the parser gathers pieces in before it
+// makes them at their final size. It knows the text that was read, so that a piece read
 // past can be built later from the same place of it.
 #pragma once
 
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <deque>
 #include <memory_resource>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lower/syntax/component_value.h"
@@ -35,19 +37,46 @@ public:
         return {copy, bytes.size()};
     }
 
-    // A list to gather component values in, empty, until released (the last
-    // taken first). A deque, so that a new one leaves the others in place.
-    std::vector<ComponentValue>& takeScratchList() {
-        if (scratchListsInUse_ == scratchLists_.size()) scratchLists_.emplace_back();
-        return scratchLists_[scratchListsInUse_++];
+    // Made in the arena and never destroyed: released with the arena, as
+    // everything of a parse is (its lists take their memory from it too, and
+    // nothing of it owns anything else).
+    template <typename Piece, typename... Arguments>
+    Piece& make(Arguments&&... arguments) {
+        void* place = memory_.allocate(sizeof(Piece), alignof(Piece));
+        return *new (place) Piece(std::forward<Arguments>(arguments)...);
     }
-    void releaseScratchList() { --scratchListsInUse_; }
+
+    // Lists to gather pieces in before they are made at their final size in
+    // the arena, so that a growing list leaves nothing behind there; one per
+    // list being read, innermost last, each taken empty and given back empty.
+    template <typename Piece>
+    class ScratchLists {
+    public:
+        std::vector<Piece>& take() {
+            if (inUse_ == lists_.size()) lists_.emplace_back();
+            return lists_[inUse_++];
+        }
+        void giveBack(std::vector<Piece>& list) {
+            list.clear();
+            --inUse_;
+        }
+
+    private:
+        std::deque<std::vector<Piece>> lists_;  // a deque: a new one leaves the others in place
+        std::size_t inUse_ = 0;
+    };
+    ScratchLists<ComponentValue>& componentValueLists() { return componentValueLists_; }
+    ScratchLists<Declaration>& declarationLists() { return declarationLists_; }
+    ScratchLists<Rule>& ruleLists() { return ruleLists_; }
+    ScratchLists<BlockItem>& blockItemLists() { return blockItemLists_; }
 
 private:
     std::pmr::monotonic_buffer_resource memory_;
     std::string_view text_;
-    std::deque<std::vector<ComponentValue>> scratchLists_;
-    std::size_t scratchListsInUse_ = 0;
+    ScratchLists<ComponentValue> componentValueLists_;
+    ScratchLists<Declaration> declarationLists_;
+    ScratchLists<Rule> ruleLists_;
+    ScratchLists<BlockItem> blockItemLists_;
 };
 
 }  // namespace cssfilter::lower
