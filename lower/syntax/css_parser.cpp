@@ -55,7 +55,7 @@ public:
         : arena_(arena),
           text_(arena.text()),
           tokenizer_(arena, offset),
-          lines_(arena.text()),
+          lines_(arena.text(), arena.breaksLinesWithNewlinesOnly()),
           memory_(arena.memory()),
           problems_(problems),
           options_(options) {
@@ -85,6 +85,7 @@ public:
     std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
     std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
+    void consumeComponentValueInto(ComponentValue& value, int depth);
     // Reads past what consumeComponentValue would read, building nothing of
     // it; gives where that value's source ends.
     std::size_t passComponentValue(int depth);
@@ -119,7 +120,13 @@ private:
     };
     class ListBuilder : public Gathering<ComponentValue> {
     public:
-        explicit ListBuilder(Parser& parser) : Gathering(parser, parser.arena_.componentValueLists()) {}
+        explicit ListBuilder(Parser& parser)
+            : Gathering(parser, parser.arena_.componentValueLists()), parser_(parser) {}
+        // The next component value, read into its place at the end.
+        void add(int depth) { parser_.consumeComponentValueInto(values().emplace_back(parser_.memory_), depth); }
+
+    private:
+        Parser& parser_;
     };
     // The lists of a block being read.
     struct BlockBuilder {
@@ -214,13 +221,20 @@ std::size_t Parser::skipPast(TokenKind closer) {
 
 ComponentValue Parser::consumeComponentValue(int depth) {
     ComponentValue value(memory_);
+    consumeComponentValueInto(value, depth);
+    return value;
+}
+
+// Into a value already in its list (made with the parse's memory), so that
+// nothing is moved: the values inside go to a list of their own.
+void Parser::consumeComponentValueInto(ComponentValue& value, int depth) {
     const std::size_t start = currentStart();
     const TokenKind kind = current_.kind;
     value.token = current_;
     if (!opensBlock(kind)) {
         value.source = currentSource();
         advance();
-        return value;
+        return;
     }
     value.kind = kind == TokenKind::Function ? ComponentValue::Kind::Function : ComponentValue::Kind::Block;
     if (depth >= kMaxNestingDepth) {
@@ -231,12 +245,11 @@ ComponentValue Parser::consumeComponentValue(int depth) {
         advance();
         TokenKind closer = closerOf(kind);
         ListBuilder children(*this);
-        while (!at(closer) && !at(TokenKind::EndOfFile)) children.values().push_back(consumeComponentValue(depth + 1));
+        while (!at(closer) && !at(TokenKind::EndOfFile)) children.add(depth + 1);
         if (at(closer)) advance();
         value.children = children.finish();
     }
     value.source = textBetween(start, currentStart());
-    return value;
 }
 
 std::size_t Parser::passComponentValue(int depth) {
@@ -259,7 +272,7 @@ std::size_t Parser::passComponentValue(int depth) {
 
 ComponentValues Parser::consumeComponentValuesUpTo(std::size_t end, int depth) {
     ListBuilder values(*this);
-    while (currentStart() < end && !at(TokenKind::EndOfFile)) values.values().push_back(consumeComponentValue(depth));
+    while (currentStart() < end && !at(TokenKind::EndOfFile)) values.add(depth);
     return values.finish();
 }
 
@@ -374,7 +387,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
                 endPrelude();
                 break;
             }
-            prelude.values().push_back(consumeComponentValue(depth));
+            prelude.add(depth);
             continue;
         case TokenKind::OpenCurly:
             endPrelude();
@@ -388,7 +401,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
             }
             consumeBlock(rule, depth);
             break;
-        default: prelude.values().push_back(consumeComponentValue(depth)); continue;
+        default: prelude.add(depth); continue;
         }
         break;
     }
@@ -495,7 +508,7 @@ std::optional<Declaration> Parser::consumeDeclarationValue(Declaration& declarat
     ListBuilder value(*this);
     while (!at(TokenKind::EndOfFile) &&
            !(end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly))))
-        value.values().push_back(consumeComponentValue(depth));
+        value.add(depth);
     std::vector<ComponentValue>& values = value.values();
     trimWhitespace(values);
     const std::size_t valueEnd = values.empty() ? start + declaration.name.size() : endOf(values.back().source);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lower/syntax/component_value.h"
+#include "lower/syntax/line_counter.h"
 
 namespace cssfilter::lower {
 
@@ -27,7 +28,12 @@ public:
 
     // The text the parse reads (without its byte-order mark).
     std::string_view text() const { return text_; }
-    void setText(std::string_view text) { text_ = text; }
+    void setText(std::string_view text) {
+        text_ = text;
+        newlinesOnly_ = LineCounter::breaksLinesWithNewlinesOnly(text);
+    }
+    // Whether the text breaks lines with "\n" alone (as most do).
+    bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
 
     // A copy of `bytes` that lives as long as the arena.
     std::string_view keep(std::string_view bytes) {
@@ -73,6 +79,7 @@ public:
 private:
     std::pmr::monotonic_buffer_resource memory_;
     std::string_view text_;
+    bool newlinesOnly_ = true;
     ScratchLists<ComponentValue> componentValueLists_;
     ScratchLists<Declaration> declarationLists_;
     ScratchLists<Rule> ruleLists_;

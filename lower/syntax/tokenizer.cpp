@@ -101,9 +101,11 @@ public:
         return buffer_;
     }
 
-    void setOn(Token& token, ParseArena& arena) const {
-        token.value = owned_ ? arena.keep(buffer_) : source_.substr(start_, end_ - start_);
+    // The value: a view of the source, or of its copy kept in the arena.
+    std::string_view finish(ParseArena& arena) const {
+        return owned_ ? arena.keep(buffer_) : source_.substr(start_, end_ - start_);
     }
+    void setOn(Token& token, ParseArena& arena) const { token.value = finish(arena); }
 
 private:
     std::string_view source_;
@@ -187,7 +189,20 @@ void Tokenizer::consumeEscape(std::string& out) {
     ++offset_;
 }
 
-Tokenizer::ValueText Tokenizer::consumeName() {
+// Most names are one run of bytes that stand for themselves, ended by a
+// byte that is neither an escape nor a zero byte: their value is that run.
+std::string_view Tokenizer::consumeName() {
+    const std::size_t start = offset_;
+    std::size_t runEnd = start;
+    while (runEnd < text_.size() && isPlainNameByte(text_[runEnd])) ++runEnd;
+    if (runEnd == text_.size() || (text_[runEnd] != '\\' && text_[runEnd] != '\0')) {
+        offset_ = runEnd;
+        return text_.substr(start, runEnd - start);
+    }
+    return consumeEscapedName().finish(arena_);
+}
+
+Tokenizer::ValueText Tokenizer::consumeEscapedName() {
     ValueText name(text_, offset_, unescaped_);
     for (;;) {
         // The bytes that stand for themselves, as one run.
@@ -235,7 +250,7 @@ void Tokenizer::consumeNumeric(Token& token) {
     consumeNumber(token);
     if (startsIdentifier(0)) {
         token.kind = TokenKind::Dimension;
-        consumeName().setOn(token, arena_);
+        token.value = consumeName();
     } else if (peek() == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
@@ -245,7 +260,7 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    consumeName().setOn(token, arena_);
+    token.value = consumeName();
     if (peek() != '(') {
         token.kind = TokenKind::Ident;
         return;
@@ -370,7 +385,7 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.kind = TokenKind::Hash;
         ++offset_;
         token.isIdHash = startsIdentifier(0);
-        consumeName().setOn(token, arena_);
+        token.value = consumeName();
         return;
     }
     token.kind = TokenKind::Delim;
@@ -444,7 +459,7 @@ std::size_t Tokenizer::next(Token& token) {
         if (startsIdentifier(1)) {
             token.kind = TokenKind::AtKeyword;
             ++offset_;
-            consumeName().setOn(token, arena_);
+            token.value = consumeName();
         } else {
             delim();
         }

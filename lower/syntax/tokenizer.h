@@ -55,7 +55,8 @@ private:
     void consumeComments();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
-    ValueText consumeName();
+    std::string_view consumeName();
+    ValueText consumeEscapedName();
     void consumeNumber(Token& token);
     void consumeNumeric(Token& token);
     void consumeIdentLike(Token& token);
