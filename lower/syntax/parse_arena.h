@@ -64,10 +64,14 @@ public:
         }
         void giveBack(std::vector<Piece>& list) {
             list.clear();
+            // One that grew long (a sheet's rules) gives its memory back: it
+            // held them only until they were made in the arena.
+            if (list.capacity() > kKeptCapacity) std::vector<Piece>().swap(list);
             --inUse_;
         }
 
     private:
+        static constexpr std::size_t kKeptCapacity = 1024;
         std::deque<std::vector<Piece>> lists_;  // a deque: a new one leaves the others in place
         std::size_t inUse_ = 0;
     };

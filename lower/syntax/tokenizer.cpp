@@ -34,6 +34,13 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
+// The bytes that start a name and stand for themselves: letters, "_", and
+// every byte of 0x80 and above.
+constexpr std::array<bool, 256> kPlainNameStartBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameStart(c);
+    return table;
+}();
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -192,12 +199,13 @@ void Tokenizer::consumeEscape(std::string& out) {
 // Most names are one run of bytes that stand for themselves, ended by a
 // byte that is neither an escape nor a zero byte: their value is that run.
 std::string_view Tokenizer::consumeName() {
-    const std::size_t start = offset_;
-    std::size_t runEnd = start;
-    while (runEnd < text_.size() && isPlainNameByte(text_[runEnd])) ++runEnd;
-    if (runEnd == text_.size() || (text_[runEnd] != '\\' && text_[runEnd] != '\0')) {
-        offset_ = runEnd;
-        return text_.substr(start, runEnd - start);
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* run = begin;
+    while (run != end && isPlainNameByte(*run)) ++run;
+    if (run == end || (*run != '\\' && *run != '\0')) {
+        offset_ += static_cast<std::size_t>(run - begin);
+        return {begin, static_cast<std::size_t>(run - begin)};
     }
     return consumeEscapedName().finish(arena_);
 }
@@ -402,6 +410,11 @@ std::size_t Tokenizer::next(Token& token) {
     token.isIdHash = false;
     const std::size_t start = offset_;
     int c = peek();
+    // Most tokens are names: no need to go through the cases.
+    if (c != kEnd && kPlainNameStartBytes[static_cast<std::size_t>(c)]) {
+        consumeIdentLike(token);
+        return start;
+    }
     auto single = [&](TokenKind kind) {
         token.kind = kind;
         ++offset_;
