@@ -34,11 +34,45 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
+// What a token's first byte tells: a name (a byte that stands for itself),
+// white space, a token of that one byte, or a token that needs a closer look.
+enum class ByteStart : std::uint8_t { Other, Name, Whitespace, Single };
+
 // The bytes that start a name and stand for themselves: letters, "_", and
 // every byte of 0x80 and above.
 constexpr std::array<bool, 256> kPlainNameStartBytes = [] {
     std::array<bool, 256> table{};
     for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameStart(c);
+    return table;
+}();
+
+constexpr std::array<TokenKind, 256> kSingleByteTokens = [] {
+    std::array<TokenKind, 256> table{};
+    table.fill(TokenKind::EndOfFile);  // none
+    table['('] = TokenKind::OpenParen;
+    table[')'] = TokenKind::CloseParen;
+    table[','] = TokenKind::Comma;
+    table[':'] = TokenKind::Colon;
+    table[';'] = TokenKind::Semicolon;
+    table['['] = TokenKind::OpenSquare;
+    table[']'] = TokenKind::CloseSquare;
+    table['{'] = TokenKind::OpenCurly;
+    table['}'] = TokenKind::CloseCurly;
+    return table;
+}();
+
+constexpr std::array<ByteStart, 256> kByteStarts = [] {
+    std::array<ByteStart, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (kPlainNameStartBytes[at]) {
+            table[at] = ByteStart::Name;
+        } else if (isWhitespace(c)) {
+            table[at] = ByteStart::Whitespace;
+        } else if (kSingleByteTokens[at] != TokenKind::EndOfFile) {
+            table[at] = ByteStart::Single;
+        }
+    }
     return table;
 }();
 bool isNonPrintable(int c) {
@@ -401,6 +435,8 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     ++offset_;
 }
 
+// The commonest tokens (names, white space, punctuation of one byte) are
+// told apart here, by a table; the others in readOtherToken().
 std::size_t Tokenizer::next(Token& token) {
     if (offset_ < text_.size() && text_[offset_] == '/') consumeComments();
     // What the token's kind sets is set below; the rest is cleared here.
@@ -409,38 +445,35 @@ std::size_t Tokenizer::next(Token& token) {
     token.isInteger = false;
     token.isIdHash = false;
     const std::size_t start = offset_;
-    int c = peek();
-    // Most tokens are names: no need to go through the cases.
-    if (c != kEnd && kPlainNameStartBytes[static_cast<std::size_t>(c)]) {
-        consumeIdentLike(token);
+    if (start == text_.size()) {
+        token.kind = TokenKind::EndOfFile;
         return start;
     }
-    auto single = [&](TokenKind kind) {
-        token.kind = kind;
+    const auto c = static_cast<unsigned char>(text_[start]);
+    switch (kByteStarts[c]) {
+    case ByteStart::Name: consumeIdentLike(token); break;
+    case ByteStart::Whitespace:
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
+        break;
+    case ByteStart::Single:
+        token.kind = kSingleByteTokens[c];
         ++offset_;
-    };
+        break;
+    case ByteStart::Other: readOtherToken(token, c); break;
+    }
+    return start;
+}
+
+void Tokenizer::readOtherToken(Token& token, int c) {
     auto delim = [&] {
         token.kind = TokenKind::Delim;
         token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
-    case kEnd: token.kind = TokenKind::EndOfFile; break;
-    case ' ': case '\t': case '\n': case '\r': case '\f':
-        token.kind = TokenKind::Whitespace;
-        consumeWhitespace();
-        break;
     case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
     case '#': consumeHashOrDelim(token); break;
-    case '(': single(TokenKind::OpenParen); break;
-    case ')': single(TokenKind::CloseParen); break;
-    case ',': single(TokenKind::Comma); break;
-    case ':': single(TokenKind::Colon); break;
-    case ';': single(TokenKind::Semicolon); break;
-    case '[': single(TokenKind::OpenSquare); break;
-    case ']': single(TokenKind::CloseSquare); break;
-    case '{': single(TokenKind::OpenCurly); break;
-    case '}': single(TokenKind::CloseCurly); break;
     case '+': case '.':
         if (startsNumber(0)) {
             consumeNumeric(token);
@@ -494,7 +527,6 @@ std::size_t Tokenizer::next(Token& token) {
         }
         break;
     }
-    return start;
 }
 
 }  // namespace cssfilter::lower

@@ -64,6 +64,7 @@ private:
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
     void consumeHashOrDelim(Token& token);
+    void readOtherToken(Token& token, int c);
 
     std::string_view text_;
     ParseArena& arena_;
