@@ -81,9 +81,12 @@ public:
         std::vector<BlockItem>& order;
     };
     void consumeBlockContents(BlockLists block, int depth);
-    std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
-    std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
-    std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
+    // Each reads into a piece made empty in the parse's memory (in the
+    // place of the list it goes to, so that nothing is moved), and tells
+    // whether the text held one.
+    bool consumeAtRule(Rule& rule, Nesting nesting, int depth);
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth);
+    bool consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
     void consumeComponentValueInto(ComponentValue& value, int depth);
     // Reads past what consumeComponentValue would read, building nothing of
@@ -173,10 +176,15 @@ private:
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
-    std::optional<Declaration> consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end,
-                                                       int depth);
-    std::optional<Declaration> passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end,
-                                                    int depth);
+    bool consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    bool passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    // A piece read into the end of `list`, taken off again when there was none.
+    template <typename Piece, typename Read>
+    bool readInto(std::vector<Piece>& list, Read read) {
+        if (read(list.emplace_back(memory_))) return true;
+        list.pop_back();
+        return false;
+    }
 
     ParseArena& arena_;
     std::string_view text_;
@@ -291,10 +299,10 @@ Rules Parser::consumeRuleList(Nesting nesting) {
             }
             [[fallthrough]];
         default:
-            if (auto rule = consumeQualifiedRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            (void)readInto(rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::TopLevel, 0); });
             break;
         case TokenKind::AtKeyword:
-            if (auto rule = consumeAtRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            (void)readInto(rules, [&](Rule& rule) { return consumeAtRule(rule, Nesting::TopLevel, 0); });
             break;
         }
     }
@@ -343,32 +351,28 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
         case TokenKind::EndOfFile:
         case TokenKind::CloseCurly: return;
         case TokenKind::AtKeyword:
-            if (auto rule = consumeAtRule(Nesting::Nested, depth)) {
-                block.rules.push_back(std::move(*rule));
+            if (readInto(block.rules, [&](Rule& rule) { return consumeAtRule(rule, Nesting::Nested, depth); }))
                 block.order.push_back(BlockItem::Rule);
-            }
             break;
         default: {
             // A declaration if it reads as one, else a nested rule.
             Mark start = mark();
-            if (auto declaration = consumeDeclaration(DeclarationEnd::AtSemicolonOrBlockEnd, depth)) {
-                block.declarations.push_back(std::move(*declaration));
+            if (readInto(block.declarations, [&](Declaration& declaration) {
+                    return consumeDeclaration(declaration, DeclarationEnd::AtSemicolonOrBlockEnd, depth);
+                })) {
                 block.order.push_back(BlockItem::Declaration);
                 break;
             }
             restore(start);
-            if (auto rule = consumeQualifiedRule(Nesting::Nested, depth)) {
-                block.rules.push_back(std::move(*rule));
+            if (readInto(block.rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::Nested, depth); }))
                 block.order.push_back(BlockItem::Rule);
-            }
             break;
         }
         }
     }
 }
 
-std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
-    Rule rule(memory_);
+bool Parser::consumeAtRule(Rule& rule, Nesting nesting, int depth) {
     rule.kind = Rule::Kind::At;
     rule.atName = current_.value;
     rule.position = positionHere();
@@ -397,7 +401,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
                 std::size_t start = currentEnd();
                 advance();
                 rule.blockSource = textBetween(start, skipPast(TokenKind::CloseCurly));
-                return rule;
+                return true;
             }
             consumeBlock(rule, depth);
             break;
@@ -406,7 +410,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
         break;
     }
     setPreludeSource(rule);
-    return rule;
+    return true;
 }
 
 // From the prelude's first value that is not white space to its last.
@@ -423,8 +427,7 @@ void Parser::setPreludeSource(Rule& rule) const {
 // The prelude is read past, not built: noted are where it starts and ends,
 // where its values that are not white space do, and whether it starts like
 // a custom property ("--name:").
-std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
-    Rule rule(memory_);
+bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
     rule.position = positionHere();
     const std::size_t start = currentStart();
     std::size_t firstValue = std::string_view::npos;
@@ -436,17 +439,17 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
             report(start, rule.position, "a selector without a block");
-            return std::nullopt;
+            return false;
         case TokenKind::Semicolon:
             if (nesting == Nesting::Nested) {
                 report(start, rule.position, "neither a declaration nor a rule");
-                return std::nullopt;
+                return false;
             }
             break;
         case TokenKind::CloseCurly:
             if (nesting == Nesting::Nested) {
                 report(start, rule.position, "neither a declaration nor a rule");
-                return std::nullopt;
+                return false;
             }
             break;
         case TokenKind::OpenCurly:
@@ -457,12 +460,12 @@ std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
                     consumeBlock(rule, depth);
                 }
                 report(start, rule.position, "a custom property where a rule belongs");
-                return std::nullopt;
+                return false;
             }
             rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
             if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
             consumeBlock(rule, depth);
-            return rule;
+            return true;
         default: break;
         }
         if (at(TokenKind::Whitespace)) {
@@ -487,15 +490,14 @@ void Parser::consumeBadDeclarationRemnants(int depth) {
         (void)passComponentValue(depth);
 }
 
-std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
-    if (!at(TokenKind::Ident)) return std::nullopt;
-    Declaration declaration(memory_);
+bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth) {
+    if (!at(TokenKind::Ident)) return false;
     declaration.name = current_.value;
     declaration.position = positionHere();
     const std::size_t start = currentStart();
     advance();
     skipWhitespace();
-    if (!at(TokenKind::Colon)) return std::nullopt;
+    if (!at(TokenKind::Colon)) return false;
     advance();
     skipWhitespace();
     if (declaration.name.starts_with("--")) return consumeDeclarationValue(declaration, start, end, depth);
@@ -503,8 +505,7 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
 }
 
 // A custom property's value, built at once.
-std::optional<Declaration> Parser::consumeDeclarationValue(Declaration& declaration, std::size_t start,
-                                                           DeclarationEnd end, int depth) {
+bool Parser::consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
     ListBuilder value(*this);
     while (!at(TokenKind::EndOfFile) &&
            !(end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly))))
@@ -525,15 +526,14 @@ std::optional<Declaration> Parser::consumeDeclarationValue(Declaration& declarat
     }
     declaration.lazyValue.setBuilt(value.finish());
     declaration.source = textBetween(start, valueEnd);
-    return std::move(declaration);
+    return true;
 }
 
 // Any other value, read past: its component values are built when first
 // asked for, from where it starts to where the last of them ends, the
 // priority marker ("!" and "important", white space between allowed) left
 // out.
-std::optional<Declaration> Parser::passDeclarationValue(Declaration& declaration, std::size_t start,
-                                                        DeclarationEnd end, int depth) {
+bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
     // The last three values that are not white space, the last first.
     struct Passed {
         std::size_t end = 0;
@@ -553,7 +553,7 @@ std::optional<Declaration> Parser::passDeclarationValue(Declaration& declaration
         const bool whitespace = at(TokenKind::Whitespace);
         // A "{}" block is a value only when it is the whole value: anything
         // else with one is a nested rule (its prelude read as a declaration).
-        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
+        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return false;
         const std::size_t here = currentStart();
         const bool isImportant = at(TokenKind::Ident) && equalsIgnoringCase(current_.value, "important");
         const bool isBang = at(TokenKind::Delim) && current_.value == "!";
@@ -572,14 +572,14 @@ std::optional<Declaration> Parser::passDeclarationValue(Declaration& declaration
     declaration.source = textBetween(start, sourceEnd);
     // The value of a declaration that the caller drops for its name stays empty.
     if (passed == 0 || (options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name)))
-        return std::move(declaration);
+        return true;
     std::size_t valueEnd = sourceEnd;
     if (passed >= 2 && last[0].isImportant && last[1].isBang) {
         declaration.important = true;
         valueEnd = passed >= 3 ? last[2].end : valueStart;
     }
     declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
-    return std::move(declaration);
+    return true;
 }
 
 }  // namespace
@@ -657,10 +657,11 @@ ParsedPiece<Rule> parseOneRule(std::string_view utf8) {
     Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return result;
-    std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
-                                                               : parser.consumeQualifiedRule(Nesting::TopLevel, 0);
+    Rule& rule = result.piece.emplace(result.memory->memory());
+    const bool read = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(rule, Nesting::TopLevel, 0)
+                                                      : parser.consumeQualifiedRule(rule, Nesting::TopLevel, 0);
     parser.skipWhitespace();
-    if (parser.at(TokenKind::EndOfFile)) result.piece = std::move(rule);
+    if (!read || !parser.at(TokenKind::EndOfFile)) result.piece.reset();
     return result;
 }
 
@@ -670,7 +671,8 @@ ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8) {
     std::vector<SyntaxProblem> problems;
     Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    result.piece = parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
+    Declaration& declaration = result.piece.emplace(result.memory->memory());
+    if (!parser.consumeDeclaration(declaration, DeclarationEnd::AtEndOfText, 0)) result.piece.reset();
     return result;
 }
 
