@@ -36,55 +36,45 @@ struct SyntaxProblem {
 // The memory that the pieces of one parse are made in, freed as a whole.
 using ParseMemory = std::unique_ptr<ParseArena>;
 
-// A result moves, but is never assigned to: the pieces it had would outlive
-// their memory. Its lists are made in that memory and released with it,
-// never destroyed one piece at a time.
-struct ParsedRules {
-    ParsedRules() = default;
-    ParsedRules(ParsedRules&&) = default;
-    ParsedRules& operator=(ParsedRules&&) = delete;
+// What every result holds first: the memory that its pieces live in. A
+// result moves, but is never assigned to: the pieces it had would outlive
+// their memory.
+struct ParseResult {
+    ParseResult() = default;
+    ParseResult(ParseResult&&) = default;
+    ParseResult& operator=(ParseResult&&) = delete;
 
-    ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the pieces
+    ParseMemory memory = std::make_unique<ParseArena>();
+};
+
+// The lists of a sheet or a block are made in the result's memory and
+// released with it, never destroyed one piece at a time.
+struct ParsedRules : ParseResult {
     Rules& rules = memory->make<Rules>(memory->memory());
     std::vector<SyntaxProblem> problems;
 };
 
-struct ParsedBlock {
-    ParsedBlock() = default;
-    ParsedBlock(ParsedBlock&&) = default;
-    ParsedBlock& operator=(ParsedBlock&&) = delete;
-
-    ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the pieces
+struct ParsedBlock : ParseResult {
     std::pmr::vector<Declaration>& declarations = memory->make<std::pmr::vector<Declaration>>(memory->memory());
     Rules& rules = memory->make<Rules>(memory->memory());
     std::pmr::vector<BlockItem>& order = memory->make<std::pmr::vector<BlockItem>>(memory->memory());
     std::vector<SyntaxProblem> problems;
 };
 
-// One piece read alone (a rule, a declaration, a component value), or none,
-// with the memory it lives in; read as an optional.
+// One piece read alone (a rule, a declaration, a component value), or none;
+// read as an optional.
 template <typename Piece>
-struct ParsedPiece {
-    ParsedPiece() = default;
-    ParsedPiece(ParsedPiece&&) = default;
-    ParsedPiece& operator=(ParsedPiece&&) = delete;
-
+struct ParsedPiece : ParseResult {
     bool has_value() const { return piece.has_value(); }
     explicit operator bool() const { return piece.has_value(); }
     const Piece& operator*() const { return *piece; }
     const Piece* operator->() const { return &*piece; }
 
-    ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the piece
     std::optional<Piece> piece;
 };
 
-// A list of component values read alone, with the memory it lives in.
-struct ParsedValues {
-    ParsedValues() = default;
-    ParsedValues(ParsedValues&&) = default;
-    ParsedValues& operator=(ParsedValues&&) = delete;
-
-    ParseMemory memory = std::make_unique<ParseArena>();  // first: it outlives the values
+// A list of component values read alone.
+struct ParsedValues : ParseResult {
     ComponentValues values{memory->memory()};
 };
 
