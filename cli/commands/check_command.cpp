@@ -5,6 +5,7 @@
 // reads it (`--encoding`). A text that WF_Import would refuse ends the
 // command with the code the import would return.
 #include <memory>
+#include <optional>
 
 #include "cli/check/lowering_report.h"
 #include "cli/check/style_sheet_check.h"
@@ -26,14 +27,16 @@ struct CheckOptions {
 
 int runCheck(const CheckOptions& options) {
     std::string label = inputLabel(options.input);
-    CssInput css = readCssInput(options.input, options.encoding);
+    std::optional<CssInput> lowered;
     if (options.lowering.enabled) {
-        LoweredCss lowered = lowerCssInput(css, options.lowering, DroppedPieces::Listed);
-        const std::string report = loweringReport(label, lowered.lowering);
+        LoweredCss lowering =
+            lowerCssFileForFilter(options.input, options.encoding, options.lowering, DroppedPieces::Listed);
+        const std::string report = loweringReport(label, lowering.lowering);
         writeStandardOutput(report.data(), report.size());
-        css = std::move(lowered.input);
+        lowered = std::move(lowering.input);
         label = loweredLabel(label);
     }
+    const CssInput css = lowered ? std::move(*lowered) : readCssInput(options.input, options.encoding);
     const StyleSheetCheck check = checkStyleSheet(label, css.bytes, options.encoding);
     writeStandardOutput(check.report.data(), check.report.size());
     if (check.importError) {

@@ -14,9 +14,8 @@ namespace cssfilter::cli {
 namespace {
 
 int runLower(const InOut& io, const LowerOptions& options) {
-    const LoweredCss lowered = lowerCssInput(readCssInput(io.input, io.encoding), options, DroppedPieces::Unlisted);
-    const std::string& css = lowered.lowering.css;
-    writeOutput(io.output, Bytes(css.begin(), css.end()));
+    const std::string css = lowerCssFile(io.input, io.encoding, options, DroppedPieces::Unlisted).css;
+    writeOutput(io.output, css.data(), css.size());
     return 0;
 }
 

@@ -4,9 +4,13 @@
 // (lower/sheet/style_sheet_lowering.h), and the lowered text handed to the
 // filter as UTF-8: behind the UTF-8 byte-order mark when it has bytes above
 // 0x7F, as `--encoding auto` hands such a text, else as it is.
+//
+// The file is read once and lowered where it was read, unless its text
+// has to be converted to UTF-8 first.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/commands/lower_options.h"
 #include "cli/host/css_input.h"
@@ -14,22 +18,31 @@
 
 namespace cssfilter::cli {
 
-// The text of a CSS input (its mark in front, as readCssInput gives it) as UTF-8.
-std::string utf8TextOf(const CssInput& input);
+// The UTF-8 text of a file's bytes that the filter reads as `reading`
+// says: a view of `file` where it is UTF-8 already (behind its mark, or a
+// narrow text of ASCII alone), else `converted`, into which it is converted.
+std::string_view utf8TextOf(ConstBytes file, const InputReading& reading, std::string& converted);
 
-// A UTF-8 text as the filter reads it.
-CssInput filterInputOfUtf8(const std::string& utf8);
+// A UTF-8 text as the filter reads it: one copy, with room behind it for
+// the import's zeros.
+CssInput filterInputOfUtf8(std::string_view utf8);
+
+// Whether the caller reads the list of what the lowering left out (check
+// does); the lowered text is the same either way.
+enum class DroppedPieces { Listed, Unlisted };
+
+// The CSS file `path` (standard input for "" or "-") lowered.
+lower::LoweringResult lowerCssFile(const std::string& path, CssEncoding encoding, const LowerOptions& options,
+                                   DroppedPieces dropped);
 
 struct LoweredCss {
     CssInput input;  // the lowered text as the filter takes it
     lower::LoweringResult lowering;
 };
 
-// Whether the caller reads the list of what the lowering left out (check
-// does); the lowered text is the same either way.
-enum class DroppedPieces { Listed, Unlisted };
-
-LoweredCss lowerCssInput(const CssInput& original, const LowerOptions& options, DroppedPieces dropped);
+// The same, with the lowered text as the filter takes it.
+LoweredCss lowerCssFileForFilter(const std::string& path, CssEncoding encoding, const LowerOptions& options,
+                                 DroppedPieces dropped);
 
 // The CSS file `path` as the filter takes it: lowered when `options` ask
 // for it, else exactly as readCssInput gives it.

@@ -4,9 +4,9 @@
 
 namespace cssfilter::lower {
 
-bool selectsTheRoot(const std::vector<std::string>& selectors) {
-    for (const std::string& selector : selectors)
-        if (selector == ":root" || selector == "*" || lowerCopy(selector) == "html") return true;
+bool selectsTheRoot(std::span<const std::string_view> selectors) {
+    for (std::string_view selector : selectors)
+        if (selector == ":root" || selector == "*" || equalsIgnoringCase(selector, "html")) return true;
     return false;
 }
 
@@ -20,11 +20,8 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
                 if (selectsTheRoot(rule.selectors)) {
                     scopes.push_back(&root_);
                 } else {
-                    for (const std::string& selector : rule.selectors) {
-                        auto& owned = bySelector_[selector];
-                        if (!owned) owned = std::make_unique<CustomProperties>(&root_);
-                        scopes.push_back(owned.get());
-                    }
+                    for (std::string_view selector : rule.selectors)
+                        scopes.push_back(&bySelector_.try_emplace(selector, &root_).first->second);
                 }
             }
             for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->value());
@@ -32,10 +29,11 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
     }
 }
 
-const CustomProperties& CustomPropertyScopes::scopeFor(const std::vector<std::string>& selectors) const {
-    for (const std::string& selector : selectors) {
+const CustomProperties& CustomPropertyScopes::scopeFor(std::span<const std::string_view> selectors) const {
+    if (bySelector_.empty()) return root_;
+    for (std::string_view selector : selectors) {
         auto found = bySelector_.find(selector);
-        if (found != bySelector_.end()) return *found->second;
+        if (found != bySelector_.end()) return found->second;
     }
     return root_;
 }

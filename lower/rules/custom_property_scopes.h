@@ -7,10 +7,9 @@
 // In each scope the last declaration in cascade order wins.
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
+#include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lower/rules/rule_flattening.h"
@@ -19,23 +18,25 @@
 namespace cssfilter::lower {
 
 // Whether one of the selectors is `:root`, `html` or `*`.
-bool selectsTheRoot(const std::vector<std::string>& selectors);
+bool selectsTheRoot(std::span<const std::string_view> selectors);
 
 class CustomPropertyScopes {
 public:
-    // The declarations of `rules` must outlive the scopes: their values are not copied.
+    // The declarations and selectors of `rules` must outlive the scopes:
+    // neither values nor selectors are copied.
     explicit CustomPropertyScopes(const std::vector<FlatRule>& rules);
 
     CustomPropertyScopes(const CustomPropertyScopes&) = delete;
     CustomPropertyScopes& operator=(const CustomPropertyScopes&) = delete;
 
     // The scope for the declarations of a rule with these selectors.
-    const CustomProperties& scopeFor(const std::vector<std::string>& selectors) const;
+    const CustomProperties& scopeFor(std::span<const std::string_view> selectors) const;
     const CustomProperties& sheetScope() const { return root_; }
 
 private:
     CustomProperties root_;
-    std::map<std::string, std::unique_ptr<CustomProperties>, std::less<>> bySelector_;
+    // Each chained to root_; the nodes of the map stay where they are made.
+    std::unordered_map<std::string_view, CustomProperties> bySelector_;
 };
 
 }  // namespace cssfilter::lower

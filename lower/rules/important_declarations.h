@@ -4,9 +4,10 @@
 // the later one is left out of the lowered sheet.
 #pragma once
 
-#include <set>
 #include <string>
-#include <utility>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "lower/values/declaration_lowering.h"
 
@@ -15,11 +16,21 @@ namespace cssfilter::lower {
 class ImportantDeclarations {
 public:
     // Whether `declaration`, in a rule of `selectorText`, stays (asked in
-    // cascade order).
-    bool keeps(const std::string& selectorText, const LoweredDeclaration& declaration);
+    // cascade order). The selector text must outlive this record of them.
+    bool keeps(std::string_view selectorText, const LoweredDeclaration& declaration);
 
 private:
-    std::set<std::pair<std::string, std::string>, std::less<>> important_;  // selector text, property
+    using Properties = std::vector<std::string>;  // given !important, a few for each selector text
+
+    // The entry of `selectorText`; null when it has none and `makes` is false.
+    Properties* propertiesOf(std::string_view selectorText, bool makes);
+
+    std::unordered_map<std::string_view, Properties> bySelector_;
+    // The declarations of a rule are asked about one after another: the
+    // entry of the last selector text asked about (the same view) is kept.
+    std::string_view lastSelector_;
+    Properties* lastProperties_ = nullptr;
+    bool hasLast_ = false;
 };
 
 }  // namespace cssfilter::lower

@@ -65,27 +65,32 @@ bool followsSimpleSelector(std::string_view text, std::size_t at) {
     return !(isWhiteSpace(c) || c == '>' || c == '+' || c == '~' || c == '(' || c == ',');
 }
 
-// One nested selector with one parent; empty `failure` when it combines.
-std::string combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
-                    std::string& failure) {
+// One nested selector with one parent, appended to `out`; false, with
+// `failure` set, when they do not combine.
+bool combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
+             std::string& out, std::string& failure) {
     std::vector<const ComponentValue*> ampersands;
     collectNestingSelectors(nested, ampersands);
-    if (ampersands.empty()) return std::string(parent) + " " + std::string(nestedText);
-    std::string out;
+    if (ampersands.empty()) {
+        out.append(parent);
+        out += ' ';
+        out.append(nestedText);
+        return true;
+    }
     std::size_t copied = 0;
     for (const ComponentValue* ampersand : ampersands) {
         std::size_t at = static_cast<std::size_t>(ampersand->source.data() - nestedText.data());
         if (followsSimpleSelector(nestedText, at) && (isComplex(parent) || startsWithTypeSelector(parent))) {
             failure = "the parent selector \"" + std::string(parent) + "\" cannot join \"" +
                       std::string(nestedText) + "\" without :is()";
-            return {};
+            return false;
         }
         out.append(nestedText.substr(copied, at - copied));
         out.append(parent);
         copied = at + 1;
     }
     out.append(nestedText.substr(copied));
-    return out;
+    return true;
 }
 
 }  // namespace
@@ -96,31 +101,32 @@ std::vector<std::string_view> selectorsOf(const ComponentValues& prelude) {
     return selectors;
 }
 
-NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude) {
+NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude) {
     NestedSelectors result;
     std::vector<std::span<const ComponentValue>> items = splitAtCommas(nestedPrelude);
     if (parents.size() * items.size() > kMaxNestedSelectors) {
         result.failure = "more than " + std::to_string(kMaxNestedSelectors) + " selectors when multiplied out";
         return result;
     }
-    for (const std::string& parent : parents) {
+    for (std::string_view parent : parents) {
         for (std::span<const ComponentValue> item : items) {
             std::string_view text = sourceOf(item);
             if (text.empty()) {
                 result.failure = "an empty selector in the list";
                 return result;
             }
-            std::string combined = combine(parent, item, text, result.failure);
-            if (!result.failure.empty()) return result;
-            result.selectors.push_back(std::move(combined));
+            if (!result.lengths.empty()) result.text += ", ";
+            const std::size_t start = result.text.size();
+            if (!combine(parent, item, text, result.text, result.failure)) return result;
+            result.lengths.push_back(result.text.size() - start);
         }
     }
     return result;
 }
 
-std::string joinSelectors(const std::vector<std::string>& selectors) {
+std::string joinSelectors(std::span<const std::string_view> selectors) {
     std::string out;
-    for (const std::string& selector : selectors) {
+    for (std::string_view selector : selectors) {
         if (!out.empty()) out += ", ";
         out += selector;
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,16 @@ inline constexpr std::size_t kMaxNestedSelectors = 1024;
 // The selectors of a list as written, each without the white space around it.
 std::vector<std::string_view> selectorsOf(const ComponentValues& prelude);
 
+// The full selectors, made as the one text of the rule's selector list.
 struct NestedSelectors {
-    std::vector<std::string> selectors;
-    std::string failure;  // not empty: the rule is left out, for this reason
+    std::string text;                  // the selectors joined as a list: "a b, a c"
+    std::vector<std::size_t> lengths;  // of each selector in `text`, one after another, ", " between
+    std::string failure;               // not empty: the rule is left out, for this reason
 };
 
-NestedSelectors nestSelectors(const std::vector<std::string>& parents, const ComponentValues& nestedPrelude);
+NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude);
 
 // The selectors joined as one list: "a, b".
-std::string joinSelectors(const std::vector<std::string>& selectors);
+std::string joinSelectors(std::span<const std::string_view> selectors);
 
 }  // namespace cssfilter::lower

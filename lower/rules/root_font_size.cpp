@@ -1,7 +1,9 @@
 #include "lower/rules/root_font_size.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/ascii.h"
 
@@ -10,10 +12,9 @@ namespace {
 
 constexpr double kBrowserFontSizePt = 12;  // 16px
 
-bool selectsOnlyTheRoot(const std::vector<std::string>& selectors) {
-    if (selectors.size() != 1) return false;
-    std::string lower = lowerCopy(selectors.front());
-    return lower == "html" || lower == ":root";
+bool selectsOnlyTheRoot(std::span<const std::string_view> selectors) {
+    return selectors.size() == 1 &&
+           (equalsIgnoringCase(selectors.front(), "html") || equalsIgnoringCase(selectors.front(), ":root"));
 }
 
 std::optional<double> fontSizePt(const ComponentValues& value) {
@@ -27,9 +28,8 @@ std::optional<double> fontSizePt(const ComponentValues& value) {
     const Token& token = only->token;
     if (token.kind == TokenKind::Percentage) return token.number / 100 * kBrowserFontSizePt;
     if (token.kind != TokenKind::Dimension) return std::nullopt;
-    std::string unit = lowerCopy(token.value);
-    if (unit == "px") return token.number * 0.75;
-    if (unit == "pt") return token.number;
+    if (equalsIgnoringCase(token.value, "px")) return token.number * 0.75;
+    if (equalsIgnoringCase(token.value, "pt")) return token.number;
     return std::nullopt;
 }
 
@@ -41,7 +41,7 @@ double rootFontSizePt(const std::vector<FlatRule>& rules, const CustomProperties
     for (const FlatRule& rule : rules) {
         if (!selectsOnlyTheRoot(rule.selectors)) continue;
         for (const Declaration* declaration : rule.declarations) {
-            if (lowerCopy(declaration->name) != "font-size") continue;
+            if (!equalsIgnoringCase(declaration->name, "font-size")) continue;
             ComponentValues substituted;
             const ComponentValues* value = &declaration->value();
             std::string reason;

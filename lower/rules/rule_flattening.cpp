@@ -1,7 +1,10 @@
 #include "lower/rules/rule_flattening.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "base/ascii.h"
 #include "lower/rules/layer_order.h"
@@ -22,30 +25,64 @@ std::string atRuleText(const Rule& rule) {
     return text;
 }
 
-std::string mediumText(const LoweringOptions& options) {
-    return options.medium == Medium::Print ? "print" : "screen";
+std::string_view mediumMismatch(const LoweringOptions& options) {
+    return options.medium == Medium::Print ? "the query does not match print on this page"
+                                           : "the query does not match screen on this page";
+}
+
+// Built by appending, which also keeps GCC 12's false -Wrestrict away.
+std::string unreadAtRuleReason(std::string_view name) {
+    std::string reason(1, '@');
+    reason += lowerCopy(name);
+    reason += " is not read by the filter";
+    return reason;
 }
 
 struct Context {
-    // The full selectors of the enclosing style rule; none at the top level.
-    const std::vector<std::string>* parents = nullptr;
+    // The full selectors of the enclosing style rule and their text; none
+    // at the top level.
+    bool inStyleRule = false;
+    std::span<const std::string_view> parents;
+    std::string_view parentText;
     LayerOrder::LayerId layer = LayerOrder::kUnlayered;
+};
+
+// Copies of text and lists in the memory that the flat rules own.
+class FlatRuleMemory {
+public:
+    explicit FlatRuleMemory(std::pmr::memory_resource& memory) : memory_(memory) {}
+
+    std::string_view keep(std::string_view text) {
+        if (text.empty()) return {};
+        char* copy = static_cast<char*>(memory_.allocate(text.size(), 1));
+        std::memcpy(copy, text.data(), text.size());
+        return {copy, text.size()};
+    }
+    template <typename Range>
+    std::span<const std::string_view> keepViews(const Range& views) {
+        if (views.empty()) return {};
+        auto* copy = static_cast<std::string_view*>(
+            memory_.allocate(views.size() * sizeof(std::string_view), alignof(std::string_view)));
+        std::uninitialized_copy(views.begin(), views.end(), copy);
+        return {copy, views.size()};
+    }
+
+private:
+    std::pmr::memory_resource& memory_;
 };
 
 class RuleFlattener {
 public:
     RuleFlattener(const LoweringOptions& options, const DeclarationTest& readsDeclaration,
-                  std::vector<DroppedPiece>& dropped)
-        : options_(options), readsDeclaration_(readsDeclaration), dropped_(dropped) {}
+                  std::vector<DroppedPiece>& dropped, FlatRules& flat)
+        : options_(options),
+          readsDeclaration_(readsDeclaration),
+          dropped_(dropped),
+          memory_(*flat.memory),
+          declarations_(flat.declarations) {}
 
     void walkRules(const Rules& rules, const Context& context) {
-        for (const Rule& rule : rules) {
-            if (rule.kind == Rule::Kind::Qualified) {
-                walkStyleRule(rule, context);
-            } else {
-                walkAtRule(rule, context);
-            }
-        }
+        for (const Rule& rule : rules) walkRule(rule, context);
     }
 
     std::vector<FlatRule> inCascadeOrder() {
@@ -56,107 +93,134 @@ public:
             std::stable_sort(placed_.begin(), placed_.end(), byRank);
         std::vector<FlatRule> rules;
         rules.reserve(placed_.size());
-        for (Placed& placed : placed_) rules.push_back(std::move(placed.rule));
+        for (const Placed& placed : placed_) {
+            FlatRule rule = placed.rule;
+            rule.declarations = std::span<const Declaration* const>(declarations_).subspan(placed.firstDeclaration,
+                                                                                           placed.declarationCount);
+            rules.push_back(rule);
+        }
         return rules;
     }
 
 private:
+    // A flat rule while the walk goes on: its declarations are a run of
+    // declarations_, which grows.
     struct Placed {
         FlatRule rule;
         LayerOrder::LayerId layer;
+        std::size_t firstDeclaration;
+        std::size_t declarationCount;
     };
 
-    void drop(SourcePosition position, std::string what, std::string reason) {
-        dropped_.push_back({position, std::move(what), std::move(reason)});
+    bool listsDropped() const { return options_.listsDropped; }
+
+    void drop(SourcePosition position, std::string_view what, std::string_view reason) {
+        if (listsDropped()) dropped_.push_back({position, std::string(what), std::string(reason)});
+    }
+    void dropAtRule(const Rule& rule, std::string_view reason) {
+        if (listsDropped()) dropped_.push_back({rule.position, atRuleText(rule), std::string(reason)});
+    }
+
+    void walkRule(const Rule& rule, const Context& context) {
+        if (rule.kind == Rule::Kind::Qualified) {
+            walkStyleRule(rule, context);
+        } else {
+            walkAtRule(rule, context);
+        }
     }
 
     void walkStyleRule(const Rule& rule, const Context& context) {
-        std::vector<std::string> selectors;
-        std::string text;
-        if (context.parents == nullptr) {
+        Context inner = context;
+        inner.inStyleRule = true;
+        if (!context.inStyleRule) {
             if (rule.preludeSource.empty()) {
                 drop(rule.position, "{ … }", "a rule without a selector");
                 return;
             }
-            text = std::string(rule.preludeSource);
-            for (std::string_view selector : selectorTextsOf(rule)) selectors.emplace_back(selector);
+            inner.parentText = rule.preludeSource;
+            inner.parents = memory_.keepViews(selectorTextsOf(rule));
         } else {
-            NestedSelectors nested = nestSelectors(*context.parents, rule.prelude());
+            NestedSelectors nested = nestSelectors(context.parents, rule.prelude());
             if (!nested.failure.empty()) {
-                drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
+                if (listsDropped()) drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
             }
-            selectors = std::move(nested.selectors);
-            text = joinSelectors(selectors);
+            inner.parentText = memory_.keep(nested.text);
+            std::vector<std::string_view> selectors;
+            selectors.reserve(nested.lengths.size());
+            std::size_t at = 0;
+            for (std::size_t length : nested.lengths) {
+                selectors.push_back(inner.parentText.substr(at, length));
+                at += length + 2;  // ", "
+            }
+            inner.parents = memory_.keepViews(selectors);
         }
-        Context inner{&selectors, context.layer};
-        walkBlock(rule, text, inner);
+        walkBlock(rule, inner);
     }
 
-    // The declarations and nested rules of a block whose declarations apply
-    // to `selectorText` (empty at the top level, where they apply to nothing).
-    void walkBlock(const Rule& rule, const std::string& selectorText, const Context& context) {
-        static const std::vector<std::string> kNoSelectors;
-        const std::vector<std::string>& selectors = context.parents == nullptr ? kNoSelectors : *context.parents;
+    // The declarations and nested rules of a block, whose declarations apply
+    // to the context's selectors (at the top level, to nothing).
+    void walkBlock(const Rule& rule, const Context& context) {
         std::size_t declaration = 0;
         std::size_t nested = 0;
         std::optional<std::size_t> open;  // the index in placed_ of the rule taking declarations
-        auto openRule = [&](SourcePosition position) {
-            placed_.push_back({FlatRule{selectorText, selectors, {}, position}, context.layer});
-            open = placed_.size() - 1;
-        };
         for (BlockItem item : rule.order) {
             if (item == BlockItem::Declaration) {
                 const Declaration& d = rule.declarations[declaration++];
-                if (context.parents == nullptr) {
-                    drop(d.position, std::string(d.source), "a declaration outside any style rule");
+                if (!context.inStyleRule) {
+                    drop(d.position, d.source, "a declaration outside any style rule");
                     continue;
                 }
-                if (!open) openRule(d.position);
-                placed_[*open].rule.declarations.push_back(&d);
+                if (!open) {
+                    placed_.push_back({FlatRule{context.parentText, context.parents, {}, d.position}, context.layer,
+                                       declarations_.size(), 0});
+                    open = placed_.size() - 1;
+                }
+                declarations_.push_back(&d);
+                ++placed_[*open].declarationCount;
             } else {
                 open.reset();
-                const Rule& child = rule.rules[nested++];
-                if (child.kind == Rule::Kind::Qualified) {
-                    walkStyleRule(child, context);
-                } else {
-                    walkAtRule(child, context);
-                }
+                walkRule(rule.rules[nested++], context);
             }
         }
-    }
-
-    // The contents of a conditional or layer block, in place.
-    void unwrap(const Rule& rule, const Context& context) {
-        std::string selectorText = context.parents == nullptr ? std::string() : joinSelectors(*context.parents);
-        walkBlock(rule, selectorText, context);
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
-        std::string name(rule.atName);
-        for (char& c : name) c = toLowerAscii(c);
-        if (name.rfind('-', 0) == 0) {
-            drop(rule.position, atRuleText(rule), "a vendor-prefixed at-rule");
-        } else if (name == "media") {
+        const std::string_view name = rule.atName;
+        if (!name.empty() && name[0] == '-') {
+            dropAtRule(rule, "a vendor-prefixed at-rule");
+        } else if (equalsIgnoringCase(name, "media")) {
             if (!rule.hasBlock) {
-                drop(rule.position, atRuleText(rule), "@media without a block");
+                dropAtRule(rule, "@media without a block");
             } else if (mediaQueryListMatches(rule.prelude(), options_)) {
                 unwrap(rule, context);
             } else {
-                drop(rule.position, atRuleText(rule),
-                     "the query does not match " + mediumText(options_) + " on this page");
+                dropAtRule(rule, mediumMismatch(options_));
             }
-        } else if (name == "supports") {
+        } else if (equalsIgnoringCase(name, "supports")) {
             if (rule.hasBlock && supportsConditionHolds(rule.prelude(), readsDeclaration_)) {
                 unwrap(rule, context);
             } else {
-                drop(rule.position, atRuleText(rule), "the condition asks for what the filter does not read");
+                dropAtRule(rule, "the condition asks for what the filter does not read");
             }
-        } else if (name == "layer") {
+        } else if (equalsIgnoringCase(name, "layer")) {
             walkLayer(rule, context);
-        } else {
-            drop(rule.position, atRuleText(rule), "@" + name + " is not read by the filter");
+        } else if (listsDropped()) {
+            dropAtRule(rule, unreadAtRuleReason(name));
         }
+    }
+
+    // The contents of a conditional or layer block, in place. In a style
+    // rule, its declarations apply to the rule's selectors joined as a list.
+    void unwrap(const Rule& rule, const Context& context) {
+        if (!context.inStyleRule) {
+            walkBlock(rule, context);
+            return;
+        }
+        Context inner = context;
+        std::string joined = joinSelectors(context.parents);
+        if (joined != context.parentText) inner.parentText = memory_.keep(joined);
+        walkBlock(rule, inner);
     }
 
     void walkLayer(const Rule& rule, const Context& context) {
@@ -166,7 +230,7 @@ private:
             return;
         }
         if (names.size() > 1) {
-            drop(rule.position, atRuleText(rule), "a layer block with more than one name");
+            dropAtRule(rule, "a layer block with more than one name");
             return;
         }
         Context inner = context;
@@ -186,8 +250,10 @@ private:
     const LoweringOptions& options_;
     const DeclarationTest& readsDeclaration_;
     std::vector<DroppedPiece>& dropped_;
+    FlatRuleMemory memory_;
     LayerOrder layers_;
     std::vector<Placed> placed_;
+    std::vector<const Declaration*>& declarations_;
 };
 
 }  // namespace
@@ -198,11 +264,13 @@ bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const 
     return equalsIgnoringCase(atRule.atName, "layer");
 }
 
-std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,
-                                   const DeclarationTest& readsDeclaration, std::vector<DroppedPiece>& dropped) {
-    RuleFlattener flattener(options, readsDeclaration, dropped);
+FlatRules flattenRules(const Rules& rules, const LoweringOptions& options, const DeclarationTest& readsDeclaration,
+                       std::vector<DroppedPiece>& dropped) {
+    FlatRules flat;
+    RuleFlattener flattener(options, readsDeclaration, dropped, flat);
     flattener.walkRules(rules, Context{});
-    return flattener.inCascadeOrder();
+    flat.rules = flattener.inCascadeOrder();
+    return flat;
 }
 
 }  // namespace cssfilter::lower

@@ -7,10 +7,14 @@
 // own with full selectors (lower/rules/nesting.h), and the declarations of
 // a block that follow a nested rule a rule of their own after it, so the
 // order of the declarations stays that of the source. Every other at-rule
-// is left out. What is left out is reported with its reason.
+// is left out. What is left out is reported with its reason, where the
+// options list what is left out.
 #pragma once
 
-#include <string>
+#include <memory>
+#include <memory_resource>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "lower/lowering_options.h"
@@ -20,18 +24,32 @@
 
 namespace cssfilter::lower {
 
+// A flat rule shows what it holds: a top-level rule's selectors are views
+// of the source, a nested rule's full selectors views of the text that
+// FlatRules owns, its declarations those of the parsed sheet.
 struct FlatRule {
-    std::string selectorText;  // as written, or the full selectors of a nested rule
-    std::vector<std::string> selectors;  // each selector of the list alone
-    std::vector<const Declaration*> declarations;
+    std::string_view selectorText;  // as written, or the full selectors of a nested rule
+    std::span<const std::string_view> selectors;  // each selector of the list alone
+    std::span<const Declaration* const> declarations;
     SourcePosition position;
+};
+
+// The flat rules, and what their selectors and declaration lists show. It
+// moves, and its rules stay valid when it does.
+struct FlatRules {
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> memory =
+        std::make_unique<std::pmr::monotonic_buffer_resource>();  // selectors and nested selector texts
+    std::vector<const Declaration*> declarations;  // a run for each rule
+    std::vector<FlatRule> rules;
 };
 
 // Whether the flattening reads the block of this at-rule (a @media that
 // matches, a @supports that holds, a @layer); every other block is left out.
 bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration);
 
-std::vector<FlatRule> flattenRules(const Rules& rules, const LoweringOptions& options,
-                                   const DeclarationTest& readsDeclaration, std::vector<DroppedPiece>& dropped);
+// The pieces left out go to `dropped` when `options.listsDropped`; else
+// they are not even described.
+FlatRules flattenRules(const Rules& rules, const LoweringOptions& options, const DeclarationTest& readsDeclaration,
+                       std::vector<DroppedPiece>& dropped);
 
 }  // namespace cssfilter::lower

@@ -15,13 +15,23 @@
 namespace cssfilter::lower {
 namespace {
 
-// The last value of `property` in a rule: `color` for currentcolor,
-// `font-size` for the ems of math functions.
-const ComponentValues* lastValueOf(const FlatRule& rule, std::string_view property) {
-    const ComponentValues* value = nullptr;
-    for (const Declaration* declaration : rule.declarations)
-        if (equalsIgnoringCase(declaration->name, property)) value = &declaration->value();
-    return value;
+// The last values of a rule's own `color` (for currentcolor) and
+// `font-size` (for the ems of math functions), found in one pass.
+struct RuleOwnValues {
+    const ComponentValues* color = nullptr;
+    const ComponentValues* fontSize = nullptr;
+};
+
+RuleOwnValues ownValuesOf(const FlatRule& rule) {
+    RuleOwnValues values;
+    for (const Declaration* declaration : rule.declarations) {
+        if (equalsIgnoringCase(declaration->name, "color")) {
+            values.color = &declaration->value();
+        } else if (equalsIgnoringCase(declaration->name, "font-size")) {
+            values.fontSize = &declaration->value();
+        }
+    }
+    return values;
 }
 
 // An @supports condition holds for a declaration that lowers, whole, to
@@ -48,6 +58,24 @@ std::string declarationText(const LoweredDeclaration& declaration) {
     return declaration.property + ": " + declaration.value;
 }
 
+// Leaves in `lowered` those of a rule's declarations that no earlier
+// !important one overrides; the others go to `dropped`, if given.
+void keepWhatImportantLeaves(std::string_view selectorText, std::vector<LoweredDeclaration>& lowered,
+                             ImportantDeclarations& important, std::vector<DroppedPiece>* dropped) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        LoweredDeclaration& declaration = lowered[i];
+        if (important.keeps(selectorText, declaration)) {
+            if (kept != i) lowered[kept] = std::move(declaration);
+            ++kept;
+        } else if (dropped != nullptr) {
+            dropped->push_back({declaration.position, declarationText(declaration),
+                                "an earlier !important declaration of " + declaration.property + " wins"});
+        }
+    }
+    lowered.erase(lowered.begin() + static_cast<std::ptrdiff_t>(kept), lowered.end());
+}
+
 }  // namespace
 
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
@@ -64,32 +92,26 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     std::vector<DroppedPiece>& dropped = options.listsDropped ? result.dropped : unlisted;
     if (options.listsDropped) reportSyntaxProblems(parsed.problems, dropped);
 
-    std::vector<FlatRule> rules = flattenRules(parsed.rules, options, reads, dropped);
-    unlisted.clear();
+    const FlatRules flat = flattenRules(parsed.rules, options, reads, dropped);
+    const std::vector<FlatRule>& rules = flat.rules;
     CustomPropertyScopes scopes(rules);
     double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);
 
+    // The lowered text is seldom longer than the sheet: room for it at once
+    // spares the copies of a growing string.
+    result.css.reserve(utf8Css.size());
     ImportantDeclarations important;
     std::vector<LoweredDeclaration> lowered;
-    std::vector<LoweredDeclaration> kept;
     for (const FlatRule& rule : rules) {
-        DeclarationContext context{options, scopes.scopeFor(rule.selectors), lastValueOf(rule, "color"), rootFontSize,
-                                   lastValueOf(rule, "font-size")};
+        const RuleOwnValues own = ownValuesOf(rule);
+        DeclarationContext context{options, scopes.scopeFor(rule.selectors), own.color, rootFontSize, own.fontSize};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);
         unlisted.clear();
-        kept.clear();
-        for (LoweredDeclaration& declaration : lowered) {
-            if (important.keeps(rule.selectorText, declaration)) {
-                kept.push_back(std::move(declaration));
-            } else if (options.listsDropped) {
-                dropped.push_back({declaration.position, declarationText(declaration),
-                                   "an earlier !important declaration of " + declaration.property + " wins"});
-            }
-        }
-        if (kept.empty()) continue;
-        writeLoweredRule(result.css, rule.selectorText, kept);
+        keepWhatImportantLeaves(rule.selectorText, lowered, important, options.listsDropped ? &dropped : nullptr);
+        if (lowered.empty()) continue;
+        writeLoweredRule(result.css, rule.selectorText, lowered);
         ++result.rules;
     }
     std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {

@@ -107,6 +107,36 @@ TEST_F(LowerCommand, TheLoweredTextGoesToTheFilterAsUtf8) {
     EXPECT_EQ(imported, runCommand({"import", "--encoding", "ansi"}, "\xEF\xBB\xBF" + expected).out);
 }
 
+TEST_F(LowerCommand, TheTextIsReadBehindItsMarkAndUpToItsFirstZero) {
+    const std::string sheet = ".caf\xC3\xA9 { margin-top: 1rem }";
+    const std::string expected = ".caf\xC3\xA9 {\n  margin-top: 12pt;\n}\n";
+    std::string bigEndian = "\xFE\xFF";
+    for (char c : std::string(".caf\xE9 { margin-top: 1rem }")) bigEndian += std::string{'\0', c};
+    struct Reading {
+        std::vector<std::string> options;
+        std::string text;
+    };
+    const Reading readings[] = {
+        {{}, "\xEF\xBB\xBF" + sheet},
+        {{"--encoding", "utf-8"}, sheet},
+        {{"--encoding", "utf-8"}, "\xEF\xBB\xBF" + sheet},
+        {{}, bigEndian},
+        {{"--encoding", "utf-16"}, bigEndian.substr(2)},
+        {{}, sheet + std::string(1, '\0') + "b { color: red }"},
+        {{"--encoding", "ansi"}, "\xEF\xBB\xBF" + sheet},
+    };
+    for (const Reading& reading : readings) {
+        std::vector<std::string> args{"lower"};
+        args.insert(args.end(), reading.options.begin(), reading.options.end());
+        const CommandResult r = runCommand(args, reading.text);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << testing::PrintToString(reading.text);
+    }
+    // A narrow text of ASCII alone, cut short by a zero as the filter reads it.
+    EXPECT_EQ(runCommand({"lower", "--encoding", "ansi"}, "a { color: red }" + std::string(1, '\0') + "b { x: y }").out,
+              "a {\n  color: red;\n}\n");
+}
+
 TEST_F(LowerCommand, CheckListsWhatTheLoweringLeftOutThenReadsTheLoweredText) {
     const std::string sheet =
         "@font-face { font-family: X }\n"

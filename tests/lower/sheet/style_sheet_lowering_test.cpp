@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/corpus_files.h"
+
 namespace cssfilter::lower {
 namespace {
 
@@ -193,6 +195,24 @@ TEST(StyleSheetLowering, PageWidthDecidesWidthQueries) {
     options.pageWidthPt = 1200 * 0.75;
     std::string css = "@media (min-width: 992px) { a { color: red } } @media (min-width: 1400px) { b { color: red } }";
     EXPECT_EQ(lowerStyleSheet(css, options).css, "a {\n  color: red;\n}\n");
+}
+
+// Without a list of the pieces left out the lowering describes none of
+// them; what it writes stays the same, for both media.
+TEST(StyleSheetLowering, TheTextIsTheSameWhetherOrNotWhatIsLeftOutIsListed) {
+    CSSFILTER_READ_CORPUS_OR_SKIP(bootstrap, "bootstrap/dist/css/bootstrap.css");
+    for (Medium medium : {Medium::Print, Medium::Screen}) {
+        LoweringOptions listed;
+        listed.medium = medium;
+        LoweringOptions unlisted = listed;
+        unlisted.listsDropped = false;
+        const LoweringResult withList = lowerStyleSheet(bootstrap, listed);
+        const LoweringResult withoutList = lowerStyleSheet(bootstrap, unlisted);
+        EXPECT_FALSE(withList.dropped.empty());
+        EXPECT_TRUE(withoutList.dropped.empty());
+        EXPECT_EQ(withoutList.rules, withList.rules);
+        EXPECT_EQ(withoutList.css, withList.css);
+    }
 }
 
 }  // namespace
