@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory_resource>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -174,13 +175,14 @@ struct Rule {
     const ComponentValues& prelude() const { return lazyPrelude.get(); }
 
     Kind kind = Kind::Qualified;
+    bool hasBlock = false;
     std::string_view atName;   // At: the name without "@", escapes resolved
     LazyComponentValues lazyPrelude;  // what prelude() gives
     std::string_view preludeSource;  // white space at both ends removed
-    // Qualified: whether a comma outside blocks splits the prelude, that is
-    // whether it lists more than one selector.
-    bool preludeHasComma = false;
-    bool hasBlock = false;
+    // Qualified, with commas outside blocks in the prelude: the selectors as
+    // written, each without the white space around it (empty: a single one,
+    // `preludeSource`). In the parse's memory.
+    std::span<const std::string_view> selectorTexts;
     std::string_view blockSource;    // the block's text between its braces
     std::pmr::vector<Declaration> declarations;
     Rules rules;

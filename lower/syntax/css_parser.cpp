@@ -435,6 +435,11 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
     int valuesSeen = 0;
     bool customPropertyName = false;
     bool likeCustomProperty = false;
+    // The selectors before the last top-level comma, each from its first
+    // value that is not white space to its last (none: an empty view).
+    Gathering<std::string_view> selectors(*this, arena_.selectorLists());
+    std::size_t selectorStart = std::string_view::npos;
+    std::size_t selectorEnd = start;
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
@@ -464,6 +469,12 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
             }
             rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
             if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
+            if (!selectors.values().empty()) {
+                selectors.values().push_back(selectorStart == std::string_view::npos
+                                                 ? std::string_view()
+                                                 : textBetween(selectorStart, selectorEnd));
+                rule.selectorTexts = arena_.keepList(selectors.values());
+            }
             consumeBlock(rule, depth);
             return true;
         default: break;
@@ -472,7 +483,6 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
             advance();
             continue;
         }
-        rule.preludeHasComma = rule.preludeHasComma || at(TokenKind::Comma);
         const std::size_t valueStart = currentStart();
         if (valuesSeen == 0) {
             customPropertyName = at(TokenKind::Ident) && current_.value.starts_with("--");
@@ -480,8 +490,18 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
             likeCustomProperty = customPropertyName && at(TokenKind::Colon);
         }
         ++valuesSeen;
+        const bool comma = at(TokenKind::Comma);
         lastValueEnd = passComponentValue(depth);
         if (firstValue == std::string_view::npos) firstValue = valueStart;
+        if (comma) {
+            selectors.values().push_back(selectorStart == std::string_view::npos
+                                             ? std::string_view()
+                                             : textBetween(selectorStart, selectorEnd));
+            selectorStart = std::string_view::npos;
+        } else {
+            if (selectorStart == std::string_view::npos) selectorStart = valueStart;
+            selectorEnd = lastValueEnd;
+        }
     }
 }
 
@@ -593,37 +613,9 @@ void LazyComponentValues::build() const {
 }
 
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {
-    const LazyComponentValues& prelude = qualifiedRule.lazyPrelude;
-    std::vector<std::string_view> selectors;
     // One selector (or none read): the prelude is all of it.
-    if (!qualifiedRule.preludeHasComma || prelude.arena() == nullptr) {
-        selectors.push_back(qualifiedRule.preludeSource);
-        return selectors;
-    }
-    const std::string_view text = prelude.arena()->text();
-    const std::size_t begin = static_cast<std::size_t>(prelude.text().data() - text.data());
-    const std::size_t end = begin + prelude.text().size();
-    Parser parser(*prelude.arena(), nullptr, kReadEverything, begin);
-    std::size_t first = std::string_view::npos;  // of the selector being read
-    std::size_t last = 0;
-    auto endSelector = [&] {
-        selectors.push_back(first == std::string_view::npos ? std::string_view() : text.substr(first, last - first));
-        first = std::string_view::npos;
-    };
-    while (parser.currentStart() < end && !parser.at(TokenKind::EndOfFile)) {
-        if (parser.at(TokenKind::Comma)) {
-            endSelector();
-            (void)parser.passComponentValue(prelude.depth());
-        } else if (parser.at(TokenKind::Whitespace)) {
-            (void)parser.passComponentValue(prelude.depth());
-        } else {
-            const std::size_t start = parser.currentStart();
-            last = parser.passComponentValue(prelude.depth());
-            if (first == std::string_view::npos) first = start;
-        }
-    }
-    endSelector();
-    return selectors;
+    if (qualifiedRule.selectorTexts.empty()) return {qualifiedRule.preludeSource};
+    return {qualifiedRule.selectorTexts.begin(), qualifiedRule.selectorTexts.end()};
 }
 
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {

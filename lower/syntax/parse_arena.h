@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory_resource>
 #include <new>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -41,6 +42,15 @@ public:
         char* copy = static_cast<char*>(memory_.allocate(bytes.size(), 1));
         std::memcpy(copy, bytes.data(), bytes.size());
         return {copy, bytes.size()};
+    }
+
+    // A copy of `pieces` (trivially copied ones) that lives as long as the arena.
+    template <typename Piece>
+    std::span<const Piece> keepList(const std::vector<Piece>& pieces) {
+        if (pieces.empty()) return {};
+        Piece* copy = static_cast<Piece*>(memory_.allocate(sizeof(Piece) * pieces.size(), alignof(Piece)));
+        std::memcpy(static_cast<void*>(copy), pieces.data(), sizeof(Piece) * pieces.size());
+        return {copy, pieces.size()};
     }
 
     // Made in the arena and never destroyed: released with the arena, as
@@ -79,6 +89,7 @@ public:
     ScratchLists<Declaration>& declarationLists() { return declarationLists_; }
     ScratchLists<Rule>& ruleLists() { return ruleLists_; }
     ScratchLists<BlockItem>& blockItemLists() { return blockItemLists_; }
+    ScratchLists<std::string_view>& selectorLists() { return selectorLists_; }
 
 private:
     std::pmr::monotonic_buffer_resource memory_;
@@ -88,6 +99,7 @@ private:
     ScratchLists<Declaration> declarationLists_;
     ScratchLists<Rule> ruleLists_;
     ScratchLists<BlockItem> blockItemLists_;
+    ScratchLists<std::string_view> selectorLists_;
 };
 
 }  // namespace cssfilter::lower
