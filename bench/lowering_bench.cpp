@@ -12,6 +12,7 @@
 #include "bench_sheets.h"
 #include "cssfilter.h"
 #include "lower/sheet/style_sheet_lowering.h"
+#include "lower/syntax/css_parser.h"
 
 namespace cssfilter::bench {
 namespace {
@@ -40,6 +41,43 @@ void BM_Lower(benchmark::State& state, Sheet sheet) {
     if (const std::string* text = sheetOrSkip(sheet, state)) runLowering(state, *text);
 }
 CSSFILTER_BENCHMARK_SHEETS(BM_Lower);
+
+// The lowering's reading alone: the sheet's rules and declarations, their
+// values read past as the lowering leaves them until it asks for one; and
+// with every value and selector list built, as when all of them are used.
+void BM_LowerParse(benchmark::State& state, Sheet sheet) {
+    const std::string* text = sheetOrSkip(sheet, state);
+    if (text == nullptr) return;
+    for (auto _ : state) {
+        lower::ParsedRules parsed = lower::parseStyleSheet(*text);
+        benchmark::DoNotOptimize(parsed.rules.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+CSSFILTER_BENCHMARK_SHEETS(BM_LowerParse);
+
+void buildEverything(const lower::Rules& rules, std::size_t& values) {
+    for (const lower::Rule& rule : rules) {
+        values += rule.prelude().size();
+        for (const lower::Declaration& declaration : rule.declarations) values += declaration.value().size();
+        buildEverything(rule.rules, values);
+    }
+}
+
+void BM_LowerParseAndBuild(benchmark::State& state, Sheet sheet) {
+    const std::string* text = sheetOrSkip(sheet, state);
+    if (text == nullptr) return;
+    std::size_t values = 0;
+    for (auto _ : state) {
+        lower::ParsedRules parsed = lower::parseStyleSheet(*text);
+        values = 0;
+        buildEverything(parsed.rules, values);
+        benchmark::DoNotOptimize(values);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+    state.counters["top-level values"] = static_cast<double>(values);
+}
+CSSFILTER_BENCHMARK_SHEETS(BM_LowerParseAndBuild);
 
 // The text the filter gets after the lowering.
 std::string filterTextOf(const std::string& lowered) {

@@ -43,7 +43,7 @@ double rootFontSizePt(const std::vector<FlatRule>& rules, const CustomProperties
         for (const Declaration* declaration : rule.declarations) {
             if (!equalsIgnoringCase(declaration->name, "font-size")) continue;
             ComponentValues substituted;
-            const ComponentValues* value = &declaration->value;
+            const ComponentValues* value = &declaration->value();
             std::string reason;
             if (CustomProperties::containsReference(*value)) {
                 if (!sheetScope.substitute(*value, substituted, reason)) continue;

@@ -10,6 +10,7 @@
 #include "lower/rules/layer_order.h"
 #include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
+#include "lower/syntax/css_parser.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -137,9 +138,9 @@ private:
                 return;
             }
             inner.parentText = rule.preludeSource;
-            inner.parents = memory_.keepViews(selectorsOf(rule.prelude));
+            inner.parents = memory_.keepViews(selectorTextsOf(rule));
         } else {
-            NestedSelectors nested = nestSelectors(context.parents, rule.prelude);
+            NestedSelectors nested = nestSelectors(context.parents, rule.prelude());
             if (!nested.failure.empty()) {
                 if (listsDropped()) drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
@@ -191,13 +192,13 @@ private:
         } else if (equalsIgnoringCase(name, "media")) {
             if (!rule.hasBlock) {
                 dropAtRule(rule, "@media without a block");
-            } else if (mediaQueryListMatches(rule.prelude, options_)) {
+            } else if (mediaQueryListMatches(rule.prelude(), options_)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, mediumMismatch(options_));
             }
         } else if (equalsIgnoringCase(name, "supports")) {
-            if (rule.hasBlock && supportsConditionHolds(rule.prelude, readsDeclaration_)) {
+            if (rule.hasBlock && supportsConditionHolds(rule.prelude(), readsDeclaration_)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, "the condition asks for what the filter does not read");
@@ -223,7 +224,7 @@ private:
     }
 
     void walkLayer(const Rule& rule, const Context& context) {
-        std::vector<std::string_view> names = selectorsOf(rule.prelude);
+        std::vector<std::string_view> names = selectorsOf(rule.prelude());
         if (!rule.hasBlock) {
             for (std::string_view layerName : names) layers_.layer(context.layer, withoutWhitespace(layerName));
             return;
@@ -258,8 +259,8 @@ private:
 }  // namespace
 
 bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
-    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude, options);
-    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude, readsDeclaration);
+    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude(), options);
+    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude(), readsDeclaration);
     return equalsIgnoringCase(atRule.atName, "layer");
 }
 

@@ -62,8 +62,8 @@ private:
     bool declaration(const ComponentValue& parens) {
         std::string_view inner = parens.source.substr(1);
         if (!inner.empty() && inner.back() == ')') inner.remove_suffix(1);
-        std::optional<Declaration> parsed = parseOneDeclaration(inner);
-        if (!parsed || parsed->value.empty()) return false;
+        const ParsedPiece<Declaration> parsed = parseOneDeclaration(inner);
+        if (!parsed || parsed->value().empty()) return false;
         bool read = readsDeclaration_(*parsed);
         allRead_ = allRead_ && read;
         return read;

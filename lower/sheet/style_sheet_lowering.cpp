@@ -26,9 +26,9 @@ RuleOwnValues ownValuesOf(const FlatRule& rule) {
     RuleOwnValues values;
     for (const Declaration* declaration : rule.declarations) {
         if (equalsIgnoringCase(declaration->name, "color")) {
-            values.color = &declaration->value;
+            values.color = &declaration->value();
         } else if (equalsIgnoringCase(declaration->name, "font-size")) {
-            values.fontSize = &declaration->value;
+            values.fontSize = &declaration->value();
         }
     }
     return values;
@@ -81,11 +81,10 @@ void keepWhatImportantLeaves(std::string_view selectorText, std::vector<LoweredD
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
     LoweringResult result;
     DeclarationTest reads = declarationTheFilterReads(options);
-    // The blocks that the flattening leaves out are not even built;
+    // The blocks that the flattening leaves out are not even built (nor is
+    // any value that nothing asks for: values are built on first use).
     ParseOptions parsing;
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
-    // Nor the values of declarations dropped for their property alone.
-    parsing.readsDeclarationValue = valueOfPropertyMatters;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     // Where the pieces left out go when the caller reads no list of them:
     // emptied after each step.

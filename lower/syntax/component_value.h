@@ -5,6 +5,9 @@
 // Every piece keeps a view of its own source text, so that what the lowering
 // leaves alone (selectors, most values) is written back exactly as it was.
 // The views point into the text that was read: it must outlive the pieces.
+// A declaration's value and a qualified rule's selector list are read past
+// and built only when asked for: most selectors are only ever needed as
+// text.
 //
 // The lists (of component values, declarations, rules) take their memory
 // from a memory resource: the parser gives them the one that its result
@@ -13,10 +16,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <memory_resource>
-#include <string>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace cssfilter::lower {
@@ -55,19 +58,14 @@ enum class TokenKind : std::uint8_t {
     EndOfFile,
 };
 
-// The members are in the order that packs them closest: a sheet's pieces
-// hold one token per few bytes of its text.
+// A token as the parser keeps it: trivially copied and destroyed. Its text
+// as written is the component value's `source`.
 struct Token {
     // Ident, Function, AtKeyword, Hash, String, Url: the value with escapes
     // resolved. Dimension: the unit. Delim: the one code point, in UTF-8.
-    // A view of the source, or of `unescapedValue` where escapes (or a zero
-    // byte) make the value differ from what is written.
+    // A view of the source, or of the parse's memory where escapes (or a
+    // zero byte) make the value differ from what is written.
     std::string_view value;
-    // Owns the value when it is not the source's text; shared, so that a
-    // copied token's view stays valid. Null for nearly every token.
-    std::shared_ptr<const std::string> unescapedValue;
-    std::string_view source;  // the token's text as written
-    SourcePosition position;
     // Number, Percentage, Dimension.
     double number = 0;
     TokenKind kind = TokenKind::EndOfFile;
@@ -75,6 +73,9 @@ struct Token {
     // Hash: "id" rather than "unrestricted".
     bool isIdHash = false;
 };
+
+struct ComponentValue;
+using ComponentValues = std::pmr::vector<ComponentValue>;
 
 // A token, a function with its arguments, or a simple block ([ ], ( ), { })
 // with its contents.
@@ -84,26 +85,72 @@ struct ComponentValue {
     ComponentValue() = default;
     explicit ComponentValue(std::pmr::memory_resource* memory) : children(memory) {}
 
-    Token token;                                // Token: the token; Function: the Function token; Block: the opening token
+    Token token;  // Token: the token; Function: the Function token; Block: the opening token
+    // The whole text as written, from its first byte to its last (a token's
+    // own text; a function or block up to the next token after its end).
+    std::string_view source;
     std::pmr::vector<ComponentValue> children;  // Function: the arguments; Block: the contents
-    std::string_view source;                    // the whole text as written, from its first byte to its last
     Kind kind = Kind::Token;
-    // Where it starts: token.position.
 
     bool isToken(TokenKind k) const { return kind == Kind::Token && token.kind == k; }
 };
 
-using ComponentValues = std::pmr::vector<ComponentValue>;
+class ParseArena;
+
+// A list of component values that the parser read past, built from the same
+// place of the same text when it is first asked for, into the parse's
+// memory; or one built at once. A parse is read by one thread at a time (its
+// conversion's), which the building on first use relies on.
+class LazyComponentValues {
+public:
+    LazyComponentValues() = default;
+    explicit LazyComponentValues(std::pmr::memory_resource* memory) : values_(memory) {}
+
+    // To be built of the component values in `text` (a view of the arena's
+    // text that starts where a token starts), read at nesting `depth`.
+    void defer(ParseArena* arena, std::string_view text, int depth) {
+        arena_ = arena;
+        text_ = text;
+        depth_ = static_cast<std::uint8_t>(depth);
+        built_ = text.empty();
+    }
+    void setBuilt(ComponentValues values) {
+        values_ = std::move(values);
+        built_ = true;
+    }
+
+    const ComponentValues& get() const {
+        if (!built_) build();
+        return values_;
+    }
+    // What defer() was given: the arena, the text and the depth.
+    ParseArena* arena() const { return arena_; }
+    std::string_view text() const { return text_; }
+    int depth() const { return depth_; }
+
+private:
+    void build() const;  // in css_parser.cpp
+
+    ParseArena* arena_ = nullptr;
+    std::string_view text_;
+    mutable ComponentValues values_;
+    std::uint8_t depth_ = 0;
+    mutable bool built_ = true;
+};
 
 struct Declaration {
     Declaration() = default;
-    explicit Declaration(std::pmr::memory_resource* memory) : value(memory) {}
+    explicit Declaration(std::pmr::memory_resource* memory) : lazyValue(memory) {}
 
-    std::string name;          // as written, escapes resolved (custom property names keep their case)
-    ComponentValues value;     // white space at both ends and the priority marker removed
+    // White space at both ends and the priority marker removed; built on
+    // first use.
+    const ComponentValues& value() const { return lazyValue.get(); }
+
+    std::string_view name;     // as written, escapes resolved (custom property names keep their case)
     bool important = false;
     std::string_view source;   // from the name to the end of the value, the priority marker included
     SourcePosition position;
+    LazyComponentValues lazyValue;  // what value() gives
 };
 
 struct Rule;
@@ -121,13 +168,21 @@ struct Rule {
 
     Rule() = default;
     explicit Rule(std::pmr::memory_resource* memory)
-        : prelude(memory), declarations(memory), rules(memory), order(memory) {}
+        : lazyPrelude(memory), declarations(memory), rules(memory), order(memory) {}
+
+    // Qualified: the selector list, built on first use; At: what comes
+    // before the block or ";".
+    const ComponentValues& prelude() const { return lazyPrelude.get(); }
 
     Kind kind = Kind::Qualified;
-    std::string atName;        // At: the name without "@", escapes resolved
-    ComponentValues prelude;   // Qualified: the selector list; At: what comes before the block or ";"
-    std::string_view preludeSource;  // white space at both ends removed
     bool hasBlock = false;
+    std::string_view atName;   // At: the name without "@", escapes resolved
+    LazyComponentValues lazyPrelude;  // what prelude() gives
+    std::string_view preludeSource;  // white space at both ends removed
+    // Qualified, with commas outside blocks in the prelude: the selectors as
+    // written, each without the white space around it (empty: a single one,
+    // `preludeSource`). In the parse's memory.
+    std::span<const std::string_view> selectorTexts;
     std::string_view blockSource;    // the block's text between its braces
     std::pmr::vector<Declaration> declarations;
     Rules rules;

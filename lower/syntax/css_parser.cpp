@@ -1,11 +1,10 @@
 #include "lower/syntax/css_parser.h"
 
-#include <deque>
 #include <iterator>
-#include <span>
 #include <utility>
 
 #include "base/ascii.h"
+#include "lower/syntax/line_counter.h"
 #include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::lower {
@@ -41,17 +40,6 @@ void trimWhitespace(Values& values) {
     values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
-// Where a custom property look-alike starts a prelude: "--name:".
-bool startsLikeCustomProperty(std::span<const ComponentValue> prelude) {
-    std::size_t i = 0;
-    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
-    if (i >= prelude.size() || !prelude[i].isToken(TokenKind::Ident) || prelude[i].token.value.rfind("--", 0) != 0)
-        return false;
-    ++i;
-    while (i < prelude.size() && isWhitespaceValue(prelude[i])) ++i;
-    return i < prelude.size() && prelude[i].isToken(TokenKind::Colon);
-}
-
 const ParseOptions kReadEverything;
 
 enum class Nesting { TopLevel, Nested };
@@ -59,10 +47,18 @@ enum class DeclarationEnd { AtSemicolonOrBlockEnd, AtEndOfText };
 
 class Parser {
 public:
-    // The pieces are made in `memory`, which must outlive them.
-    Parser(std::string_view text, std::pmr::memory_resource* memory, std::vector<SyntaxProblem>& problems,
-           const ParseOptions& options = kReadEverything)
-        : text_(text), tokenizer_(text), memory_(memory), problems_(problems), options_(options) {
+    // Reads the arena's text from `offset`, where a token starts; the pieces
+    // are made in the arena. Problems go to `problems`, or nowhere when it
+    // is null (reading again what was read before).
+    Parser(ParseArena& arena, std::vector<SyntaxProblem>* problems, const ParseOptions& options = kReadEverything,
+           std::size_t offset = 0)
+        : arena_(arena),
+          text_(arena.text()),
+          tokenizer_(arena, offset),
+          lines_(arena.text(), arena.breaksLinesWithNewlinesOnly()),
+          memory_(arena.memory()),
+          problems_(problems),
+          options_(options) {
         advance();
     }
 
@@ -71,103 +67,143 @@ public:
     void skipWhitespace() {
         while (at(TokenKind::Whitespace)) advance();
     }
+    std::size_t currentStart() const { return currentStart_; }
 
     Rules consumeRuleList(Nesting nesting);
-    // Into the lists of a rule's block (or of a block parsed alone).
+    // A block's contents alone, into `declarations`, `rules` and `order`.
+    void consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
+                                  std::pmr::vector<BlockItem>& order);
+    // Into the lists of a rule's block (or of a block parsed alone), as
+    // they are gathered.
     struct BlockLists {
-        std::pmr::vector<Declaration>& declarations;
-        Rules& rules;
-        std::pmr::vector<BlockItem>& order;
+        std::vector<Declaration>& declarations;
+        std::vector<Rule>& rules;
+        std::vector<BlockItem>& order;
     };
     void consumeBlockContents(BlockLists block, int depth);
-    std::optional<Rule> consumeAtRule(Nesting nesting, int depth);
-    std::optional<Rule> consumeQualifiedRule(Nesting nesting, int depth);
-    std::optional<Declaration> consumeDeclaration(DeclarationEnd end, int depth);
+    // Each reads into a piece made empty in the parse's memory (in the
+    // place of the list it goes to, so that nothing is moved), and tells
+    // whether the text held one.
+    bool consumeAtRule(Rule& rule, Nesting nesting, int depth);
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth);
+    bool consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
+    void consumeComponentValueInto(ComponentValue& value, int depth);
     // Reads past what consumeComponentValue would read, building nothing of
     // it; gives where that value's source ends.
     std::size_t passComponentValue(int depth);
+    // The component values that start before `end`.
+    ComponentValues consumeComponentValuesUpTo(std::size_t end, int depth);
 
 private:
-    // A list of component values being read. It is gathered in a vector
-    // that the parser reuses and then moved into the parse's memory at its
-    // final size, so that a growing list leaves nothing behind there.
-    class ListBuilder {
+    // A list being read. It is gathered in a vector that the arena lends
+    // and then made in the parse's memory at its final size, so that a
+    // growing list leaves nothing behind there.
+    template <typename Piece>
+    class Gathering {
     public:
-        explicit ListBuilder(Parser& parser) : parser_(parser), values_(parser.takeScratchList()) {}
-        ~ListBuilder() {
-            values_.clear();
-            parser_.releaseScratchList();
-        }
-        ListBuilder(const ListBuilder&) = delete;
-        ListBuilder& operator=(const ListBuilder&) = delete;
+        Gathering(Parser& parser, ParseArena::ScratchLists<Piece>& lists)
+            : memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
+        ~Gathering() { lists_.giveBack(list_); }
+        Gathering(const Gathering&) = delete;
+        Gathering& operator=(const Gathering&) = delete;
 
-        std::vector<ComponentValue>& values() { return values_; }
-        ComponentValues finish() {
-            ComponentValues list(std::make_move_iterator(values_.begin()), std::make_move_iterator(values_.end()),
-                                 parser_.memory_);
-            values_.clear();
-            return list;
+        std::vector<Piece>& values() { return list_; }
+        std::pmr::vector<Piece> finish() {
+            std::pmr::vector<Piece> made(std::make_move_iterator(list_.begin()), std::make_move_iterator(list_.end()),
+                                         memory_);
+            list_.clear();
+            return made;
         }
 
     private:
-        Parser& parser_;
-        std::vector<ComponentValue>& values_;
+        std::pmr::memory_resource* memory_;
+        ParseArena::ScratchLists<Piece>& lists_;
+        std::vector<Piece>& list_;
     };
+    class ListBuilder : public Gathering<ComponentValue> {
+    public:
+        explicit ListBuilder(Parser& parser)
+            : Gathering(parser, parser.arena_.componentValueLists()), parser_(parser) {}
+        // The next component value, read into its place at the end.
+        void add(int depth) { parser_.consumeComponentValueInto(values().emplace_back(parser_.memory_), depth); }
 
-    std::vector<ComponentValue>& takeScratchList() {
-        if (scratchListsInUse_ == scratchLists_.size()) scratchLists_.emplace_back();
-        return scratchLists_[scratchListsInUse_++];
-    }
-    void releaseScratchList() { --scratchListsInUse_; }
+    private:
+        Parser& parser_;
+    };
+    // The lists of a block being read.
+    struct BlockBuilder {
+        explicit BlockBuilder(Parser& parser)
+            : declarations(parser, parser.arena_.declarationLists()),
+              rules(parser, parser.arena_.ruleLists()),
+              order(parser, parser.arena_.blockItemLists()) {}
+        BlockLists lists() { return {declarations.values(), rules.values(), order.values()}; }
+
+        Gathering<Declaration> declarations;
+        Gathering<Rule> rules;
+        Gathering<BlockItem> order;
+    };
 
     struct Mark {
         Tokenizer::Mark tokenizer;
+        LineCounter::State lines;
     };
-    Mark mark() const { return {currentStart_}; }
+    Mark mark() const { return {beforeCurrent_, lines_.state()}; }
     void restore(const Mark& mark) {
         tokenizer_.restore(mark.tokenizer);
+        lines_.restore(mark.lines);
         advance();
     }
     void advance() {
-        currentStart_ = tokenizer_.mark();
-        tokenizer_.next(current_);
+        beforeCurrent_ = tokenizer_.mark();
+        currentStart_ = tokenizer_.next(current_);
+        currentEnd_ = tokenizer_.offset();
     }
-    std::size_t offsetOf(const Token& token) const {
-        return static_cast<std::size_t>(token.source.data() - text_.data());
-    }
-    std::size_t currentStart() const { return offsetOf(current_); }
-    std::size_t currentEnd() const { return currentStart() + current_.source.size(); }
+    std::size_t currentEnd() const { return currentEnd_; }
+    std::string_view currentSource() const { return textBetween(currentStart_, currentEnd_); }
     std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
+    std::size_t offsetOf(std::string_view piece) const { return static_cast<std::size_t>(piece.data() - text_.data()); }
+    std::size_t endOf(std::string_view piece) const { return offsetOf(piece) + piece.size(); }
+    SourcePosition positionHere() { return lines_.positionAt(currentStart_); }
 
     void report(std::size_t from, SourcePosition position, std::string reason) {
+        if (problems_ == nullptr) return;
         std::size_t to = currentStart();
-        problems_.push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
+        problems_->push_back({position, textBetween(from, to < from ? from : to), std::move(reason)});
     }
-    void skipTooDeep(ComponentValue& value);
+    void skipTooDeep(std::size_t openerStart, SourcePosition openerPosition, TokenKind opener);
     std::size_t skipPast(TokenKind closer);
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
+    bool consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    bool passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    // A piece read into the end of `list`, taken off again when there was none.
+    template <typename Piece, typename Read>
+    bool readInto(std::vector<Piece>& list, Read read) {
+        if (read(list.emplace_back(memory_))) return true;
+        list.pop_back();
+        return false;
+    }
 
+    ParseArena& arena_;
     std::string_view text_;
     Tokenizer tokenizer_;
-    Tokenizer::Mark currentStart_;
+    LineCounter lines_;
+    Tokenizer::Mark beforeCurrent_ = 0;  // where the tokenizer read the current token from, comments included
+    std::size_t currentStart_ = 0;
+    std::size_t currentEnd_ = 0;
     Token current_;
     std::pmr::memory_resource* memory_;
-    // One per list being read, innermost last; a deque, so that a new one
-    // leaves the references to the others valid.
-    std::deque<std::vector<ComponentValue>> scratchLists_;
-    std::size_t scratchListsInUse_ = 0;
-    std::vector<SyntaxProblem>& problems_;
+    std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
 };
 
 // A block or function nested deeper than the parser goes: read past it,
 // keeping only its source, so that the text after it reads as it should.
-void Parser::skipTooDeep(ComponentValue& value) {
-    report(offsetOf(value.token), value.token.position, "nested too deeply");
-    (void)skipPast(closerOf(value.token.kind));
+void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition, TokenKind opener) {
+    report(openerStart, openerPosition, "nested too deeply");
+    (void)skipPast(closerOf(opener));
 }
 
 // Reads past the tokens up to the `closer` that ends the block the parser
@@ -193,26 +229,35 @@ std::size_t Parser::skipPast(TokenKind closer) {
 
 ComponentValue Parser::consumeComponentValue(int depth) {
     ComponentValue value(memory_);
-    std::size_t start = currentStart();
-    TokenKind kind = current_.kind;
-    value.token = std::move(current_);
-    advance();
+    consumeComponentValueInto(value, depth);
+    return value;
+}
+
+// Into a value already in its list (made with the parse's memory), so that
+// nothing is moved: the values inside go to a list of their own.
+void Parser::consumeComponentValueInto(ComponentValue& value, int depth) {
+    const std::size_t start = currentStart();
+    const TokenKind kind = current_.kind;
+    value.token = current_;
     if (!opensBlock(kind)) {
-        value.source = value.token.source;
-        return value;
+        value.source = currentSource();
+        advance();
+        return;
     }
     value.kind = kind == TokenKind::Function ? ComponentValue::Kind::Function : ComponentValue::Kind::Block;
     if (depth >= kMaxNestingDepth) {
-        skipTooDeep(value);
+        const SourcePosition position = problems_ != nullptr ? positionHere() : SourcePosition{};
+        advance();
+        skipTooDeep(start, position, kind);
     } else {
+        advance();
         TokenKind closer = closerOf(kind);
         ListBuilder children(*this);
-        while (!at(closer) && !at(TokenKind::EndOfFile)) children.values().push_back(consumeComponentValue(depth + 1));
+        while (!at(closer) && !at(TokenKind::EndOfFile)) children.add(depth + 1);
         if (at(closer)) advance();
         value.children = children.finish();
     }
     value.source = textBetween(start, currentStart());
-    return value;
 }
 
 std::size_t Parser::passComponentValue(int depth) {
@@ -233,12 +278,19 @@ std::size_t Parser::passComponentValue(int depth) {
     return currentStart();
 }
 
+ComponentValues Parser::consumeComponentValuesUpTo(std::size_t end, int depth) {
+    ListBuilder values(*this);
+    while (currentStart() < end && !at(TokenKind::EndOfFile)) values.add(depth);
+    return values.finish();
+}
+
 Rules Parser::consumeRuleList(Nesting nesting) {
-    Rules rules(memory_);
+    Gathering<Rule> gathered(*this, arena_.ruleLists());
+    std::vector<Rule>& rules = gathered.values();
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
-        case TokenKind::EndOfFile: return rules;
+        case TokenKind::EndOfFile: return gathered.finish();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
             if (nesting == Nesting::TopLevel) {
@@ -247,10 +299,10 @@ Rules Parser::consumeRuleList(Nesting nesting) {
             }
             [[fallthrough]];
         default:
-            if (auto rule = consumeQualifiedRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            (void)readInto(rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::TopLevel, 0); });
             break;
         case TokenKind::AtKeyword:
-            if (auto rule = consumeAtRule(Nesting::TopLevel, 0)) rules.push_back(std::move(*rule));
+            (void)readInto(rules, [&](Rule& rule) { return consumeAtRule(rule, Nesting::TopLevel, 0); });
             break;
         }
     }
@@ -258,20 +310,37 @@ Rules Parser::consumeRuleList(Nesting nesting) {
 
 void Parser::consumeBlock(Rule& rule, int depth) {
     rule.hasBlock = true;
-    std::size_t start = currentEnd();
-    SourcePosition position = current_.position;
-    advance();
+    const std::size_t openerStart = currentStart();
+    const std::size_t start = currentEnd();
     if (depth >= kMaxNestingDepth) {
-        ComponentValue block;
-        block.token.kind = TokenKind::OpenCurly;
-        block.token.source = text_.substr(start - 1, 1);
-        block.token.position = position;
-        skipTooDeep(block);
+        const SourcePosition position = problems_ != nullptr ? positionHere() : SourcePosition{};
+        advance();
+        skipTooDeep(openerStart, position, TokenKind::OpenCurly);
         return;
     }
-    consumeBlockContents({rule.declarations, rule.rules, rule.order}, depth + 1);
+    advance();
+    BlockBuilder block(*this);
+    consumeBlockContents(block.lists(), depth + 1);
+    rule.declarations = block.declarations.finish();
+    rule.rules = block.rules.finish();
+    rule.order = block.order.finish();
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
+}
+
+void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
+                                      std::pmr::vector<BlockItem>& order) {
+    BlockBuilder block(*this);
+    // A "}" at this level ends nothing: it is passed over, as in a block
+    // that the text runs on past.
+    for (;;) {
+        consumeBlockContents(block.lists(), 0);
+        if (!at(TokenKind::CloseCurly)) break;
+        (void)passComponentValue(0);
+    }
+    declarations = block.declarations.finish();
+    rules = block.rules.finish();
+    order = block.order.finish();
 }
 
 void Parser::consumeBlockContents(BlockLists block, int depth) {
@@ -282,40 +351,36 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
         case TokenKind::EndOfFile:
         case TokenKind::CloseCurly: return;
         case TokenKind::AtKeyword:
-            if (auto rule = consumeAtRule(Nesting::Nested, depth)) {
-                block.rules.push_back(std::move(*rule));
+            if (readInto(block.rules, [&](Rule& rule) { return consumeAtRule(rule, Nesting::Nested, depth); }))
                 block.order.push_back(BlockItem::Rule);
-            }
             break;
         default: {
             // A declaration if it reads as one, else a nested rule.
             Mark start = mark();
-            if (auto declaration = consumeDeclaration(DeclarationEnd::AtSemicolonOrBlockEnd, depth)) {
-                block.declarations.push_back(std::move(*declaration));
+            if (readInto(block.declarations, [&](Declaration& declaration) {
+                    return consumeDeclaration(declaration, DeclarationEnd::AtSemicolonOrBlockEnd, depth);
+                })) {
                 block.order.push_back(BlockItem::Declaration);
                 break;
             }
             restore(start);
-            if (auto rule = consumeQualifiedRule(Nesting::Nested, depth)) {
-                block.rules.push_back(std::move(*rule));
+            if (readInto(block.rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::Nested, depth); }))
                 block.order.push_back(BlockItem::Rule);
-            }
             break;
         }
         }
     }
 }
 
-std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
-    Rule rule(memory_);
+bool Parser::consumeAtRule(Rule& rule, Nesting nesting, int depth) {
     rule.kind = Rule::Kind::At;
     rule.atName = current_.value;
-    rule.position = current_.position;
+    rule.position = positionHere();
     advance();
     ListBuilder prelude(*this);
     auto endPrelude = [&] {
         trimWhitespace(prelude.values());
-        rule.prelude = prelude.finish();
+        rule.lazyPrelude.setBuilt(prelude.finish());
     };
     for (;;) {
         switch (current_.kind) {
@@ -326,7 +391,7 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
                 endPrelude();
                 break;
             }
-            prelude.values().push_back(consumeComponentValue(depth));
+            prelude.add(depth);
             continue;
         case TokenKind::OpenCurly:
             endPrelude();
@@ -336,126 +401,139 @@ std::optional<Rule> Parser::consumeAtRule(Nesting nesting, int depth) {
                 std::size_t start = currentEnd();
                 advance();
                 rule.blockSource = textBetween(start, skipPast(TokenKind::CloseCurly));
-                return rule;
+                return true;
             }
             consumeBlock(rule, depth);
             break;
-        default: prelude.values().push_back(consumeComponentValue(depth)); continue;
+        default: prelude.add(depth); continue;
         }
         break;
     }
     setPreludeSource(rule);
-    return rule;
+    return true;
 }
 
 // From the prelude's first value that is not white space to its last.
 void Parser::setPreludeSource(Rule& rule) const {
-    const ComponentValues& prelude = rule.prelude;
+    const ComponentValues& prelude = rule.prelude();
     std::size_t first = 0;
     std::size_t last = prelude.size();
     while (first < last && isWhitespaceValue(prelude[first])) ++first;
     while (last > first && isWhitespaceValue(prelude[last - 1])) --last;
     if (first == last) return;
-    std::string_view end = prelude[last - 1].source;
-    rule.preludeSource = textBetween(offsetOf(prelude[first].token),
-                                     static_cast<std::size_t>(end.data() - text_.data()) + end.size());
+    rule.preludeSource = textBetween(offsetOf(prelude[first].source), endOf(prelude[last - 1].source));
 }
 
-std::optional<Rule> Parser::consumeQualifiedRule(Nesting nesting, int depth) {
-    Rule rule(memory_);
-    rule.position = current_.position;
-    std::size_t start = currentStart();
-    ListBuilder prelude(*this);
+// The prelude is read past, not built: noted are where it starts and ends,
+// where its values that are not white space do, and whether it starts like
+// a custom property ("--name:").
+bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
+    rule.position = positionHere();
+    const std::size_t start = currentStart();
+    std::size_t firstValue = std::string_view::npos;
+    std::size_t lastValueEnd = start;
+    int valuesSeen = 0;
+    bool customPropertyName = false;
+    bool likeCustomProperty = false;
+    // The selectors before the last top-level comma, each from its first
+    // value that is not white space to its last (none: an empty view).
+    Gathering<std::string_view> selectors(*this, arena_.selectorLists());
+    std::size_t selectorStart = std::string_view::npos;
+    std::size_t selectorEnd = start;
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
             report(start, rule.position, "a selector without a block");
-            return std::nullopt;
+            return false;
         case TokenKind::Semicolon:
             if (nesting == Nesting::Nested) {
                 report(start, rule.position, "neither a declaration nor a rule");
-                return std::nullopt;
+                return false;
             }
             break;
         case TokenKind::CloseCurly:
             if (nesting == Nesting::Nested) {
                 report(start, rule.position, "neither a declaration nor a rule");
-                return std::nullopt;
+                return false;
             }
             break;
         case TokenKind::OpenCurly:
-            if (startsLikeCustomProperty(prelude.values())) {
+            if (likeCustomProperty) {
                 if (nesting == Nesting::Nested) {
                     consumeBadDeclarationRemnants(depth);
                 } else {
                     consumeBlock(rule, depth);
                 }
                 report(start, rule.position, "a custom property where a rule belongs");
-                return std::nullopt;
+                return false;
             }
-            rule.prelude = prelude.finish();
-            setPreludeSource(rule);
+            rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
+            if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
+            if (!selectors.values().empty()) {
+                selectors.values().push_back(selectorStart == std::string_view::npos
+                                                 ? std::string_view()
+                                                 : textBetween(selectorStart, selectorEnd));
+                rule.selectorTexts = arena_.keepList(selectors.values());
+            }
             consumeBlock(rule, depth);
-            return rule;
+            return true;
         default: break;
         }
-        prelude.values().push_back(consumeComponentValue(depth));
+        if (at(TokenKind::Whitespace)) {
+            advance();
+            continue;
+        }
+        const std::size_t valueStart = currentStart();
+        if (valuesSeen == 0) {
+            customPropertyName = at(TokenKind::Ident) && current_.value.starts_with("--");
+        } else if (valuesSeen == 1) {
+            likeCustomProperty = customPropertyName && at(TokenKind::Colon);
+        }
+        ++valuesSeen;
+        const bool comma = at(TokenKind::Comma);
+        lastValueEnd = passComponentValue(depth);
+        if (firstValue == std::string_view::npos) firstValue = valueStart;
+        if (comma) {
+            selectors.values().push_back(selectorStart == std::string_view::npos
+                                             ? std::string_view()
+                                             : textBetween(selectorStart, selectorEnd));
+            selectorStart = std::string_view::npos;
+        } else {
+            if (selectorStart == std::string_view::npos) selectorStart = valueStart;
+            selectorEnd = lastValueEnd;
+        }
     }
 }
 
 void Parser::consumeBadDeclarationRemnants(int depth) {
     while (!at(TokenKind::EndOfFile) && !at(TokenKind::Semicolon) && !at(TokenKind::CloseCurly))
-        (void)consumeComponentValue(depth);
+        (void)passComponentValue(depth);
 }
 
-std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int depth) {
-    if (!at(TokenKind::Ident)) return std::nullopt;
-    Declaration declaration(memory_);
+bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth) {
+    if (!at(TokenKind::Ident)) return false;
     declaration.name = current_.value;
-    declaration.position = current_.position;
-    std::size_t start = currentStart();
+    declaration.position = positionHere();
+    const std::size_t start = currentStart();
     advance();
     skipWhitespace();
-    if (!at(TokenKind::Colon)) return std::nullopt;
+    if (!at(TokenKind::Colon)) return false;
     advance();
     skipWhitespace();
-    bool custom = declaration.name.rfind("--", 0) == 0;
-    // The value of a declaration that the caller drops for its name is read past.
-    bool builds = custom || !options_.readsDeclarationValue || options_.readsDeclarationValue(declaration.name);
-    std::size_t passedEnd = start + declaration.name.size();  // where a value read past ends
-    bool hasCurlyBlock = false;
-    bool hasOther = false;
+    if (declaration.name.starts_with("--")) return consumeDeclarationValue(declaration, start, end, depth);
+    return passDeclarationValue(declaration, start, end, depth);
+}
+
+// A custom property's value, built at once.
+bool Parser::consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
     ListBuilder value(*this);
-    for (;;) {
-        if (at(TokenKind::EndOfFile)) break;
-        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
-            break;
-        bool curly = at(TokenKind::OpenCurly);
-        bool whitespace = at(TokenKind::Whitespace);
-        // A "{}" block is a value only when it is the whole value: anything
-        // else with one is a nested rule (its prelude read as a declaration).
-        if (!custom && !whitespace && (hasCurlyBlock || (curly && hasOther))) return std::nullopt;
-        if (builds) {
-            value.values().push_back(consumeComponentValue(depth));
-        } else {
-            std::size_t valueEndHere = passComponentValue(depth);
-            if (!whitespace) passedEnd = valueEndHere;
-        }
-        hasCurlyBlock = hasCurlyBlock || curly;
-        hasOther = hasOther || (!curly && !whitespace);
-    }
-    if (!builds) {
-        declaration.source = textBetween(start, passedEnd);
-        return declaration;
-    }
-    trimWhitespace(value.values());
-    declaration.value = value.finish();
-    std::size_t valueEnd = declaration.value.empty()
-                               ? start + declaration.name.size()
-                               : static_cast<std::size_t>(declaration.value.back().source.data() - text_.data()) +
-                                     declaration.value.back().source.size();
+    while (!at(TokenKind::EndOfFile) &&
+           !(end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly))))
+        value.add(depth);
+    std::vector<ComponentValue>& values = value.values();
+    trimWhitespace(values);
+    const std::size_t valueEnd = values.empty() ? start + declaration.name.size() : endOf(values.back().source);
     // "!important" at the end, in any letter case, white space allowed.
-    ComponentValues& values = declaration.value;
     if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
         equalsIgnoringCase(values.back().token.value, "important")) {
         std::size_t bang = values.size() - 1;
@@ -466,74 +544,150 @@ std::optional<Declaration> Parser::consumeDeclaration(DeclarationEnd end, int de
             declaration.important = true;
         }
     }
+    declaration.lazyValue.setBuilt(value.finish());
     declaration.source = textBetween(start, valueEnd);
-    return declaration;
+    return true;
+}
+
+// Any other value, read past: its component values are built when first
+// asked for, from where it starts to where the last of them ends, the
+// priority marker ("!" and "important", white space between allowed) left
+// out.
+bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
+    // The last three values that are not white space, the last first.
+    struct Passed {
+        std::size_t end = 0;
+        bool isImportant = false;
+        bool isBang = false;
+    };
+    Passed last[3];
+    int passed = 0;
+    std::size_t valueStart = 0;
+    bool hasCurlyBlock = false;
+    bool hasOther = false;
+    for (;;) {
+        if (at(TokenKind::EndOfFile)) break;
+        if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
+            break;
+        const bool curly = at(TokenKind::OpenCurly);
+        const bool whitespace = at(TokenKind::Whitespace);
+        // A "{}" block is a value only when it is the whole value: anything
+        // else with one is a nested rule (its prelude read as a declaration).
+        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return false;
+        const std::size_t here = currentStart();
+        const bool isImportant = at(TokenKind::Ident) && equalsIgnoringCase(current_.value, "important");
+        const bool isBang = at(TokenKind::Delim) && current_.value == "!";
+        const std::size_t valueEndHere = passComponentValue(depth);
+        if (!whitespace) {
+            if (passed == 0) valueStart = here;
+            last[2] = last[1];
+            last[1] = last[0];
+            last[0] = {valueEndHere, isImportant, isBang};
+            ++passed;
+        }
+        hasCurlyBlock = hasCurlyBlock || curly;
+        hasOther = hasOther || (!curly && !whitespace);
+    }
+    const std::size_t sourceEnd = passed > 0 ? last[0].end : start + declaration.name.size();
+    declaration.source = textBetween(start, sourceEnd);
+    // The value of a declaration that the caller drops for its name stays empty.
+    if (passed == 0 || (options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name)))
+        return true;
+    std::size_t valueEnd = sourceEnd;
+    if (passed >= 2 && last[0].isImportant && last[1].isBang) {
+        declaration.important = true;
+        valueEnd = passed >= 3 ? last[2].end : valueStart;
+    }
+    declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
+    return true;
 }
 
 }  // namespace
 
+void LazyComponentValues::build() const {
+    Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text_.data() - arena_->text().data()));
+    values_ = parser.consumeComponentValuesUpTo(static_cast<std::size_t>(text_.data() - arena_->text().data()) +
+                                                    text_.size(),
+                                                depth_);
+    built_ = true;
+}
+
+std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {
+    // One selector (or none read): the prelude is all of it.
+    if (qualifiedRule.selectorTexts.empty()) return {qualifiedRule.preludeSource};
+    return {qualifiedRule.selectorTexts.begin(), qualifiedRule.selectorTexts.end()};
+}
+
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems, options);
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::TopLevel);
     return result;
 }
 
 ParsedRules parseRuleList(std::string_view utf8) {
     ParsedRules result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems);
     result.rules = parser.consumeRuleList(Nesting::Nested);
     return result;
 }
 
 ParsedBlock parseBlockContents(std::string_view utf8) {
     ParsedBlock result;
-    Parser parser(withoutByteOrderMark(utf8), result.memory.get(), result.problems);
-    // A "}" at this level ends nothing: it is passed over, as in a block
-    // that the text runs on past.
-    for (;;) {
-        parser.consumeBlockContents({result.declarations, result.rules, result.order}, 0);
-        if (!parser.at(TokenKind::CloseCurly)) return result;
-        (void)parser.consumeComponentValue(0);
-    }
+    result.memory->setText(withoutByteOrderMark(utf8));
+    Parser parser(*result.memory, &result.problems);
+    parser.consumeBlockContentsInto(result.declarations, result.rules, result.order);
+    return result;
 }
 
-std::optional<Rule> parseOneRule(std::string_view utf8) {
+ParsedPiece<Rule> parseOneRule(std::string_view utf8) {
+    ParsedPiece<Rule> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
-    std::optional<Rule> rule = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(Nesting::TopLevel, 0)
-                                                               : parser.consumeQualifiedRule(Nesting::TopLevel, 0);
+    if (parser.at(TokenKind::EndOfFile)) return result;
+    Rule& rule = result.piece.emplace(result.memory->memory());
+    const bool read = parser.at(TokenKind::AtKeyword) ? parser.consumeAtRule(rule, Nesting::TopLevel, 0)
+                                                      : parser.consumeQualifiedRule(rule, Nesting::TopLevel, 0);
     parser.skipWhitespace();
-    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
-    return rule;
+    if (!read || !parser.at(TokenKind::EndOfFile)) result.piece.reset();
+    return result;
 }
 
-std::optional<Declaration> parseOneDeclaration(std::string_view utf8) {
+ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8) {
+    ParsedPiece<Declaration> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    return parser.consumeDeclaration(DeclarationEnd::AtEndOfText, 0);
+    Declaration& declaration = result.piece.emplace(result.memory->memory());
+    if (!parser.consumeDeclaration(declaration, DeclarationEnd::AtEndOfText, 0)) result.piece.reset();
+    return result;
 }
 
-ComponentValues parseComponentValueList(std::string_view utf8) {
+ParsedValues parseComponentValueList(std::string_view utf8) {
+    ParsedValues result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
-    ComponentValues values;
-    while (!parser.at(TokenKind::EndOfFile)) values.push_back(parser.consumeComponentValue(0));
-    return values;
+    Parser parser(*result.memory, &problems);
+    result.values = parser.consumeComponentValuesUpTo(result.memory->text().size(), 0);
+    return result;
 }
 
-std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8) {
+ParsedPiece<ComponentValue> parseOneComponentValue(std::string_view utf8) {
+    ParsedPiece<ComponentValue> result;
+    result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(withoutByteOrderMark(utf8), std::pmr::new_delete_resource(), problems);
+    Parser parser(*result.memory, &problems);
     parser.skipWhitespace();
-    if (parser.at(TokenKind::EndOfFile)) return std::nullopt;
+    if (parser.at(TokenKind::EndOfFile)) return result;
     ComponentValue value = parser.consumeComponentValue(0);
     parser.skipWhitespace();
-    if (!parser.at(TokenKind::EndOfFile)) return std::nullopt;
-    return value;
+    if (parser.at(TokenKind::EndOfFile)) result.piece = std::move(value);
+    return result;
 }
 
 }  // namespace cssfilter::lower

@@ -4,7 +4,9 @@
 //
 // Every entry point takes UTF-8 bytes (a leading byte-order mark is
 // dropped); what it gives holds views of that text, which must outlive it.
-// A sheet's or a block's pieces live in memory that its result owns.
+// The pieces live in memory that the result owns, and the values and
+// selector lists built on first use are built there too: the result must
+// outlive every use of its pieces.
 // Nothing here recurses deeper than kMaxNestingDepth: a block nested deeper
 // is read past as a whole and reported as a problem.
 #pragma once
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "lower/syntax/component_value.h"
+#include "lower/syntax/parse_arena.h"
 
 namespace cssfilter::lower {
 
@@ -31,30 +34,48 @@ struct SyntaxProblem {
 };
 
 // The memory that the pieces of one parse are made in, freed as a whole.
-using ParseMemory = std::unique_ptr<std::pmr::monotonic_buffer_resource>;
+using ParseMemory = std::unique_ptr<ParseArena>;
 
-// A result moves, but is never assigned to: the pieces it had would outlive
+// What every result holds first: the memory that its pieces live in. A
+// result moves, but is never assigned to: the pieces it had would outlive
 // their memory.
-struct ParsedRules {
-    ParsedRules() = default;
-    ParsedRules(ParsedRules&&) = default;
-    ParsedRules& operator=(ParsedRules&&) = delete;
+struct ParseResult {
+    ParseResult() = default;
+    ParseResult(ParseResult&&) = default;
+    ParseResult& operator=(ParseResult&&) = delete;
 
-    ParseMemory memory = std::make_unique<std::pmr::monotonic_buffer_resource>();  // first: it outlives the pieces
-    Rules rules{memory.get()};
+    ParseMemory memory = std::make_unique<ParseArena>();
+};
+
+// The lists of a sheet or a block are made in the result's memory and
+// released with it, never destroyed one piece at a time.
+struct ParsedRules : ParseResult {
+    Rules& rules = memory->make<Rules>(memory->memory());
     std::vector<SyntaxProblem> problems;
 };
 
-struct ParsedBlock {
-    ParsedBlock() = default;
-    ParsedBlock(ParsedBlock&&) = default;
-    ParsedBlock& operator=(ParsedBlock&&) = delete;
-
-    ParseMemory memory = std::make_unique<std::pmr::monotonic_buffer_resource>();  // first: it outlives the pieces
-    std::pmr::vector<Declaration> declarations{memory.get()};
-    Rules rules{memory.get()};
-    std::pmr::vector<BlockItem> order{memory.get()};
+struct ParsedBlock : ParseResult {
+    std::pmr::vector<Declaration>& declarations = memory->make<std::pmr::vector<Declaration>>(memory->memory());
+    Rules& rules = memory->make<Rules>(memory->memory());
+    std::pmr::vector<BlockItem>& order = memory->make<std::pmr::vector<BlockItem>>(memory->memory());
     std::vector<SyntaxProblem> problems;
+};
+
+// One piece read alone (a rule, a declaration, a component value), or none;
+// read as an optional.
+template <typename Piece>
+struct ParsedPiece : ParseResult {
+    bool has_value() const { return piece.has_value(); }
+    explicit operator bool() const { return piece.has_value(); }
+    const Piece& operator*() const { return *piece; }
+    const Piece* operator->() const { return &*piece; }
+
+    std::optional<Piece> piece;
+};
+
+// A list of component values read alone.
+struct ParsedValues : ParseResult {
+    ComponentValues values{memory->memory()};
 };
 
 // What a caller leaves unread, to spare the building of what it would drop.
@@ -63,10 +84,10 @@ struct ParseOptions {
     // read. When not, the block is passed over whole: `hasBlock` and
     // `blockSource` are set, nothing in it is parsed or reported.
     std::function<bool(const Rule&)> readsAtRuleBlock;
-    // Whether to build the value of a declaration of this name (as written).
-    // When not, the value is read past: the declaration has its name,
-    // `source` and `position`, an empty `value` and no `important`. Custom
-    // property values are always built.
+    // Whether the value of a declaration of this name (as written) is
+    // wanted. When not, the declaration has its name, `source` and
+    // `position`, an empty value() and no `important`. Custom property
+    // values are always built at once; the others when first asked for.
     std::function<bool(std::string_view name)> readsDeclarationValue;
 };
 
@@ -77,11 +98,17 @@ ParsedRules parseRuleList(std::string_view utf8);
 // The contents of a block: declarations and nested rules.
 ParsedBlock parseBlockContents(std::string_view utf8);
 // One rule alone: nothing but white space may surround it.
-std::optional<Rule> parseOneRule(std::string_view utf8);
+ParsedPiece<Rule> parseOneRule(std::string_view utf8);
 // One declaration: the whole text is its name, ":" and value.
-std::optional<Declaration> parseOneDeclaration(std::string_view utf8);
-ComponentValues parseComponentValueList(std::string_view utf8);
+ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8);
+ParsedValues parseComponentValueList(std::string_view utf8);
 // One component value alone, white space around it allowed.
-std::optional<ComponentValue> parseOneComponentValue(std::string_view utf8);
+ParsedPiece<ComponentValue> parseOneComponentValue(std::string_view utf8);
+
+// The selectors of a qualified rule's list as written, each without the
+// white space around it, split at the commas outside blocks: views of the
+// same text as those of its prelude(), read from the tokens without building
+// the prelude.
+std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule);
 
 }  // namespace cssfilter::lower

@@ -1,11 +1,9 @@
 #include "lower/syntax/tokenizer.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <string>
+
+#include "lower/syntax/number_value.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -29,6 +27,54 @@ constexpr std::array<bool, 256> kNameBytes = [] {
     return table;
 }();
 bool isNameByte(int c) { return c >= 0 && kNameBytes[static_cast<std::size_t>(c)]; }
+// The name bytes that stand for themselves: all but the zero byte.
+constexpr std::array<bool, 256> kPlainNameBytes = [] {
+    std::array<bool, 256> table = kNameBytes;
+    table[0] = false;
+    return table;
+}();
+bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
+// What a token's first byte tells: a name (a byte that stands for itself),
+// white space, a token of that one byte, or a token that needs a closer look.
+enum class ByteStart : std::uint8_t { Other, Name, Whitespace, Single };
+
+// The bytes that start a name and stand for themselves: letters, "_", and
+// every byte of 0x80 and above.
+constexpr std::array<bool, 256> kPlainNameStartBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameStart(c);
+    return table;
+}();
+
+constexpr std::array<TokenKind, 256> kSingleByteTokens = [] {
+    std::array<TokenKind, 256> table{};
+    table.fill(TokenKind::EndOfFile);  // none
+    table['('] = TokenKind::OpenParen;
+    table[')'] = TokenKind::CloseParen;
+    table[','] = TokenKind::Comma;
+    table[':'] = TokenKind::Colon;
+    table[';'] = TokenKind::Semicolon;
+    table['['] = TokenKind::OpenSquare;
+    table[']'] = TokenKind::CloseSquare;
+    table['{'] = TokenKind::OpenCurly;
+    table['}'] = TokenKind::CloseCurly;
+    return table;
+}();
+
+constexpr std::array<ByteStart, 256> kByteStarts = [] {
+    std::array<ByteStart, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        if (kPlainNameStartBytes[at]) {
+            table[at] = ByteStart::Name;
+        } else if (isWhitespace(c)) {
+            table[at] = ByteStart::Whitespace;
+        } else if (kSingleByteTokens[at] != TokenKind::EndOfFile) {
+            table[at] = ByteStart::Single;
+        }
+    }
+    return table;
+}();
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -56,40 +102,22 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
 }
 
 
-// The number's value from its text (sign, digits, fraction, exponent),
-// independent of the locale. Too large a number becomes the largest double
-// of its sign, too small a one zero.
-double numberValue(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        std::size_t e = text.find_first_of("eE");
-        bool large = e != std::string_view::npos && text.substr(e + 1, 1) != "-";
-        value = large ? std::numeric_limits<double>::max() : 0.0;
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 // A token's value as it is read: a view of the source for as long as it is
-// the source's text, a string of its own from the first escape or zero byte.
+// the source's text, put together in the tokenizer's buffer from the first
+// escape or zero byte, and then kept in the arena.
 class Tokenizer::ValueText {
 public:
-    ValueText(std::string_view source, std::size_t start) : source_(source), start_(start), end_(start) {}
+    ValueText(std::string_view source, std::size_t start, std::string& buffer)
+        : source_(source), start_(start), end_(start), buffer_(buffer) {}
 
     // The byte at `at` as a name byte: itself, or U+FFFD for a zero byte.
     void keepNameByte(std::size_t at) {
         char c = source_[at];
         if (c == '\0') {
             owned() += kReplacementCharacter;
-        } else if (owned_ == nullptr && at == end_) {
+        } else if (!owned_ && at == end_) {
             ++end_;
         } else {
             owned() += c;
@@ -98,7 +126,7 @@ public:
 
     // The bytes from `from` to `to`, none of them zero, as written.
     void keepRun(std::size_t from, std::size_t to) {
-        if (owned_ == nullptr && from == end_) {
+        if (!owned_ && from == end_) {
             end_ = to;
         } else {
             owned() += source_.substr(from, to - from);
@@ -107,53 +135,30 @@ public:
 
     // The value from here on differs from the source.
     std::string& owned() {
-        if (owned_ == nullptr) owned_ = std::make_shared<std::string>(source_.substr(start_, end_ - start_));
-        return *owned_;
+        if (!owned_) {
+            buffer_.assign(source_.substr(start_, end_ - start_));
+            owned_ = true;
+        }
+        return buffer_;
     }
 
-    void setOn(Token& token) {
-        if (owned_ == nullptr) {
-            token.value = source_.substr(start_, end_ - start_);
-            token.unescapedValue.reset();
-        } else {
-            token.value = *owned_;
-            token.unescapedValue = std::move(owned_);
-        }
+    // The value: a view of the source, or of its copy kept in the arena.
+    std::string_view finish(ParseArena& arena) const {
+        return owned_ ? arena.keep(buffer_) : source_.substr(start_, end_ - start_);
     }
+    void setOn(Token& token, ParseArena& arena) const { token.value = finish(arena); }
 
 private:
     std::string_view source_;
     std::size_t start_;
     std::size_t end_;
-    std::shared_ptr<std::string> owned_;
+    std::string& buffer_;
+    bool owned_ = false;
 };
 
 int Tokenizer::peek(std::size_t ahead) const {
     std::size_t at = offset_ + ahead;
     return at < text_.size() ? static_cast<unsigned char>(text_[at]) : kEnd;
-}
-
-void Tokenizer::restore(const Mark& mark) {
-    offset_ = mark.offset;
-    countedTo_ = mark.countedTo;
-    lineStart_ = mark.lineStart;
-    line_ = mark.line;
-}
-
-SourcePosition Tokenizer::positionAt(std::size_t offset) {
-    const std::size_t end = std::min(offset, text_.size());
-    for (std::size_t i = countedTo_; i < end; ++i) {
-        char c = text_[i];
-        if (static_cast<unsigned char>(c) > '\r') continue;  // most bytes: no line break can be one
-        // "\r\n" is one line break, counted at its "\n".
-        bool breaks = c == '\n' || c == '\f' || (c == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'));
-        if (breaks) {
-            ++line_;
-            lineStart_ = i + 1;
-        }
-    }
-    if (offset > countedTo_) countedTo_ = offset;
-    return {line_, static_cast<std::uint32_t>(offset - lineStart_ + 1)};
 }
 
 bool Tokenizer::startsValidEscape(std::size_t at) const {
@@ -188,7 +193,7 @@ void Tokenizer::consumeComments() {
 }
 
 void Tokenizer::consumeWhitespace() {
-    while (isWhitespace(peek())) ++offset_;
+    while (offset_ < text_.size() && isWhitespace(static_cast<unsigned char>(text_[offset_]))) ++offset_;
 }
 
 // After the backslash.
@@ -225,13 +230,26 @@ void Tokenizer::consumeEscape(std::string& out) {
     ++offset_;
 }
 
-Tokenizer::ValueText Tokenizer::consumeName() {
-    ValueText name(text_, offset_);
+// Most names are one run of bytes that stand for themselves, ended by a
+// byte that is neither an escape nor a zero byte: their value is that run.
+std::string_view Tokenizer::consumeName() {
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* run = begin;
+    while (run != end && isPlainNameByte(*run)) ++run;
+    if (run == end || (*run != '\\' && *run != '\0')) {
+        offset_ += static_cast<std::size_t>(run - begin);
+        return {begin, static_cast<std::size_t>(run - begin)};
+    }
+    return consumeEscapedName().finish(arena_);
+}
+
+Tokenizer::ValueText Tokenizer::consumeEscapedName() {
+    ValueText name(text_, offset_, unescaped_);
     for (;;) {
         // The bytes that stand for themselves, as one run.
         std::size_t runEnd = offset_;
-        while (runEnd < text_.size() && text_[runEnd] != '\0' && kNameBytes[static_cast<unsigned char>(text_[runEnd])])
-            ++runEnd;
+        while (runEnd < text_.size() && isPlainNameByte(text_[runEnd])) ++runEnd;
         name.keepRun(offset_, runEnd);
         offset_ = runEnd;
         int c = peek();
@@ -274,7 +292,7 @@ void Tokenizer::consumeNumeric(Token& token) {
     consumeNumber(token);
     if (startsIdentifier(0)) {
         token.kind = TokenKind::Dimension;
-        consumeName().setOn(token);
+        token.value = consumeName();
     } else if (peek() == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
@@ -284,7 +302,7 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    consumeName().setOn(token);
+    token.value = consumeName();
     if (peek() != '(') {
         token.kind = TokenKind::Ident;
         return;
@@ -311,7 +329,7 @@ void Tokenizer::consumeIdentLike(Token& token) {
 void Tokenizer::consumeString(Token& token, char quote) {
     token.kind = TokenKind::String;
     ++offset_;
-    ValueText value(text_, offset_);
+    ValueText value(text_, offset_, unescaped_);
     for (;;) {
         int c = peek();
         if (c == kEnd) break;
@@ -339,34 +357,34 @@ void Tokenizer::consumeString(Token& token, char quote) {
         value.keepNameByte(offset_);
         ++offset_;
     }
-    value.setOn(token);
+    value.setOn(token, arena_);
 }
 
 // After "url(".
 void Tokenizer::consumeUrl(Token& token) {
     token.kind = TokenKind::Url;
     consumeWhitespace();
-    ValueText value(text_, offset_);
+    ValueText value(text_, offset_, unescaped_);
     for (;;) {
         int c = peek();
         if (c == ')') {
             ++offset_;
-            value.setOn(token);
+            value.setOn(token, arena_);
             return;
         }
         if (c == kEnd) {
-            value.setOn(token);
+            value.setOn(token, arena_);
             return;
         }
         if (isWhitespace(c)) {
             consumeWhitespace();
             if (peek() == ')') {
                 ++offset_;
-                value.setOn(token);
+                value.setOn(token, arena_);
                 return;
             }
             if (peek() == kEnd) {
-                value.setOn(token);
+                value.setOn(token, arena_);
                 return;
             }
             break;
@@ -384,7 +402,6 @@ void Tokenizer::consumeUrl(Token& token) {
     consumeBadUrlRemnants();
     token.kind = TokenKind::BadUrl;
     token.value = {};
-    token.unescapedValue.reset();
 }
 
 void Tokenizer::consumeBadUrlRemnants() {
@@ -410,7 +427,7 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.kind = TokenKind::Hash;
         ++offset_;
         token.isIdHash = startsIdentifier(0);
-        consumeName().setOn(token);
+        token.value = consumeName();
         return;
     }
     token.kind = TokenKind::Delim;
@@ -418,43 +435,45 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     ++offset_;
 }
 
-void Tokenizer::next(Token& token) {
-    consumeComments();
+// The commonest tokens (names, white space, punctuation of one byte) are
+// told apart here, by a table; the others in readOtherToken().
+std::size_t Tokenizer::next(Token& token) {
+    if (offset_ < text_.size() && text_[offset_] == '/') consumeComments();
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
-    token.unescapedValue.reset();
     token.number = 0;
     token.isInteger = false;
     token.isIdHash = false;
-    std::size_t start = offset_;
-    token.position = positionAt(start);
-    int c = peek();
-    auto single = [&](TokenKind kind) {
-        token.kind = kind;
+    const std::size_t start = offset_;
+    if (start == text_.size()) {
+        token.kind = TokenKind::EndOfFile;
+        return start;
+    }
+    const auto c = static_cast<unsigned char>(text_[start]);
+    switch (kByteStarts[c]) {
+    case ByteStart::Name: consumeIdentLike(token); break;
+    case ByteStart::Whitespace:
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
+        break;
+    case ByteStart::Single:
+        token.kind = kSingleByteTokens[c];
         ++offset_;
-    };
+        break;
+    case ByteStart::Other: readOtherToken(token, c); break;
+    }
+    return start;
+}
+
+void Tokenizer::readOtherToken(Token& token, int c) {
     auto delim = [&] {
         token.kind = TokenKind::Delim;
         token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
-    case kEnd: token.kind = TokenKind::EndOfFile; break;
-    case ' ': case '\t': case '\n': case '\r': case '\f':
-        token.kind = TokenKind::Whitespace;
-        consumeWhitespace();
-        break;
     case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
     case '#': consumeHashOrDelim(token); break;
-    case '(': single(TokenKind::OpenParen); break;
-    case ')': single(TokenKind::CloseParen); break;
-    case ',': single(TokenKind::Comma); break;
-    case ':': single(TokenKind::Colon); break;
-    case ';': single(TokenKind::Semicolon); break;
-    case '[': single(TokenKind::OpenSquare); break;
-    case ']': single(TokenKind::CloseSquare); break;
-    case '{': single(TokenKind::OpenCurly); break;
-    case '}': single(TokenKind::CloseCurly); break;
     case '+': case '.':
         if (startsNumber(0)) {
             consumeNumeric(token);
@@ -486,7 +505,7 @@ void Tokenizer::next(Token& token) {
         if (startsIdentifier(1)) {
             token.kind = TokenKind::AtKeyword;
             ++offset_;
-            consumeName().setOn(token);
+            token.value = consumeName();
         } else {
             delim();
         }
@@ -508,7 +527,6 @@ void Tokenizer::next(Token& token) {
         }
         break;
     }
-    token.source = text_.substr(start, offset_ - start);
 }
 
 }  // namespace cssfilter::lower

@@ -8,7 +8,9 @@
 // which must outlive them.
 //
 // The parser backtracks (a declaration that turns out to be a nested rule is
-// read again), so the tokenizer can mark a place and go back to it.
+// read again), so the tokenizer can mark a place and go back to it; and it
+// reads again what it read past, so the tokenizer can start at any token.
+// A token keeps no place: the parser counts lines only where it keeps one.
 #pragma once
 
 #include <cstddef>
@@ -17,32 +19,30 @@
 #include <string_view>
 
 #include "lower/syntax/component_value.h"
+#include "lower/syntax/parse_arena.h"
 
 namespace cssfilter::lower {
 
 class Tokenizer {
 public:
-    // `utf8` without its byte-order mark (the parser's entry points drop it).
-    explicit Tokenizer(std::string_view utf8) : text_(utf8) {}
+    // The arena's text (without its byte-order mark: the parser's entry
+    // points drop it), from `offset`, where a token starts; the values that
+    // escapes change are kept in the arena.
+    explicit Tokenizer(ParseArena& arena, std::size_t offset = 0)
+        : text_(arena.text()), arena_(arena), offset_(offset) {}
 
     // The next token, into `token` (whose earlier contents it replaces), so
-    // that the parser reads every token into the same one.
-    void next(Token& token);
+    // that the parser reads every token into the same one. Gives where the
+    // token starts (after the comments in front of it); it ends at offset().
+    std::size_t next(Token& token);
 
     // A place to come back to.
-    struct Mark {
-        std::size_t offset = 0;
-        std::size_t countedTo = 0;
-        std::size_t lineStart = 0;
-        std::uint32_t line = 1;
-    };
-    Mark mark() const { return {offset_, countedTo_, lineStart_, line_}; }
-    void restore(const Mark& mark);
+    using Mark = std::size_t;
+    Mark mark() const { return offset_; }
+    void restore(Mark mark) { offset_ = mark; }
 
     std::size_t offset() const { return offset_; }
     std::string_view text() const { return text_; }
-    // Where `offset` is (at or after the last place counted from).
-    SourcePosition positionAt(std::size_t offset);
 
 private:
     class ValueText;
@@ -55,7 +55,8 @@ private:
     void consumeComments();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
-    ValueText consumeName();
+    std::string_view consumeName();
+    ValueText consumeEscapedName();
     void consumeNumber(Token& token);
     void consumeNumeric(Token& token);
     void consumeIdentLike(Token& token);
@@ -63,13 +64,13 @@ private:
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
     void consumeHashOrDelim(Token& token);
+    void readOtherToken(Token& token, int c);
 
     std::string_view text_;
+    ParseArena& arena_;
     std::size_t offset_ = 0;
-    // Line counting runs behind the tokenizer, up to each token's start.
-    std::size_t countedTo_ = 0;
-    std::size_t lineStart_ = 0;
-    std::uint32_t line_ = 1;
+    // Where a value that escapes change is put together, reused.
+    std::string unescaped_;
 };
 
 }  // namespace cssfilter::lower

@@ -107,10 +107,10 @@ public:
         const FilterProperty* property = read.property;
 
         ComponentValues substituted;
-        const ComponentValues* value = &declaration_.value;
-        if (CustomProperties::containsReference(declaration_.value)) {
+        const ComponentValues* value = &declaration_.value();
+        if (CustomProperties::containsReference(declaration_.value())) {
             std::string reason;
-            value = context_.customProperties.substituted(declaration_.value, substituted, reason);
+            value = context_.customProperties.substituted(declaration_.value(), substituted, reason);
             if (value == nullptr) return drop(reason);
         }
         if (value->empty()) return drop("the value is empty");
@@ -286,7 +286,7 @@ private:
         if (!lists()) return;
         std::string what = !declaration_.source.empty()
                                ? std::string(declaration_.source)
-                               : std::string(declaration_.name) + ": " + std::string(valueSource(declaration_.value));
+                               : std::string(declaration_.name) + ": " + std::string(valueSource(declaration_.value()));
         dropped_.push_back(DroppedPiece{declaration_.position, std::move(what), reason});
     }
 

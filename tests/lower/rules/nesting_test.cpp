@@ -41,7 +41,7 @@ TEST_P(NestSelectorsTest, Combines) {
     const std::string css = std::string(c.nested) + " {}";
     const ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 1u);
-    const NestedSelectors nested = nestSelectors(c.parents, parsed.rules[0].prelude);
+    const NestedSelectors nested = nestSelectors(c.parents, parsed.rules[0].prelude());
     EXPECT_EQ(nested.failure, c.failure);
     if (!nested.failure.empty()) return;
     EXPECT_EQ(nested.text, c.text);
@@ -67,8 +67,8 @@ TEST(NestSelectors, TooManySelectorsMultipliedOutLeaveTheRuleOut) {
     const std::string css = list + " {}";
     const ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 1u);
-    EXPECT_EQ(nestSelectors(parents, parsed.rules[0].prelude).failure, "more than 1024 selectors when multiplied out");
-    EXPECT_EQ(nestSelectors(std::span(parents).first(32), parsed.rules[0].prelude).lengths.size(), 1024u);
+    EXPECT_EQ(nestSelectors(parents, parsed.rules[0].prelude()).failure, "more than 1024 selectors when multiplied out");
+    EXPECT_EQ(nestSelectors(std::span(parents).first(32), parsed.rules[0].prelude()).lengths.size(), 1024u);
 }
 
 }  // namespace

@@ -22,12 +22,14 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "lower/rules/nesting.h"
 #include "support/corpus_files.h"
 
 namespace cssfilter::lower {
@@ -74,9 +76,10 @@ json toJsonList(const ComponentValues& values) {
     return list;
 }
 
-json tokenToJson(const Token& token) {
+json tokenToJson(const ComponentValue& value) {
+    const Token& token = value.token;
     auto numeric = [&](const char* kind) {
-        json out = {kind, numberText(token.source), token.number, token.isInteger ? "integer" : "number"};
+        json out = {kind, numberText(value.source), token.number, token.isInteger ? "integer" : "number"};
         if (token.kind == TokenKind::Dimension) out.push_back(token.value);
         return out;
     };
@@ -107,7 +110,7 @@ json tokenToJson(const Token& token) {
 }
 
 json toJson(const ComponentValue& value) {
-    if (value.kind == ComponentValue::Kind::Token) return tokenToJson(value.token);
+    if (value.kind == ComponentValue::Kind::Token) return tokenToJson(value);
     json out = json::array();
     if (value.kind == ComponentValue::Kind::Function) {
         out = {"function", value.token.value};
@@ -127,13 +130,13 @@ json trimmed(json list) {
 }
 
 json declarationToJson(const Declaration& declaration) {
-    return {"declaration", declaration.name, trimmed(toJsonList(declaration.value)), declaration.important};
+    return {"declaration", declaration.name, trimmed(toJsonList(declaration.value())), declaration.important};
 }
 
 json ruleToJson(const Rule& rule) {
-    json block = rule.hasBlock ? toJsonList(parseComponentValueList(rule.blockSource)) : json(nullptr);
-    if (rule.kind == Rule::Kind::At) return {"at-rule", rule.atName, trimmed(toJsonList(rule.prelude)), block};
-    return {"qualified rule", trimmed(toJsonList(rule.prelude)), block};
+    json block = rule.hasBlock ? toJsonList(parseComponentValueList(rule.blockSource).values) : json(nullptr);
+    if (rule.kind == Rule::Kind::At) return {"at-rule", rule.atName, trimmed(toJsonList(rule.prelude())), block};
+    return {"qualified rule", trimmed(toJsonList(rule.prelude())), block};
 }
 
 bool isError(const json& item) { return item.is_array() && !item.empty() && item[0] == "error"; }
@@ -246,7 +249,7 @@ void expectList(const json& actual, const json& expected, long problems) {
 
 TEST(CssParsingTests, ComponentValueList) {
     runCases("component_value_list.json", {}, [](const std::string& input, const json& expected) {
-        json actual = toJsonList(parseComponentValueList(input));
+        json actual = toJsonList(parseComponentValueList(input).values);
         EXPECT_TRUE(sameTree(actual, normalized(expected)))
             << "actual:   " << actual.dump() << "\nexpected: " << normalized(expected).dump();
     });
@@ -254,7 +257,7 @@ TEST(CssParsingTests, ComponentValueList) {
 
 TEST(CssParsingTests, OneComponentValue) {
     runCases("one_component_value.json", {}, [](const std::string& input, const json& expected) {
-        std::optional<ComponentValue> value = parseOneComponentValue(input);
+        ParsedPiece<ComponentValue> value = parseOneComponentValue(input);
         if (isError(expected) && (expected[1] == "empty" || expected[1] == "extra-input")) {
             EXPECT_FALSE(value.has_value());
             return;
@@ -270,7 +273,7 @@ TEST(CssParsingTests, OneDeclaration) {
          "a {} block beside other values makes a nested rule today, not a declaration"},
     };
     runCases("one_declaration.json", skips, [](const std::string& input, const json& expected) {
-        std::optional<Declaration> declaration = parseOneDeclaration(input);
+        ParsedPiece<Declaration> declaration = parseOneDeclaration(input);
         if (isError(expected)) {
             EXPECT_FALSE(declaration.has_value());
             return;
@@ -304,7 +307,7 @@ TEST(CssParsingTests, DeclarationList) {
 
 TEST(CssParsingTests, OneRule) {
     runCases("one_rule.json", {}, [](const std::string& input, const json& expected) {
-        std::optional<Rule> rule = parseOneRule(input);
+        ParsedPiece<Rule> rule = parseOneRule(input);
         if (isError(expected)) {
             EXPECT_FALSE(rule.has_value());
             return;
@@ -406,7 +409,7 @@ TEST(CssParser, DeclarationValuesReadPastEndWhereBuiltOnesEnd) {
                 EXPECT_EQ(whole.source, bare.source) << css;
                 EXPECT_EQ(whole.position.line, bare.position.line) << css;
                 EXPECT_EQ(whole.position.column, bare.position.column) << css;
-                EXPECT_EQ(bare.value.size(), whole.name.size() == 1 ? 0u : whole.value.size()) << css;
+                EXPECT_EQ(bare.value().size(), whole.name.size() == 1 ? 0u : whole.value().size()) << css;
             }
             ASSERT_EQ(b->rules.size(), p->rules.size()) << css;
             for (std::size_t i = 0; i < b->rules.size(); ++i) pending.emplace_back(&b->rules[i], &p->rules[i]);
@@ -414,39 +417,197 @@ TEST(CssParser, DeclarationValuesReadPastEndWhereBuiltOnesEnd) {
     }
 }
 
+// Values and selector lists built on first use are those that building
+// the same text at once gives: the same tokens, numbers and views (the very
+// same bytes of the sheet), over every sheet of the corpus.
+void expectSameValues(std::span<const ComponentValue> lazy, std::span<const ComponentValue> eager,
+                      const std::string& context) {
+    ASSERT_LE(lazy.size(), eager.size()) << context;
+    for (std::size_t i = 0; i < lazy.size(); ++i) {
+        const ComponentValue& a = lazy[i];
+        const ComponentValue& b = eager[i];
+        ASSERT_EQ(a.kind, b.kind) << context;
+        ASSERT_EQ(a.token.kind, b.token.kind) << context;
+        ASSERT_EQ(a.token.value, b.token.value) << context;
+        ASSERT_EQ(a.token.isInteger, b.token.isInteger) << context;
+        ASSERT_EQ(a.token.isIdHash, b.token.isIdHash) << context;
+        ASSERT_TRUE(a.token.number == b.token.number || (std::isnan(a.token.number) && std::isnan(b.token.number)))
+            << context;
+        ASSERT_EQ(a.source.data(), b.source.data()) << context;
+        ASSERT_EQ(a.source.size(), b.source.size()) << context;
+        ASSERT_EQ(a.children.size(), b.children.size()) << context;
+        expectSameValues(a.children, b.children, context);
+    }
+}
+
+// The values of `eager` from the one whose source starts where `first` does.
+std::span<const ComponentValue> startingAt(const ComponentValues& eager, const char* first) {
+    for (std::size_t i = 0; i < eager.size(); ++i)
+        if (eager[i].source.data() == first) return std::span<const ComponentValue>(eager).subspan(i);
+    return {};
+}
+
+void expectLazyPiecesAsBuiltAtOnce(const Rules& rules, const std::string& file, std::size_t& compared) {
+    for (const Rule& rule : rules) {
+        if (rule.kind == Rule::Kind::Qualified) {
+            const ParsedValues eager = parseComponentValueList(rule.preludeSource);
+            const ComponentValues& prelude = rule.prelude();
+            std::size_t kept = prelude.size();
+            while (kept > 0 && prelude[kept - 1].isToken(TokenKind::Whitespace)) --kept;
+            ASSERT_EQ(kept, eager.values.size()) << file << ": " << rule.preludeSource;
+            expectSameValues(std::span<const ComponentValue>(prelude).first(kept), eager.values,
+                             file + ": " + std::string(rule.preludeSource));
+            const std::vector<std::string_view> split = selectorTextsOf(rule);
+            const std::vector<std::string_view> fromBuilt = selectorsOf(prelude);
+            ASSERT_EQ(split.size(), fromBuilt.size()) << file << ": " << rule.preludeSource;
+            for (std::size_t i = 0; i < split.size(); ++i) {
+                EXPECT_EQ(split[i].data(), fromBuilt[i].data()) << file << ": " << rule.preludeSource;
+                EXPECT_EQ(split[i].size(), fromBuilt[i].size()) << file << ": " << rule.preludeSource;
+            }
+        }
+        if (rule.hasBlock && !rule.declarations.empty()) {
+            const ParsedValues eager = parseComponentValueList(rule.blockSource);
+            for (const Declaration& declaration : rule.declarations) {
+                const ComponentValues& value = declaration.value();
+                if (value.empty()) continue;
+                const std::string context = file + ": " + std::string(declaration.source);
+                std::span<const ComponentValue> built = startingAt(eager.values, value.front().source.data());
+                ASSERT_FALSE(built.empty()) << context;
+                expectSameValues(value, built, context);
+                // What follows the value is the priority marker, or the end of the declaration.
+                std::size_t after = value.size();
+                while (after < built.size() && built[after].isToken(TokenKind::Whitespace)) ++after;
+                const bool ends = after == built.size() || built[after].isToken(TokenKind::Semicolon);
+                const bool marker = after < built.size() && built[after].isToken(TokenKind::Delim) &&
+                                    built[after].token.value == "!";
+                EXPECT_TRUE(declaration.important ? marker : ends) << context;
+                ++compared;
+            }
+        }
+        expectLazyPiecesAsBuiltAtOnce(rule.rules, file, compared);
+    }
+}
+
+TEST(CssParser, ValuesBuiltOnFirstUseAreThoseBuiltAtOnceOverTheCorpus) {
+    const std::string manifest = cssfilter_test::readCorpusFile("MANIFEST.tsv");
+    if (manifest.empty()) GTEST_SKIP() << "corpus not on this machine";
+    std::istringstream lines(manifest);
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::size_t compared = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string package, version, license, file;
+        std::getline(fields, package, '\t');
+        std::getline(fields, version, '\t');
+        std::getline(fields, license, '\t');
+        std::getline(fields, file, '\t');
+        const std::string text = cssfilter_test::readCorpusFile(file);
+        const ParsedRules parsed = parseStyleSheet(text);
+        const std::size_t problems = parsed.problems.size();
+        expectLazyPiecesAsBuiltAtOnce(parsed.rules, file, compared);
+        EXPECT_EQ(parsed.problems.size(), problems) << file << ": building reports nothing again";
+    }
+    EXPECT_GT(compared, 10000u);
+}
+
+// The priority marker is found without building the value: the same
+// cases as those read from built values, and the value ends before it.
+TEST(CssParser, ImportantIsFoundWhereTheValueIsReadPast) {
+    struct Case {
+        const char* css;
+        bool important;
+        const char* value;  // the source of the value, as built
+    };
+    const Case cases[] = {
+        {"a: b !important", true, "b"},
+        {"a: b c ! /**/ IMPORTANT ", true, "b c"},
+        {"a: !important", true, ""},
+        {"a: b !imp\\6frtant", true, "b"},
+        {"a: b important", false, "b important"},
+        {"a: b !important x", false, "b !important x"},
+        {"a: f(!important)", false, "f(!important)"},
+        {"a: b ! ! important", true, "b !"},
+        {"a: b !important !important", true, "b !important"},
+        {"a: \"!important\"", false, "\"!important\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css);
+        const ParsedPiece<Declaration> declaration = parseOneDeclaration(c.css);
+        ASSERT_TRUE(declaration.has_value());
+        EXPECT_EQ(declaration->important, c.important);
+        const ComponentValues& value = declaration->value();
+        const std::string_view built =
+            value.empty() ? std::string_view()
+                          : std::string_view(value.front().source.data(),
+                                             static_cast<std::size_t>(value.back().source.data() +
+                                                                      value.back().source.size() -
+                                                                      value.front().source.data()));
+        EXPECT_EQ(built, c.value);
+    }
+}
+
+// A value nested too deeply is reported once, where the sheet is read;
+// building it later reads past the same part and reports nothing more.
+TEST(CssParser, BuildingAValueLaterReportsNothingTwice) {
+    const std::string deep = std::string(70, '(') + std::string(70, ')');
+    const std::string css = "a { b: x " + deep + " y; c: d }";
+    const ParsedRules parsed = parseStyleSheet(css);
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    ASSERT_EQ(parsed.rules.size(), 1u);
+    const ComponentValues& value = parsed.rules[0].declarations[0].value();
+    EXPECT_EQ(parsed.problems.size(), 1u);
+    ASSERT_EQ(value.size(), 5u);
+    EXPECT_EQ(value[2].source, deep);
+    EXPECT_EQ(value[4].source, "y");
+}
+
+// A selector list is split at its commas outside blocks, each selector
+// without the white space around it.
+TEST(CssParser, SelectorTextsAreSplitFromTheTokens) {
+    const ParsedRules parsed = parseStyleSheet(
+        "a { } a , b>c,\n:is(d, e) f { } g,, h { } [x=\",\"] , i { } , { } j /* , */ k { }");
+    std::vector<std::vector<std::string_view>> split;
+    for (const Rule& rule : parsed.rules) split.push_back(selectorTextsOf(rule));
+    const std::vector<std::vector<std::string_view>> expected = {
+        {"a"}, {"a", "b>c", ":is(d, e) f"}, {"g", "", "h"}, {"[x=\",\"]", "i"}, {"", ""}, {"j /* , */ k"}};
+    EXPECT_EQ(split, expected);
+}
+
 TEST(CssParser, StringsAndUrlsHideBracesAndSemicolons) {
     std::string css = "a { content: \"}{;\"; background: url(x;}.png) } b { c: d }";
     ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 2u);
     ASSERT_EQ(parsed.rules[0].declarations.size(), 2u);
-    EXPECT_EQ(parsed.rules[0].declarations[0].value[0].token.value, "}{;");
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.kind, TokenKind::Url);
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.value, "x;}.png");
+    EXPECT_EQ(parsed.rules[0].declarations[0].value()[0].token.value, "}{;");
+    EXPECT_EQ(parsed.rules[0].declarations[1].value()[0].token.kind, TokenKind::Url);
+    EXPECT_EQ(parsed.rules[0].declarations[1].value()[0].token.value, "x;}.png");
     EXPECT_EQ(parsed.rules[1].preludeSource, "b");
 }
 
 TEST(CssParser, ImportantIsTakenOffTheValueAndKeptInTheSource) {
-    std::optional<Declaration> declaration = parseOneDeclaration("margin : 1px 2px ! IMPORTANT ");
+    ParsedPiece<Declaration> declaration = parseOneDeclaration("margin : 1px 2px ! IMPORTANT ");
     ASSERT_TRUE(declaration.has_value());
     EXPECT_TRUE(declaration->important);
-    ASSERT_EQ(declaration->value.size(), 3u);
-    EXPECT_EQ(declaration->value.back().source, "2px");
+    ASSERT_EQ(declaration->value().size(), 3u);
+    EXPECT_EQ(declaration->value().back().source, "2px");
     EXPECT_EQ(declaration->source, "margin : 1px 2px ! IMPORTANT");
 }
 
 TEST(CssParser, PositionsCountLinesAndByteColumnsFromAfterTheMark) {
-    std::string css = "\xEF\xBB\xBF" "a {\r\n  color: red;\r  b\xC3\xA9: x }\f@media print {\n c { d: e } }";
+    std::string css = "\xEF\xBB\xBF" "a {\r\n  color: red;\r  b\xC3\xA9: x; y: z }\f@media print {\n c { d: e } }";
     ParsedRules parsed = parseStyleSheet(css);
     ASSERT_EQ(parsed.rules.size(), 2u);
     EXPECT_EQ(parsed.rules[0].position.line, 1u);
     EXPECT_EQ(parsed.rules[0].position.column, 1u);
-    ASSERT_EQ(parsed.rules[0].declarations.size(), 2u);
+    ASSERT_EQ(parsed.rules[0].declarations.size(), 3u);
     EXPECT_EQ(parsed.rules[0].declarations[0].position.line, 2u);
     EXPECT_EQ(parsed.rules[0].declarations[0].position.column, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].position.line, 3u);
     EXPECT_EQ(parsed.rules[0].declarations[1].name, "b\xC3\xA9");
     // Columns count bytes: "é" is two.
-    EXPECT_EQ(parsed.rules[0].declarations[1].value[0].token.position.column, 8u);
+    EXPECT_EQ(parsed.rules[0].declarations[2].position.line, 3u);
+    EXPECT_EQ(parsed.rules[0].declarations[2].position.column, 11u);
     const Rule& media = parsed.rules[1];
     EXPECT_EQ(media.position.line, 4u);
     EXPECT_EQ(media.atName, "media");
@@ -480,7 +641,8 @@ TEST(CssParser, NestingDeeperThanTheLimitIsReadPastWithoutRecursion) {
 }
 
 TEST(CssParser, NumbersWithExponentsAndSigns) {
-    ComponentValues values = parseComponentValueList("1e3 +.5E-1 -2e 3e+2px 1e999 10%");
+    const ParsedValues parsedValues = parseComponentValueList("1e3 +.5E-1 -2e 3e+2px 1e999 10%");
+    const ComponentValues& values = parsedValues.values;
     ASSERT_EQ(values.size(), 11u);
     EXPECT_EQ(values[0].token.number, 1000);
     EXPECT_FALSE(values[0].token.isInteger);

@@ -18,7 +18,7 @@ namespace {
 void declareAll(const Rules& rules, CustomProperties& scope) {
     for (const Rule& rule : rules) {
         for (const Declaration& declaration : rule.declarations) {
-            if (declaration.name.compare(0, 2, "--") == 0) scope.declare(declaration.name, declaration.value);
+            if (declaration.name.compare(0, 2, "--") == 0) scope.declare(declaration.name, declaration.value());
         }
         declareAll(rule.rules, scope);
     }
@@ -54,11 +54,11 @@ void expectReadable(const ComponentValues& values, const std::string& context) {
         const Token& token = value.token;
         if (token.kind == TokenKind::Dimension) {
             EXPECT_EQ(kUnits.count(token.value), 1u) << context;
-            EXPECT_TRUE(isPlainNumber(token.source.substr(0, token.source.size() - token.value.size()))) << context;
+            EXPECT_TRUE(isPlainNumber(value.source.substr(0, value.source.size() - token.value.size()))) << context;
         } else if (token.kind == TokenKind::Number) {
-            EXPECT_TRUE(isPlainNumber(token.source)) << context;
+            EXPECT_TRUE(isPlainNumber(value.source)) << context;
         } else if (token.kind == TokenKind::Percentage) {
-            EXPECT_TRUE(isPlainNumber(token.source.substr(0, token.source.size() - 1))) << context;
+            EXPECT_TRUE(isPlainNumber(value.source.substr(0, value.source.size() - 1))) << context;
         } else if (token.kind == TokenKind::Hash) {
             EXPECT_TRUE(token.value.size() == 6 || token.value.size() == 3) << context;
         }
@@ -83,7 +83,7 @@ void lowerEveryDeclaration(const std::string& text) {
                 ASSERT_NE(property, nullptr) << context;
                 EXPECT_NE(property->shape, ValueShape::NotRead) << context;
                 EXPECT_EQ(declaration.value.find(';'), std::string::npos) << context;
-                expectReadable(parseComponentValueList(declaration.value), context);
+                expectReadable(parseComponentValueList(declaration.value).values, context);
                 ++count;
             }
             self(rule.rules, self);

@@ -16,7 +16,6 @@ ComponentValue ident(const char* name) {
     ComponentValue value;
     value.token.kind = TokenKind::Ident;
     value.token.value = name;
-    value.token.source = name;
     value.source = name;
     return value;
 }

@@ -196,9 +196,9 @@ TEST(DeclarationLowering, OneContextServesTheDeclarationsOfARule) {
     const ComponentValues* color = nullptr;
     const ComponentValues* fontSize = nullptr;
     for (const Declaration& declaration : parsed.declarations) {
-        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value);
-        if (declaration.name == "color") color = &declaration.value;
-        if (declaration.name == "font-size") fontSize = &declaration.value;
+        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value());
+        if (declaration.name == "color") color = &declaration.value();
+        if (declaration.name == "font-size") fontSize = &declaration.value();
     }
     const LoweringOptions options;
     const DeclarationContext context{options, scope, color, 12, fontSize};

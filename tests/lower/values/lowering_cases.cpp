@@ -14,14 +14,14 @@ namespace cssfilter::lower::testing {
 std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
     CustomProperties scope;
     const ParsedBlock custom = parseBlockContents(setup.customProperties);
-    for (const Declaration& property : custom.declarations) scope.declare(property.name, property.value);
-    const ComponentValues ruleColor = parseComponentValueList(setup.ruleColor);
-    const ComponentValues ruleFontSize = parseComponentValueList(setup.ruleFontSize);
+    for (const Declaration& property : custom.declarations) scope.declare(property.name, property.value());
+    const ParsedValues ruleColor = parseComponentValueList(setup.ruleColor);
+    const ParsedValues ruleFontSize = parseComponentValueList(setup.ruleFontSize);
 
     const auto parsed = parseOneDeclaration(declaration);
     if (!parsed) return "not a declaration";
-    DeclarationContext context{setup.options, scope, setup.ruleColor.empty() ? nullptr : &ruleColor,
-                               setup.rootFontSizePt, setup.ruleFontSize.empty() ? nullptr : &ruleFontSize};
+    DeclarationContext context{setup.options, scope, setup.ruleColor.empty() ? nullptr : &ruleColor.values,
+                               setup.rootFontSizePt, setup.ruleFontSize.empty() ? nullptr : &ruleFontSize.values};
     std::vector<LoweredDeclaration> out;
     std::vector<DroppedPiece> dropped;
     lowerDeclaration(*parsed, context, out, dropped);

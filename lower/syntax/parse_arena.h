@@ -1,0 +1,105 @@
+// The memory of one parse, freed as a whole: its pieces, the values that
+// escapes change, and the lists that the parser gathers pieces in before it
+// makes them at their final size. It knows the text that was read, so that a piece read
+// past can be built later from the same place of it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <deque>
+#include <memory_resource>
+#include <new>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lower/syntax/component_value.h"
+#include "lower/syntax/line_counter.h"
+
+namespace cssfilter::lower {
+
+class ParseArena {
+public:
+    ParseArena() = default;
+    ParseArena(const ParseArena&) = delete;
+    ParseArena& operator=(const ParseArena&) = delete;
+
+    std::pmr::memory_resource* memory() { return &memory_; }
+
+    // The text the parse reads (without its byte-order mark).
+    std::string_view text() const { return text_; }
+    void setText(std::string_view text) {
+        text_ = text;
+        newlinesOnly_ = LineCounter::breaksLinesWithNewlinesOnly(text);
+    }
+    // Whether the text breaks lines with "\n" alone (as most do).
+    bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
+
+    // A copy of `bytes` that lives as long as the arena.
+    std::string_view keep(std::string_view bytes) {
+        if (bytes.empty()) return {};
+        char* copy = static_cast<char*>(memory_.allocate(bytes.size(), 1));
+        std::memcpy(copy, bytes.data(), bytes.size());
+        return {copy, bytes.size()};
+    }
+
+    // A copy of `pieces` (trivially copied ones) that lives as long as the arena.
+    template <typename Piece>
+    std::span<const Piece> keepList(const std::vector<Piece>& pieces) {
+        if (pieces.empty()) return {};
+        Piece* copy = static_cast<Piece*>(memory_.allocate(sizeof(Piece) * pieces.size(), alignof(Piece)));
+        std::memcpy(static_cast<void*>(copy), pieces.data(), sizeof(Piece) * pieces.size());
+        return {copy, pieces.size()};
+    }
+
+    // Made in the arena and never destroyed: released with the arena, as
+    // everything of a parse is (its lists take their memory from it too, and
+    // nothing of it owns anything else).
+    template <typename Piece, typename... Arguments>
+    Piece& make(Arguments&&... arguments) {
+        void* place = memory_.allocate(sizeof(Piece), alignof(Piece));
+        return *new (place) Piece(std::forward<Arguments>(arguments)...);
+    }
+
+    // Lists to gather pieces in before they are made at their final size in
+    // the arena, so that a growing list leaves nothing behind there; one per
+    // list being read, innermost last, each taken empty and given back empty.
+    template <typename Piece>
+    class ScratchLists {
+    public:
+        std::vector<Piece>& take() {
+            if (inUse_ == lists_.size()) lists_.emplace_back();
+            return lists_[inUse_++];
+        }
+        void giveBack(std::vector<Piece>& list) {
+            list.clear();
+            // One that grew long (a sheet's rules) gives its memory back: it
+            // held them only until they were made in the arena.
+            if (list.capacity() > kKeptCapacity) std::vector<Piece>().swap(list);
+            --inUse_;
+        }
+
+    private:
+        static constexpr std::size_t kKeptCapacity = 1024;
+        std::deque<std::vector<Piece>> lists_;  // a deque: a new one leaves the others in place
+        std::size_t inUse_ = 0;
+    };
+    ScratchLists<ComponentValue>& componentValueLists() { return componentValueLists_; }
+    ScratchLists<Declaration>& declarationLists() { return declarationLists_; }
+    ScratchLists<Rule>& ruleLists() { return ruleLists_; }
+    ScratchLists<BlockItem>& blockItemLists() { return blockItemLists_; }
+    ScratchLists<std::string_view>& selectorLists() { return selectorLists_; }
+
+private:
+    std::pmr::monotonic_buffer_resource memory_;
+    std::string_view text_;
+    bool newlinesOnly_ = true;
+    ScratchLists<ComponentValue> componentValueLists_;
+    ScratchLists<Declaration> declarationLists_;
+    ScratchLists<Rule> ruleLists_;
+    ScratchLists<BlockItem> blockItemLists_;
+    ScratchLists<std::string_view> selectorLists_;
+};
+
+}  // namespace cssfilter::lower
