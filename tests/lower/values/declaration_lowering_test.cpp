@@ -140,8 +140,8 @@ TEST(DeclarationLowering, GivesTheSameDeclarationsWithoutAListOfDrops) {
     CustomProperties scope;
     const ComponentValues* color = nullptr;
     for (const Declaration& declaration : parsed.declarations) {
-        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value);
-        if (declaration.name == "color" && color == nullptr) color = &declaration.value;
+        if (declaration.name == "--c") scope.declare(declaration.name, declaration.value());
+        if (declaration.name == "color" && color == nullptr) color = &declaration.value();
     }
     auto lowerAll = [&](bool listsDropped, std::vector<DroppedPiece>& dropped) {
         LoweringOptions options;
