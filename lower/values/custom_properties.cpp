@@ -54,8 +54,16 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
     ++generation_;
     if (copyName && !entries_.contains(name)) name = ownedNames_.emplace_front(name);
     auto [found, inserted] = entries_.try_emplace(name);
-    if (!inserted) found->second = Entry{};
-    return found->second;
+    Entry& entry = found->second;
+    if (inserted) return entry;
+    // A name declared again before it was ever resolved (as a sheet's are,
+    // all declared before any is used) holds nothing else to forget.
+    if (entry.generation == 0) {
+        entry.owned.reset();
+    } else {
+        entry = Entry{};
+    }
+    return entry;
 }
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
