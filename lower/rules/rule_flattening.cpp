@@ -7,7 +7,6 @@
 
 #include "base/ascii.h"
 #include "lower/rules/layer_order.h"
-#include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
 #include "lower/syntax/css_parser.h"
 
@@ -72,10 +71,9 @@ private:
 
 class RuleFlattener {
 public:
-    RuleFlattener(const LoweringOptions& options, const DeclarationTest& readsDeclaration,
-                  std::vector<DroppedPiece>& dropped, FlatRules& flat)
-        : options_(options),
-          readsDeclaration_(readsDeclaration),
+    RuleFlattener(AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped, FlatRules& flat)
+        : options_(blocks.options()),
+          blocks_(blocks),
           dropped_(dropped),
           memory_(*flat.memory),
           declarations_(flat.declarations) {}
@@ -200,13 +198,13 @@ private:
         } else if (equalsIgnoringCase(name, "media")) {
             if (!rule.hasBlock) {
                 dropAtRule(rule, "@media without a block");
-            } else if (mediaQueryListMatches(rule.prelude(), options_)) {
+            } else if (blocks_.mediaMatches(rule)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, mediumMismatch(options_));
             }
         } else if (equalsIgnoringCase(name, "supports")) {
-            if (rule.hasBlock && supportsConditionHolds(rule.prelude(), readsDeclaration_)) {
+            if (rule.hasBlock && blocks_.supportsHolds(rule)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, "the condition asks for what the filter does not read");
@@ -256,7 +254,7 @@ private:
     }
 
     const LoweringOptions& options_;
-    const DeclarationTest& readsDeclaration_;
+    AtRuleBlocks& blocks_;
     std::vector<DroppedPiece>& dropped_;
     FlatRuleMemory memory_;
     LayerOrder layers_;
@@ -270,19 +268,18 @@ private:
 
 }  // namespace
 
-bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
-    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude(), options);
-    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude(), readsDeclaration);
-    return equalsIgnoringCase(atRule.atName, "layer");
+FlatRules flattenRules(const Rules& rules, AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped) {
+    FlatRules flat;
+    RuleFlattener flattener(blocks, dropped, flat);
+    flattener.walkRules(rules, Context{});
+    flat.rules = flattener.inCascadeOrder();
+    return flat;
 }
 
 FlatRules flattenRules(const Rules& rules, const LoweringOptions& options, const DeclarationTest& readsDeclaration,
                        std::vector<DroppedPiece>& dropped) {
-    FlatRules flat;
-    RuleFlattener flattener(options, readsDeclaration, dropped, flat);
-    flattener.walkRules(rules, Context{});
-    flat.rules = flattener.inCascadeOrder();
-    return flat;
+    AtRuleBlocks blocks(options, readsDeclaration);
+    return flattenRules(rules, blocks, dropped);
 }
 
 }  // namespace cssfilter::lower
