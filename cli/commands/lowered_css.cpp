@@ -79,6 +79,8 @@ LoweredCss lowerCssFileForFilter(const std::string& path, CssEncoding encoding, 
                                  DroppedPieces dropped) {
     lower::LoweringResult lowering = lowerCssFile(path, encoding, options, dropped);
     CssInput input = filterInputOfUtf8(lowering.css);
+    // Handed on as `input`: its memory is given back before the import.
+    std::string().swap(lowering.css);
     return LoweredCss{std::move(input), std::move(lowering)};
 }
 
