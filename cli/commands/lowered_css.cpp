@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/ascii_prefix.h"
+#include "cli/host/file_io.h"
 #include "cli/host/output_encoding.h"
 #include "tools/hostblock/text_encoding.h"
 
@@ -68,15 +69,18 @@ CssInput filterInputOfUtf8(std::string_view utf8) {
 
 lower::LoweringResult lowerCssFile(const std::string& path, CssEncoding encoding, const LowerOptions& options,
                                    DroppedPieces dropped) {
-    const Bytes file = readInput(path);
+    const InputText file = readInputText(path);
     std::string converted;
-    return lowerUtf8(utf8TextOf(file, readingOf(file, encoding), converted), options, dropped);
+    const ConstBytes bytes = file.bytes();
+    return lowerUtf8(utf8TextOf(bytes, readingOf(bytes, encoding), converted), options, dropped);
 }
 
 LoweredCss lowerCssFileForFilter(const std::string& path, CssEncoding encoding, const LowerOptions& options,
                                  DroppedPieces dropped) {
     lower::LoweringResult lowering = lowerCssFile(path, encoding, options, dropped);
     CssInput input = filterInputOfUtf8(lowering.css);
+    // Handed on as `input`: its memory is given back before the import.
+    std::string().swap(lowering.css);
     return LoweredCss{std::move(input), std::move(lowering)};
 }
 

@@ -37,7 +37,7 @@ lower::LoweringResult lowerCssFile(const std::string& path, CssEncoding encoding
 
 struct LoweredCss {
     CssInput input;  // the lowered text as the filter takes it
-    lower::LoweringResult lowering;
+    lower::LoweringResult lowering;  // what was left out and the rules written; its `css` is empty
 };
 
 // The same, with the lowered text as the filter takes it.

@@ -29,18 +29,33 @@ ssize_t readRetrying(int fd, void* into, std::size_t count, const std::string& l
     }
 }
 
-// Reads until the end of the descriptor, behind `headroom` zero bytes.
+// Makes the bytes [size, n) part of the buffer, to be read into. A vector
+// fills them with zeros first; the input text leaves them unfilled.
+void extendTo(Bytes& bytes, std::size_t n) { bytes.resize(n); }
+void extendTo(InputText& bytes, std::size_t n) { bytes.extendUnfilled(n); }
+
+void keepFirst(Bytes& bytes, std::size_t n) { bytes.resize(n); }
+void keepFirst(InputText& bytes, std::size_t n) { bytes.shrinkTo(n); }
+
+void append(Bytes& bytes, const std::uint8_t* more, std::size_t count) {
+    bytes.insert(bytes.end(), more, more + count);
+}
+void append(InputText& bytes, const std::uint8_t* more, std::size_t count) {
+    const std::size_t used = bytes.size();
+    bytes.extendUnfilled(used + count);
+    std::memcpy(bytes.data() + used, more, count);
+}
+
+// Reads until the end of the descriptor, behind what `bytes` holds already.
 // `expected` is how many bytes are likely to come (a regular file's size):
-// the buffer is made that large, plus the headroom and `spare` bytes of
-// capacity for the caller, before the first read, so that a file is read
-// once, straight into its final place. Input beyond that (standard input, a
-// file that grows) doubles the buffer as it comes; a file that shrinks
-// ends sooner.
-Bytes readDescriptor(int fd, const std::string& label, std::size_t expected, std::size_t spare,
-                     std::size_t headroom = 0) {
-    Bytes bytes;
-    bytes.reserve(headroom + expected + spare);
-    bytes.resize(headroom);
+// the buffer is made that large, plus `spare` bytes of capacity for the
+// caller, before the first read, so that a file is read once, straight into
+// its final place. Input beyond that (standard input, a file that grows)
+// doubles the buffer as it comes; a file that shrinks ends sooner. Only
+// bytes that a read gave are ever part of the buffer.
+template <typename Buffer>
+void readDescriptorInto(Buffer& bytes, int fd, const std::string& label, std::size_t expected, std::size_t spare) {
+    bytes.reserve(bytes.size() + expected + spare);
     std::uint8_t chunk[65536];
     for (;;) {
         const std::size_t used = bytes.size();
@@ -48,16 +63,49 @@ Bytes readDescriptor(int fd, const std::string& label, std::size_t expected, std
         if (room == 0) {
             // Full, which for a file of the expected size means at its end.
             const ssize_t n = readRetrying(fd, chunk, sizeof chunk, label);
-            if (n == 0) return bytes;
+            if (n == 0) return;
             const auto count = static_cast<std::size_t>(n);
             bytes.reserve(std::max(2 * bytes.capacity(), used + count + spare));
-            bytes.insert(bytes.end(), chunk, chunk + count);
+            append(bytes, chunk, count);
             continue;
         }
-        bytes.resize(used + room);
+        extendTo(bytes, used + room);
         const ssize_t n = readRetrying(fd, bytes.data() + used, room, label);
-        bytes.resize(used + static_cast<std::size_t>(n));
-        if (n == 0) return bytes;
+        keepFirst(bytes, used + static_cast<std::size_t>(n));
+        if (n == 0) return;
+    }
+}
+
+// The whole of `path` (standard input for "" or "-") read into `bytes`,
+// behind what it holds already.
+template <typename Buffer>
+void readPathInto(Buffer& bytes, const std::string& path, std::size_t spare) {
+    if (isStandardOutput(path)) {
+        // Standard input redirected from a file: the rest of that file.
+        struct stat info {};
+        std::size_t expected = 0;
+        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+            if (at >= 0 && at < info.st_size) expected = static_cast<std::size_t>(info.st_size - at);
+        }
+        readDescriptorInto(bytes, STDIN_FILENO, "<stdin>", expected, spare);
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) failFile("read", path, errno);
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        failFile("read", path, EISDIR);
+    }
+    const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    try {
+        readDescriptorInto(bytes, fd, path, expected, spare);
+        ::close(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
 }
 
@@ -96,33 +144,23 @@ std::string fileFailureText(const std::string& action, const std::string& path, 
 }
 
 Bytes readInput(const std::string& path, std::size_t spare, std::size_t headroom) {
-    if (isStandardOutput(path)) {
-        // Standard input redirected from a file: the rest of that file.
-        struct stat info {};
-        std::size_t expected = 0;
-        if (::fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
-            const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
-            if (at >= 0 && at < info.st_size) expected = static_cast<std::size_t>(info.st_size - at);
-        }
-        return readDescriptor(STDIN_FILENO, "<stdin>", expected, spare, headroom);
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) failFile("read", path, errno);
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (known && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        failFile("read", path, EISDIR);
-    }
-    const std::size_t expected = known && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
-    try {
-        Bytes bytes = readDescriptor(fd, path, expected, spare, headroom);
-        ::close(fd);
-        return bytes;
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    Bytes bytes(headroom, 0);
+    readPathInto(bytes, path, spare);
+    return bytes;
+}
+
+InputText readInputText(const std::string& path) {
+    InputText text;
+    readPathInto(text, path, 0);
+    return text;
+}
+
+void InputText::reserve(std::size_t capacity) {
+    if (capacity <= capacity_) return;
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (size_ > 0) std::memcpy(larger.get(), bytes_.get(), size_);
+    bytes_ = std::move(larger);
+    capacity_ = capacity;
 }
 
 void writeStandardOutput(const void* bytes, std::size_t count) {
@@ -218,7 +256,9 @@ Bytes ReplacingFile::contents() const {
     if (::lseek(fd_, 0, SEEK_SET) != 0) failFile("read back", label_, errno);
     struct stat info {};
     const std::size_t expected = ::fstat(fd_, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    return readDescriptor(fd_, label_, expected, 0);
+    Bytes bytes;
+    readDescriptorInto(bytes, fd_, label_, expected, 0);
+    return bytes;
 }
 
 void ReplacingFile::replaceContents(const Bytes& bytes) {

@@ -6,9 +6,13 @@
 // path and the system's reason, with exit status 74.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "base/little_endian.h"
 
 namespace cssfilter::cli {
 
@@ -22,6 +26,33 @@ using Bytes = std::vector<std::uint8_t>;
 // and has capacity for `spare` more bytes behind it, so that the caller can
 // add both without another allocation and copy.
 Bytes readInput(const std::string& path, std::size_t spare = 0, std::size_t headroom = 0);
+
+// A file's bytes read into memory that is not filled first, as readInput
+// reads them: for a caller that only reads the text where it was read.
+class InputText {
+public:
+    ConstBytes bytes() const { return {bytes_.get(), size_}; }
+
+    std::uint8_t* data() { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    void reserve(std::size_t capacity);
+    // Up to `size`, within the capacity: the bytes added hold nothing yet.
+    void extendUnfilled(std::size_t size) {
+        reserve(size);
+        size_ = size;
+    }
+    // Keeps the first `size` bytes, or all when there are fewer.
+    void shrinkTo(std::size_t size) { size_ = std::min(size, size_); }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The whole of `path` (standard input for "" or "-"), as readInput reads it.
+InputText readInputText(const std::string& path);
 
 // "cannot ACTION 'PATH': REASON", the words of every failed file operation;
 // the reason is the system's (strerror).

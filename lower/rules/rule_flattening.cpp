@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "base/ascii.h"
 #include "lower/rules/layer_order.h"
-#include "lower/rules/media_query.h"
 #include "lower/rules/nesting.h"
 #include "lower/syntax/css_parser.h"
 
@@ -73,10 +71,9 @@ private:
 
 class RuleFlattener {
 public:
-    RuleFlattener(const LoweringOptions& options, const DeclarationTest& readsDeclaration,
-                  std::vector<DroppedPiece>& dropped, FlatRules& flat)
-        : options_(options),
-          readsDeclaration_(readsDeclaration),
+    RuleFlattener(AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped, FlatRules& flat)
+        : options_(blocks.options()),
+          blocks_(blocks),
           dropped_(dropped),
           memory_(*flat.memory),
           declarations_(flat.declarations) {}
@@ -85,34 +82,37 @@ public:
         for (const Rule& rule : rules) walkRule(rule, context);
     }
 
+    // The rules, each shown its run of declarations_ (which no longer
+    // grows), in the order of the cascade.
     std::vector<FlatRule> inCascadeOrder() {
-        std::vector<std::size_t> rank = layers_.ranks();
-        auto byRank = [&](const Placed& a, const Placed& b) { return rank[a.layer] < rank[b.layer]; };
-        // Most sheets have no layers: their rules are in order already.
-        if (!std::is_sorted(placed_.begin(), placed_.end(), byRank))
-            std::stable_sort(placed_.begin(), placed_.end(), byRank);
-        std::vector<FlatRule> rules;
-        rules.reserve(placed_.size());
-        for (const Placed& placed : placed_) {
-            FlatRule rule = placed.rule;
-            rule.declarations = std::span<const Declaration* const>(declarations_).subspan(placed.firstDeclaration,
-                                                                                           placed.declarationCount);
-            rules.push_back(rule);
+        for (std::size_t i = 0; i < rules_.size(); ++i) {
+            const std::size_t end = i + 1 < rules_.size() ? firstDeclarations_[i + 1] : declarations_.size();
+            rules_[i].declarations = std::span<const Declaration* const>(declarations_)
+                                         .subspan(firstDeclarations_[i], end - firstDeclarations_[i]);
         }
-        return rules;
+        std::vector<std::size_t> rank = layers_.ranks();
+        auto byRank = [&](LayerOrder::LayerId a, LayerOrder::LayerId b) { return rank[a] < rank[b]; };
+        // Most sheets have no layers: their rules are in order already.
+        if (std::is_sorted(layerOfRule_.begin(), layerOfRule_.end(), byRank)) return std::move(rules_);
+        std::vector<std::size_t> order(rules_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return byRank(layerOfRule_[a], layerOfRule_[b]); });
+        std::vector<FlatRule> sorted;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) sorted.push_back(rules_[i]);
+        return sorted;
     }
 
 private:
-    // A flat rule while the walk goes on: its declarations are a run of
-    // declarations_, which grows.
-    struct Placed {
-        FlatRule rule;
-        LayerOrder::LayerId layer;
-        std::size_t firstDeclaration;
-        std::size_t declarationCount;
-    };
-
     bool listsDropped() const { return options_.listsDropped; }
+
+    // The selectors that the parser noted, in the parse's memory, which
+    // outlives the flat rules: shown, not copied.
+    static std::span<const std::string_view> selectorsOfTopLevel(const Rule& rule) {
+        if (rule.selectorTexts.empty()) return {&rule.preludeSource, 1};
+        return rule.selectorTexts;
+    }
 
     void drop(SourcePosition position, std::string_view what, std::string_view reason) {
         if (listsDropped()) dropped_.push_back({position, std::string(what), std::string(reason)});
@@ -138,7 +138,7 @@ private:
                 return;
             }
             inner.parentText = rule.preludeSource;
-            inner.parents = memory_.keepViews(selectorTextsOf(rule));
+            inner.parents = selectorsOfTopLevel(rule);
         } else {
             NestedSelectors nested = nestSelectors(context.parents, rule.prelude());
             if (!nested.failure.empty()) {
@@ -163,7 +163,7 @@ private:
     void walkBlock(const Rule& rule, const Context& context) {
         std::size_t declaration = 0;
         std::size_t nested = 0;
-        std::optional<std::size_t> open;  // the index in placed_ of the rule taking declarations
+        bool open = false;  // whether the last rule made takes this block's declarations
         for (BlockItem item : rule.order) {
             if (item == BlockItem::Declaration) {
                 const Declaration& d = rule.declarations[declaration++];
@@ -172,17 +172,23 @@ private:
                     continue;
                 }
                 if (!open) {
-                    placed_.push_back({FlatRule{context.parentText, context.parents, {}, d.position}, context.layer,
-                                       declarations_.size(), 0});
-                    open = placed_.size() - 1;
+                    openRule(FlatRule{context.parentText, context.parents, {}, d.position}, context.layer);
+                    open = true;
                 }
                 declarations_.push_back(&d);
-                ++placed_[*open].declarationCount;
             } else {
-                open.reset();
+                open = false;
                 walkRule(rule.rules[nested++], context);
             }
         }
+    }
+
+    // A flat rule whose declarations are those pushed from now on, until
+    // the next one is opened: its run is told by where the next one starts.
+    void openRule(const FlatRule& rule, LayerOrder::LayerId layer) {
+        rules_.push_back(rule);
+        firstDeclarations_.push_back(declarations_.size());
+        layerOfRule_.push_back(layer);
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
@@ -192,13 +198,13 @@ private:
         } else if (equalsIgnoringCase(name, "media")) {
             if (!rule.hasBlock) {
                 dropAtRule(rule, "@media without a block");
-            } else if (mediaQueryListMatches(rule.prelude(), options_)) {
+            } else if (blocks_.mediaMatches(rule)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, mediumMismatch(options_));
             }
         } else if (equalsIgnoringCase(name, "supports")) {
-            if (rule.hasBlock && supportsConditionHolds(rule.prelude(), readsDeclaration_)) {
+            if (rule.hasBlock && blocks_.supportsHolds(rule)) {
                 unwrap(rule, context);
             } else {
                 dropAtRule(rule, "the condition asks for what the filter does not read");
@@ -248,29 +254,32 @@ private:
     }
 
     const LoweringOptions& options_;
-    const DeclarationTest& readsDeclaration_;
+    AtRuleBlocks& blocks_;
     std::vector<DroppedPiece>& dropped_;
     FlatRuleMemory memory_;
     LayerOrder layers_;
-    std::vector<Placed> placed_;
+    // The rules as the walk makes them, and beside each where its run of
+    // declarations_ starts and its layer.
+    std::vector<FlatRule> rules_;
+    std::vector<std::size_t> firstDeclarations_;
+    std::vector<LayerOrder::LayerId> layerOfRule_;
     std::vector<const Declaration*>& declarations_;
 };
 
 }  // namespace
 
-bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration) {
-    if (equalsIgnoringCase(atRule.atName, "media")) return mediaQueryListMatches(atRule.prelude(), options);
-    if (equalsIgnoringCase(atRule.atName, "supports")) return supportsConditionHolds(atRule.prelude(), readsDeclaration);
-    return equalsIgnoringCase(atRule.atName, "layer");
+FlatRules flattenRules(const Rules& rules, AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped) {
+    FlatRules flat;
+    RuleFlattener flattener(blocks, dropped, flat);
+    flattener.walkRules(rules, Context{});
+    flat.rules = flattener.inCascadeOrder();
+    return flat;
 }
 
 FlatRules flattenRules(const Rules& rules, const LoweringOptions& options, const DeclarationTest& readsDeclaration,
                        std::vector<DroppedPiece>& dropped) {
-    FlatRules flat;
-    RuleFlattener flattener(options, readsDeclaration, dropped, flat);
-    flattener.walkRules(rules, Context{});
-    flat.rules = flattener.inCascadeOrder();
-    return flat;
+    AtRuleBlocks blocks(options, readsDeclaration);
+    return flattenRules(rules, blocks, dropped);
 }
 
 }  // namespace cssfilter::lower

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lower/lowering_options.h"
+#include "lower/rules/at_rule_blocks.h"
 #include "lower/rules/supports_condition.h"
 #include "lower/syntax/component_value.h"
 #include "lower/values/declaration_lowering.h"
@@ -43,12 +44,10 @@ struct FlatRules {
     std::vector<FlatRule> rules;
 };
 
-// Whether the flattening reads the block of this at-rule (a @media that
-// matches, a @supports that holds, a @layer); every other block is left out.
-bool readsAtRuleBlock(const Rule& atRule, const LoweringOptions& options, const DeclarationTest& readsDeclaration);
-
-// The pieces left out go to `dropped` when `options.listsDropped`; else
-// they are not even described.
+// The pieces left out go to `dropped` when the options list what is left
+// out; else they are not even described. The at-rules' blocks are read as
+// `blocks` answers, which may have answered the reader already.
+FlatRules flattenRules(const Rules& rules, AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped);
 FlatRules flattenRules(const Rules& rules, const LoweringOptions& options, const DeclarationTest& readsDeclaration,
                        std::vector<DroppedPiece>& dropped);
 

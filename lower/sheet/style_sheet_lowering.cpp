@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii.h"
+#include "lower/rules/at_rule_blocks.h"
 #include "lower/rules/custom_property_scopes.h"
 #include "lower/rules/important_declarations.h"
 #include "lower/rules/root_font_size.h"
@@ -84,7 +85,8 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     // The blocks that the flattening leaves out are not even built (nor is
     // any value that nothing asks for: values are built on first use).
     ParseOptions parsing;
-    parsing.readsAtRuleBlock = [&](const Rule& atRule) { return readsAtRuleBlock(atRule, options, reads); };
+    AtRuleBlocks blocks(options, reads);
+    parsing.readsAtRuleBlock = [&](const Rule& atRule) { return blocks.reads(atRule); };
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     // Where the pieces left out go when the caller reads no list of them:
     // emptied after each step.
@@ -92,7 +94,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     std::vector<DroppedPiece>& dropped = options.listsDropped ? result.dropped : unlisted;
     if (options.listsDropped) reportSyntaxProblems(parsed.problems, dropped);
 
-    const FlatRules flat = flattenRules(parsed.rules, options, reads, dropped);
+    const FlatRules flat = flattenRules(parsed.rules, blocks, dropped);
     const std::vector<FlatRule>& rules = flat.rules;
     CustomPropertyScopes scopes(rules);
     double rootFontSize = rootFontSizePt(rules, scopes.sheetScope(), options);

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangingInput,
                                            ChangeCase{"ConvertOfAFileCutShort", ChangingFile::Change::Shrinks,
                                                       "convert"},
                                            ChangeCase{"ConvertOfAFileThatGrows", ChangingFile::Change::Grows,
-                                                      "convert"}),
+                                                      "convert"},
+                                           ChangeCase{"LowerOfAFileCutShort", ChangingFile::Change::Shrinks, "lower"},
+                                           ChangeCase{"LowerOfAFileThatGrows", ChangingFile::Change::Grows, "lower"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
