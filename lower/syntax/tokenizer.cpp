@@ -35,7 +35,8 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
 // What a token's first byte tells: a name (a byte that stands for itself),
-// white space, a token of that one byte, or a token that needs a closer look.
+// white space, a token of that one byte, or a token (or comment) that needs
+// a closer look.
 enum class ByteStart : std::uint8_t { Other, Name, Whitespace, Single };
 
 // The bytes that start a name and stand for themselves: letters, "_", and
@@ -185,11 +186,10 @@ bool Tokenizer::startsNumber(std::size_t at) const {
     return c == '.' && isDigit(peek(at + 1));
 }
 
-void Tokenizer::consumeComments() {
-    while (peek() == '/' && peek(1) == '*') {
-        std::size_t close = text_.find("*/", offset_ + 2);
-        offset_ = close == std::string_view::npos ? text_.size() : close + 2;
-    }
+// At "/*": up to and with the "*/" that ends it, or to the end of the text.
+void Tokenizer::consumeComment() {
+    std::size_t close = text_.find("*/", offset_ + 2);
+    offset_ = close == std::string_view::npos ? text_.size() : close + 2;
 }
 
 void Tokenizer::consumeWhitespace() {
@@ -436,9 +436,9 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
 }
 
 // The commonest tokens (names, white space, punctuation of one byte) are
-// told apart here, by a table; the others in readOtherToken().
+// told apart here, by one look at a table; the others, and comments, in
+// readOtherToken(), so that this stays small.
 std::size_t Tokenizer::next(Token& token) {
-    if (offset_ < text_.size() && text_[offset_] == '/') consumeComments();
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
     token.number = 0;
@@ -451,27 +451,36 @@ std::size_t Tokenizer::next(Token& token) {
     }
     const auto c = static_cast<unsigned char>(text_[start]);
     switch (kByteStarts[c]) {
-    case ByteStart::Name: consumeIdentLike(token); break;
+    case ByteStart::Single:
+        token.kind = kSingleByteTokens[c];
+        offset_ = start + 1;
+        return start;
+    case ByteStart::Name: consumeIdentLike(token); return start;
     case ByteStart::Whitespace:
         token.kind = TokenKind::Whitespace;
         consumeWhitespace();
-        break;
-    case ByteStart::Single:
-        token.kind = kSingleByteTokens[c];
-        ++offset_;
-        break;
-    case ByteStart::Other: readOtherToken(token, c); break;
+        return start;
+    case ByteStart::Other: break;
     }
-    return start;
+    return readOtherToken(token, c);
 }
 
-void Tokenizer::readOtherToken(Token& token, int c) {
+// Gives where the token starts: past the comment in front of it, if any.
+std::size_t Tokenizer::readOtherToken(Token& token, int c) {
+    const std::size_t start = offset_;
     auto delim = [&] {
         token.kind = TokenKind::Delim;
         token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
+    case '/':
+        if (peek(1) == '*') {
+            consumeComment();
+            return next(token);
+        }
+        delim();
+        break;
     case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
     case '#': consumeHashOrDelim(token); break;
     case '+': case '.':
@@ -527,6 +536,7 @@ void Tokenizer::readOtherToken(Token& token, int c) {
         }
         break;
     }
+    return start;
 }
 
 }  // namespace cssfilter::lower

@@ -52,7 +52,7 @@ private:
     bool startsIdentifier(std::size_t at) const;
     bool startsNumber(std::size_t at) const;
 
-    void consumeComments();
+    void consumeComment();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
     std::string_view consumeName();
@@ -64,7 +64,7 @@ private:
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
     void consumeHashOrDelim(Token& token);
-    void readOtherToken(Token& token, int c);
+    std::size_t readOtherToken(Token& token, int c);
 
     std::string_view text_;
     ParseArena& arena_;
