@@ -193,7 +193,10 @@ void Tokenizer::consumeComment() {
 }
 
 void Tokenizer::consumeWhitespace() {
-    while (offset_ < text_.size() && isWhitespace(static_cast<unsigned char>(text_[offset_]))) ++offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* run = text_.data() + offset_;
+    while (run != end && kByteStarts[static_cast<unsigned char>(*run)] == ByteStart::Whitespace) ++run;
+    offset_ = static_cast<std::size_t>(run - text_.data());
 }
 
 // After the backslash.
@@ -491,11 +494,16 @@ std::size_t Tokenizer::readOtherToken(Token& token, int c) {
         }
         break;
     case '-':
-        if (startsNumber(0)) {
+        // "--" starts a name (custom properties, var() arguments) unless it is "-->".
+        if (peek(1) == '-') {
+            if (peek(2) == '>') {
+                token.kind = TokenKind::Cdc;
+                offset_ += 3;
+            } else {
+                consumeIdentLike(token);
+            }
+        } else if (startsNumber(0)) {
             consumeNumeric(token);
-        } else if (peek(1) == '-' && peek(2) == '>') {
-            token.kind = TokenKind::Cdc;
-            offset_ += 3;
         } else if (startsIdentifier(0)) {
             consumeIdentLike(token);
         } else {
