@@ -269,26 +269,32 @@ Tokenizer::ValueText Tokenizer::consumeEscapedName() {
 }
 
 void Tokenizer::consumeNumber(Token& token) {
-    std::size_t start = offset_;
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    auto digitAt = [end](const char* at) { return at < end && isDigit(static_cast<unsigned char>(*at)); };
+    auto digitsFrom = [&](const char* at) {
+        while (digitAt(at)) ++at;
+        return at;
+    };
+    const char* at = begin;
     token.isInteger = true;
-    if (peek() == '+' || peek() == '-') ++offset_;
-    while (isDigit(peek())) ++offset_;
-    if (peek() == '.' && isDigit(peek(1))) {
+    if (*at == '+' || *at == '-') ++at;
+    at = digitsFrom(at);
+    if (at < end && *at == '.' && digitAt(at + 1)) {
         token.isInteger = false;
-        offset_ += 1;
-        while (isDigit(peek())) ++offset_;
+        at = digitsFrom(at + 1);
     }
-    int e = peek();
-    if (e == 'e' || e == 'E') {
-        int sign = peek(1);
-        std::size_t digitsAt = (sign == '+' || sign == '-') ? 2 : 1;
-        if (isDigit(peek(digitsAt))) {
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        const char* digits = at + 1;
+        if (digits < end && (*digits == '+' || *digits == '-')) ++digits;
+        if (digitAt(digits)) {
             token.isInteger = false;
-            offset_ += digitsAt;
-            while (isDigit(peek())) ++offset_;
+            at = digitsFrom(digits);
         }
     }
-    token.number = numberValue(text_.substr(start, offset_ - start));
+    const auto length = static_cast<std::size_t>(at - begin);
+    offset_ += length;
+    token.number = numberValue({begin, length});
 }
 
 void Tokenizer::consumeNumeric(Token& token) {
