@@ -34,48 +34,6 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
-// What a token's first byte tells: a name (a byte that stands for itself),
-// white space, a token of that one byte, or a token (or comment) that needs
-// a closer look.
-enum class ByteStart : std::uint8_t { Other, Name, Whitespace, Single };
-
-// The bytes that start a name and stand for themselves: letters, "_", and
-// every byte of 0x80 and above.
-constexpr std::array<bool, 256> kPlainNameStartBytes = [] {
-    std::array<bool, 256> table{};
-    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameStart(c);
-    return table;
-}();
-
-constexpr std::array<TokenKind, 256> kSingleByteTokens = [] {
-    std::array<TokenKind, 256> table{};
-    table.fill(TokenKind::EndOfFile);  // none
-    table['('] = TokenKind::OpenParen;
-    table[')'] = TokenKind::CloseParen;
-    table[','] = TokenKind::Comma;
-    table[':'] = TokenKind::Colon;
-    table[';'] = TokenKind::Semicolon;
-    table['['] = TokenKind::OpenSquare;
-    table[']'] = TokenKind::CloseSquare;
-    table['{'] = TokenKind::OpenCurly;
-    table['}'] = TokenKind::CloseCurly;
-    return table;
-}();
-
-constexpr std::array<ByteStart, 256> kByteStarts = [] {
-    std::array<ByteStart, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        const auto at = static_cast<std::size_t>(c);
-        if (kPlainNameStartBytes[at]) {
-            table[at] = ByteStart::Name;
-        } else if (isWhitespace(c)) {
-            table[at] = ByteStart::Whitespace;
-        } else if (kSingleByteTokens[at] != TokenKind::EndOfFile) {
-            table[at] = ByteStart::Single;
-        }
-    }
-    return table;
-}();
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -195,7 +153,7 @@ void Tokenizer::consumeComment() {
 void Tokenizer::consumeWhitespace() {
     const char* const end = text_.data() + text_.size();
     const char* run = text_.data() + offset_;
-    while (run != end && kByteStarts[static_cast<unsigned char>(*run)] == ByteStart::Whitespace) ++run;
+    while (run != end && kTokenStarts[static_cast<unsigned char>(*run)] == TokenStart::Whitespace) ++run;
     offset_ = static_cast<std::size_t>(run - text_.data());
 }
 
@@ -442,36 +400,6 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     token.kind = TokenKind::Delim;
     token.value = text_.substr(offset_, 1);
     ++offset_;
-}
-
-// The commonest tokens (names, white space, punctuation of one byte) are
-// told apart here, by one look at a table; the others, and comments, in
-// readOtherToken(), so that this stays small.
-std::size_t Tokenizer::next(Token& token) {
-    // What the token's kind sets is set below; the rest is cleared here.
-    token.value = {};
-    token.number = 0;
-    token.isInteger = false;
-    token.isIdHash = false;
-    const std::size_t start = offset_;
-    if (start == text_.size()) {
-        token.kind = TokenKind::EndOfFile;
-        return start;
-    }
-    const auto c = static_cast<unsigned char>(text_[start]);
-    switch (kByteStarts[c]) {
-    case ByteStart::Single:
-        token.kind = kSingleByteTokens[c];
-        offset_ = start + 1;
-        return start;
-    case ByteStart::Name: consumeIdentLike(token); return start;
-    case ByteStart::Whitespace:
-        token.kind = TokenKind::Whitespace;
-        consumeWhitespace();
-        return start;
-    case ByteStart::Other: break;
-    }
-    return readOtherToken(token, c);
 }
 
 // Gives where the token starts: past the comment in front of it, if any.
