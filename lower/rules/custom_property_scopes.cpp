@@ -24,7 +24,7 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
                         scopes.push_back(&bySelector_.try_emplace(selector, &root_).first->second);
                 }
             }
-            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->value());
+            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->lazyValue);
         }
     }
 }

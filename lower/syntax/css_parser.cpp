@@ -184,7 +184,6 @@ private:
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
     void consumeBadDeclarationRemnants(int depth);
-    bool consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
     bool passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
     // A piece read into the end of `list`, taken off again when there was none.
     template <typename Piece, typename Read>
@@ -554,39 +553,13 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
     if (!at(TokenKind::Colon)) return false;
     advance();
     skipWhitespace();
-    if (declaration.name.starts_with("--")) return consumeDeclarationValue(declaration, start, end, depth);
     return passDeclarationValue(declaration, start, end, depth);
 }
 
-// A custom property's value, built at once.
-bool Parser::consumeDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
-    ListBuilder value(*this);
-    while (!at(TokenKind::EndOfFile) &&
-           !(end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly))))
-        value.add(depth);
-    std::vector<ComponentValue>& values = value.values();
-    trimWhitespace(values);
-    const std::size_t valueEnd = values.empty() ? start + declaration.name.size() : endOf(values.back().source);
-    // "!important" at the end, in any letter case, white space allowed.
-    if (!values.empty() && values.back().isToken(TokenKind::Ident) &&
-        equalsIgnoringCase(values.back().token.value, "important")) {
-        std::size_t bang = values.size() - 1;
-        while (bang > 0 && isWhitespaceValue(values[bang - 1])) --bang;
-        if (bang > 0 && values[bang - 1].isToken(TokenKind::Delim) && values[bang - 1].token.value == "!") {
-            values.erase(values.begin() + static_cast<std::ptrdiff_t>(bang - 1), values.end());
-            trimWhitespace(values);
-            declaration.important = true;
-        }
-    }
-    declaration.lazyValue.setBuilt(value.finish());
-    declaration.source = textBetween(start, valueEnd);
-    return true;
-}
-
-// Any other value, read past: its component values are built when first
-// asked for, from where it starts to where the last of them ends, the
-// priority marker ("!" and "important", white space between allowed) left
-// out.
+// A value, read past: its component values are built when first asked
+// for, from where it starts to where the last of them ends, the priority
+// marker ("!" and "important", white space between allowed) left out. A
+// custom property's value may hold "{}" blocks anywhere.
 bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
     // The last three values that are not white space, the last first.
     struct Passed {
@@ -599,6 +572,7 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
     std::size_t valueStart = 0;
     bool hasCurlyBlock = false;
     bool hasOther = false;
+    const bool customProperty = declaration.name.starts_with("--");
     for (;;) {
         if (at(TokenKind::EndOfFile)) break;
         if (end == DeclarationEnd::AtSemicolonOrBlockEnd && (at(TokenKind::Semicolon) || at(TokenKind::CloseCurly)))
@@ -607,7 +581,7 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
         const bool whitespace = at(TokenKind::Whitespace);
         // A "{}" block is a value only when it is the whole value: anything
         // else with one is a nested rule (its prelude read as a declaration).
-        if (!whitespace && (hasCurlyBlock || (curly && hasOther))) return false;
+        if (!customProperty && !whitespace && (hasCurlyBlock || (curly && hasOther))) return false;
         const std::size_t here = currentStart();
         const bool isImportant = at(TokenKind::Ident) && equalsIgnoringCase(current_.value, "important");
         const bool isBang = at(TokenKind::Delim) && current_.value == "!";

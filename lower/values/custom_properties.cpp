@@ -54,17 +54,26 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
     ++generation_;
     if (copyName && !entries_.contains(name)) name = ownedNames_.emplace_front(name);
     auto [found, inserted] = entries_.try_emplace(name);
-    if (!inserted) found->second = Entry{};
-    return found->second;
+    Entry& entry = found->second;
+    if (inserted) return entry;
+    // A name declared again before it was ever resolved (as a sheet's are,
+    // all declared before any is used) holds nothing else to forget.
+    if (entry.generation == 0) {
+        entry.owned.reset();
+    } else {
+        entry = Entry{};
+    }
+    return entry;
 }
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
     Entry& entry = entryToDeclare(name, true);
-    entry.owned = std::make_unique<ComponentValues>(std::move(value));
+    entry.owned = std::make_unique<LazyComponentValues>();
+    entry.owned->setBuilt(std::move(value));
     entry.declared = entry.owned.get();
 }
 
-void CustomProperties::declareWithoutCopy(std::string_view name, const ComponentValues& value) {
+void CustomProperties::declareWithoutCopy(std::string_view name, const LazyComponentValues& value) {
     entryToDeclare(name, false).declared = &value;
 }
 
@@ -203,20 +212,21 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
         entry.inCycle = false;
     }
     if (entry.state != State::Unresolved) return entry;  // done, or a cycle the caller reports
-    if (isInitialKeyword(*entry.declared)) {
+    const ComponentValues& declared = entry.declared->get();
+    if (isInitialKeyword(declared)) {
         entry.state = State::Failed;
         entry.failure = std::string(name) + " is initial";
         return entry;
     }
     entry.state = State::Resolving;
     // A value without var() is its own resolved value: it is only counted.
-    const bool copies = containsReference(*entry.declared);
+    const bool copies = containsReference(declared);
     ComponentValues resolved;
     std::size_t size = 0;
     std::string failure;
     resolving.push_back(&entry);
     const bool substituted =
-        substituteInto(*entry.declared, copies ? &resolved : nullptr, size, depth, resolving, failure);
+        substituteInto(declared, copies ? &resolved : nullptr, size, depth, resolving, failure);
     resolving.pop_back();
     if (entry.inCycle) {
         entry.state = State::Failed;
@@ -224,7 +234,7 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
     } else if (substituted) {
         entry.state = State::Resolved;
         if (copies) entry.substituted = std::make_unique<ComponentValues>(std::move(resolved));
-        entry.resolved = copies ? entry.substituted.get() : entry.declared;
+        entry.resolved = copies ? entry.substituted.get() : &declared;
         entry.size = size;
     } else {
         entry.state = State::Failed;

@@ -45,8 +45,9 @@ public:
     // `name` with its two hyphens, as written (custom names keep their case).
     void declare(std::string_view name, ComponentValues value);
     // The same without a copy of `name` and `value`, which must outlive this
-    // scope (as the parse of a sheet outlives the scopes made of it).
-    void declareWithoutCopy(std::string_view name, const ComponentValues& value);
+    // scope (as the parse of a sheet outlives the scopes made of it). The
+    // value is built only if the name is resolved: most never are.
+    void declareWithoutCopy(std::string_view name, const LazyComponentValues& value);
 
     // Whether `name` is declared here or in an outer scope.
     bool isDeclared(std::string_view name) const;
@@ -68,8 +69,8 @@ public:
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
     struct Entry {
-        const ComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
-        std::unique_ptr<ComponentValues> owned;      // the value, where declare() copied it
+        const LazyComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
+        std::unique_ptr<LazyComponentValues> owned;      // the value, where declare() copied it
         State state = State::Unresolved;
         // State::Resolved: `declared` where it holds no var(), else `*substituted`.
         const ComponentValues* resolved = nullptr;

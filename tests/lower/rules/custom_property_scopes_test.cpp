@@ -15,6 +15,18 @@ namespace {
 
 bool readsEverything(const Declaration&) { return true; }
 
+// The scopes of a sheet, with the parse and the flattening they view.
+struct SheetScopes {
+    explicit SheetScopes(std::string_view css)
+        : parsed(parseStyleSheet(css)), flat(flattenRules(parsed.rules, {}, readsEverything, dropped)),
+          scopes(flat.rules) {}
+
+    ParsedRules parsed;
+    std::vector<DroppedPiece> dropped;
+    FlatRules flat;
+    CustomPropertyScopes scopes;
+};
+
 TEST(SelectsTheRoot, RootHtmlAndStarInAnyPlaceOfTheList) {
     using Views = std::vector<std::string_view>;
     EXPECT_TRUE(selectsTheRoot(Views{":root"}));
@@ -31,10 +43,8 @@ TEST(CustomPropertyScopes, EachSelectorHasItsOwnInFrontOfTheSheets) {
         ".c { color: red; --of-c: 1 }\n"
         "HTML { --also-sheet: 1 }\n"
         "p, * { --of-every-rule: 1 }\n";
-    ParsedRules parsed = parseStyleSheet(css);
-    std::vector<DroppedPiece> dropped;
-    const FlatRules flat = flattenRules(parsed.rules, {}, readsEverything, dropped);
-    const CustomPropertyScopes scopes(flat.rules);
+    const SheetScopes sheet(css);
+    const CustomPropertyScopes& scopes = sheet.scopes;
     using Views = std::vector<std::string_view>;
     for (const char* name : {"--sheet", "--also-sheet", "--of-every-rule"}) {
         EXPECT_TRUE(scopes.sheetScope().isDeclared(name)) << name;
@@ -53,6 +63,35 @@ TEST(CustomPropertyScopes, EachSelectorHasItsOwnInFrontOfTheSheets) {
     // The same selector written elsewhere: its text decides.
     const std::string elsewhere = ".c";
     EXPECT_TRUE(scopes.scopeFor(Views{elsewhere}).isDeclared("--of-c"));
+}
+
+// The scopes keep the declarations as read and build a value only when its
+// name is resolved: the value is the same as one built while reading.
+TEST(CustomPropertyScopes, ResolvesValuesReadPast) {
+    const std::string css =
+        ":root { --block: {a: b}; --words: x {y} z  !IMPORTANT ; --bare:!important; --spaced:  1  2 }\n"
+        ".c { --in-c: var(--words) }\n";
+    const SheetScopes sheet(css);
+    const CustomPropertyScopes& scopes = sheet.scopes;
+    using Views = std::vector<std::string_view>;
+    const CustomProperties& inC = scopes.scopeFor(Views{".c"});
+    struct Case {
+        const char* reference;
+        const char* expected;  // the substituted values' sources, joined
+    };
+    for (const Case& c : {Case{"var(--block)", "{a: b}"}, Case{"var(--words)", "x {y} z"},
+                          Case{"var(--in-c)", "x {y} z"}, Case{"var(--spaced)", "1  2"},
+                          Case{"var(--bare, none)", ""}}) {
+        const std::string use = std::string("p: ") + c.reference;  // the parse views it
+        ParsedBlock block = parseBlockContents(use);
+        ASSERT_EQ(block.declarations.size(), 1u) << c.reference;
+        ComponentValues out;
+        std::string reason;
+        ASSERT_TRUE(inC.substitute(block.declarations[0].value(), out, reason)) << c.reference << ": " << reason;
+        std::string joined;
+        for (const ComponentValue& value : out) joined += value.source;
+        EXPECT_EQ(joined, c.expected) << c.reference;
+    }
 }
 
 }  // namespace
