@@ -13,6 +13,7 @@
 #include "cssfilter.h"
 #include "lower/sheet/style_sheet_lowering.h"
 #include "lower/syntax/css_parser.h"
+#include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::bench {
 namespace {
@@ -41,6 +42,28 @@ void BM_Lower(benchmark::State& state, Sheet sheet) {
     if (const std::string* text = sheetOrSkip(sheet, state)) runLowering(state, *text);
 }
 CSSFILTER_BENCHMARK_SHEETS(BM_Lower);
+
+// The tokenizer alone: every token of the sheet, as the reading takes them.
+void BM_LowerTokenize(benchmark::State& state, Sheet sheet) {
+    const std::string* text = sheetOrSkip(sheet, state);
+    if (text == nullptr) return;
+    std::size_t tokens = 0;
+    for (auto _ : state) {
+        lower::ParseArena arena;
+        arena.setText(*text);
+        lower::Tokenizer tokenizer(arena);
+        lower::Token token;
+        tokens = 0;
+        do {
+            (void)tokenizer.next(token);
+            ++tokens;
+        } while (token.kind != lower::TokenKind::EndOfFile);
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+    state.counters["tokens"] = static_cast<double>(tokens);
+}
+CSSFILTER_BENCHMARK_SHEETS(BM_LowerTokenize);
 
 // The lowering's reading alone: the sheet's rules and declarations, their
 // values read past as the lowering leaves them until it asks for one; and

@@ -1,5 +1,6 @@
 #include "lower/syntax/css_parser.h"
 
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -92,6 +93,7 @@ public:
     // Reads past what consumeComponentValue would read, building nothing of
     // it; gives where that value's source ends.
     std::size_t passComponentValue(int depth);
+    void passBlock(TokenKind opener, int depth);
     // The component values that start before `end`.
     ComponentValues consumeComponentValuesUpTo(std::size_t end, int depth);
 
@@ -159,6 +161,12 @@ private:
         currentStart_ = tokenizer_.next(current_);
         currentEnd_ = tokenizer_.offset();
     }
+    // The next token for its kind and extent alone (Tokenizer::pass()).
+    void passToken() {
+        beforeCurrent_ = tokenizer_.mark();
+        currentStart_ = tokenizer_.next(current_);
+        currentEnd_ = tokenizer_.offset();
+    }
     std::size_t currentEnd() const { return currentEnd_; }
     std::string_view currentSource() const { return textBetween(currentStart_, currentEnd_); }
     std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
@@ -207,7 +215,8 @@ void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition,
 
 // Reads past the tokens up to the `closer` that ends the block the parser
 // is in, taking it too (blocks inside balanced, each by its own closer).
-// Gives where that closer starts, or the end of the text.
+// Gives where that closer starts, or the end of the text. The tokens inside
+// are read for their kinds alone; the one after the closer in full.
 std::size_t Parser::skipPast(TokenKind closer) {
     std::vector<TokenKind> closers{closer};
     for (;;) {
@@ -222,7 +231,7 @@ std::size_t Parser::skipPast(TokenKind closer) {
                 return closerStart;
             }
         }
-        advance();
+        passToken();
     }
 }
 
@@ -270,11 +279,36 @@ std::size_t Parser::passComponentValue(int depth) {
         (void)consumeComponentValue(depth);  // which reports it
         return currentStart();
     }
-    advance();
-    const TokenKind closer = closerOf(kind);
-    while (!at(closer) && !at(TokenKind::EndOfFile)) (void)passComponentValue(depth + 1);
-    if (at(closer)) advance();
+    passBlock(kind, depth);
     return currentStart();
+}
+
+// The block or function that the current token opens, at `depth`, read past
+// up to and with its closer as passComponentValue() would read each value
+// in it: the tokens inside for their kinds alone, the one after it in full.
+void Parser::passBlock(TokenKind opener, int depth) {
+    // The closers of the blocks open, the innermost last: no more than the
+    // nesting allows, since a block nested deeper is passed as a whole.
+    std::array<TokenKind, kMaxNestingDepth + 1> closers{};
+    std::size_t open = 0;
+    closers[open++] = closerOf(opener);
+    passToken();
+    for (;;) {
+        const TokenKind kind = current_.kind;
+        if (kind == TokenKind::EndOfFile) return;
+        if (opensBlock(kind)) {
+            const int nestedDepth = depth + static_cast<int>(open);
+            if (nestedDepth >= kMaxNestingDepth) {
+                (void)consumeComponentValue(nestedDepth);  // which reports it and reads the token after it
+                continue;
+            }
+            closers[open++] = closerOf(kind);
+        } else if (kind == closers[open - 1] && --open == 0) {
+            advance();
+            return;
+        }
+        passToken();
+    }
 }
 
 ComponentValues Parser::consumeComponentValuesUpTo(std::size_t end, int depth) {

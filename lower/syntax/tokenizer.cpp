@@ -34,47 +34,6 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
-// What a token's first byte tells: a name (a byte that stands for itself),
-// white space, a token of that one byte, or a token that needs a closer look.
-enum class ByteStart : std::uint8_t { Other, Name, Whitespace, Single };
-
-// The bytes that start a name and stand for themselves: letters, "_", and
-// every byte of 0x80 and above.
-constexpr std::array<bool, 256> kPlainNameStartBytes = [] {
-    std::array<bool, 256> table{};
-    for (int c = 1; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameStart(c);
-    return table;
-}();
-
-constexpr std::array<TokenKind, 256> kSingleByteTokens = [] {
-    std::array<TokenKind, 256> table{};
-    table.fill(TokenKind::EndOfFile);  // none
-    table['('] = TokenKind::OpenParen;
-    table[')'] = TokenKind::CloseParen;
-    table[','] = TokenKind::Comma;
-    table[':'] = TokenKind::Colon;
-    table[';'] = TokenKind::Semicolon;
-    table['['] = TokenKind::OpenSquare;
-    table[']'] = TokenKind::CloseSquare;
-    table['{'] = TokenKind::OpenCurly;
-    table['}'] = TokenKind::CloseCurly;
-    return table;
-}();
-
-constexpr std::array<ByteStart, 256> kByteStarts = [] {
-    std::array<ByteStart, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        const auto at = static_cast<std::size_t>(c);
-        if (kPlainNameStartBytes[at]) {
-            table[at] = ByteStart::Name;
-        } else if (isWhitespace(c)) {
-            table[at] = ByteStart::Whitespace;
-        } else if (kSingleByteTokens[at] != TokenKind::EndOfFile) {
-            table[at] = ByteStart::Single;
-        }
-    }
-    return table;
-}();
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -185,15 +144,17 @@ bool Tokenizer::startsNumber(std::size_t at) const {
     return c == '.' && isDigit(peek(at + 1));
 }
 
-void Tokenizer::consumeComments() {
-    while (peek() == '/' && peek(1) == '*') {
-        std::size_t close = text_.find("*/", offset_ + 2);
-        offset_ = close == std::string_view::npos ? text_.size() : close + 2;
-    }
+// At "/*": up to and with the "*/" that ends it, or to the end of the text.
+void Tokenizer::consumeComment() {
+    std::size_t close = text_.find("*/", offset_ + 2);
+    offset_ = close == std::string_view::npos ? text_.size() : close + 2;
 }
 
 void Tokenizer::consumeWhitespace() {
-    while (offset_ < text_.size() && isWhitespace(static_cast<unsigned char>(text_[offset_]))) ++offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* run = text_.data() + offset_;
+    while (run != end && kTokenStarts[static_cast<unsigned char>(*run)] == TokenStart::Whitespace) ++run;
+    offset_ = static_cast<std::size_t>(run - text_.data());
 }
 
 // After the backslash.
@@ -266,26 +227,32 @@ Tokenizer::ValueText Tokenizer::consumeEscapedName() {
 }
 
 void Tokenizer::consumeNumber(Token& token) {
-    std::size_t start = offset_;
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    auto digitAt = [end](const char* at) { return at < end && isDigit(static_cast<unsigned char>(*at)); };
+    auto digitsFrom = [&](const char* at) {
+        while (digitAt(at)) ++at;
+        return at;
+    };
+    const char* at = begin;
     token.isInteger = true;
-    if (peek() == '+' || peek() == '-') ++offset_;
-    while (isDigit(peek())) ++offset_;
-    if (peek() == '.' && isDigit(peek(1))) {
+    if (*at == '+' || *at == '-') ++at;
+    at = digitsFrom(at);
+    if (at < end && *at == '.' && digitAt(at + 1)) {
         token.isInteger = false;
-        offset_ += 1;
-        while (isDigit(peek())) ++offset_;
+        at = digitsFrom(at + 1);
     }
-    int e = peek();
-    if (e == 'e' || e == 'E') {
-        int sign = peek(1);
-        std::size_t digitsAt = (sign == '+' || sign == '-') ? 2 : 1;
-        if (isDigit(peek(digitsAt))) {
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        const char* digits = at + 1;
+        if (digits < end && (*digits == '+' || *digits == '-')) ++digits;
+        if (digitAt(digits)) {
             token.isInteger = false;
-            offset_ += digitsAt;
-            while (isDigit(peek())) ++offset_;
+            at = digitsFrom(digits);
         }
     }
-    token.number = numberValue(text_.substr(start, offset_ - start));
+    const auto length = static_cast<std::size_t>(at - begin);
+    offset_ += length;
+    token.number = numberValue({begin, length});
 }
 
 void Tokenizer::consumeNumeric(Token& token) {
@@ -435,43 +402,22 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
     ++offset_;
 }
 
-// The commonest tokens (names, white space, punctuation of one byte) are
-// told apart here, by a table; the others in readOtherToken().
-std::size_t Tokenizer::next(Token& token) {
-    if (offset_ < text_.size() && text_[offset_] == '/') consumeComments();
-    // What the token's kind sets is set below; the rest is cleared here.
-    token.value = {};
-    token.number = 0;
-    token.isInteger = false;
-    token.isIdHash = false;
+// Gives where the token starts: past the comment in front of it, if any.
+std::size_t Tokenizer::readOtherToken(Token& token, int c) {
     const std::size_t start = offset_;
-    if (start == text_.size()) {
-        token.kind = TokenKind::EndOfFile;
-        return start;
-    }
-    const auto c = static_cast<unsigned char>(text_[start]);
-    switch (kByteStarts[c]) {
-    case ByteStart::Name: consumeIdentLike(token); break;
-    case ByteStart::Whitespace:
-        token.kind = TokenKind::Whitespace;
-        consumeWhitespace();
-        break;
-    case ByteStart::Single:
-        token.kind = kSingleByteTokens[c];
-        ++offset_;
-        break;
-    case ByteStart::Other: readOtherToken(token, c); break;
-    }
-    return start;
-}
-
-void Tokenizer::readOtherToken(Token& token, int c) {
     auto delim = [&] {
         token.kind = TokenKind::Delim;
         token.value = text_.substr(offset_, 1);
         ++offset_;
     };
     switch (c) {
+    case '/':
+        if (peek(1) == '*') {
+            consumeComment();
+            return next(token);
+        }
+        delim();
+        break;
     case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
     case '#': consumeHashOrDelim(token); break;
     case '+': case '.':
@@ -482,11 +428,16 @@ void Tokenizer::readOtherToken(Token& token, int c) {
         }
         break;
     case '-':
-        if (startsNumber(0)) {
+        // "--" starts a name (custom properties, var() arguments) unless it is "-->".
+        if (peek(1) == '-') {
+            if (peek(2) == '>') {
+                token.kind = TokenKind::Cdc;
+                offset_ += 3;
+            } else {
+                consumeIdentLike(token);
+            }
+        } else if (startsNumber(0)) {
             consumeNumeric(token);
-        } else if (peek(1) == '-' && peek(2) == '>') {
-            token.kind = TokenKind::Cdc;
-            offset_ += 3;
         } else if (startsIdentifier(0)) {
             consumeIdentLike(token);
         } else {
@@ -527,6 +478,7 @@ void Tokenizer::readOtherToken(Token& token, int c) {
         }
         break;
     }
+    return start;
 }
 
 }  // namespace cssfilter::lower

@@ -20,6 +20,7 @@
 
 #include "lower/syntax/component_value.h"
 #include "lower/syntax/parse_arena.h"
+#include "lower/syntax/token_start.h"
 
 namespace cssfilter::lower {
 
@@ -52,7 +53,7 @@ private:
     bool startsIdentifier(std::size_t at) const;
     bool startsNumber(std::size_t at) const;
 
-    void consumeComments();
+    void consumeComment();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
     std::string_view consumeName();
@@ -64,7 +65,7 @@ private:
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
     void consumeHashOrDelim(Token& token);
-    void readOtherToken(Token& token, int c);
+    std::size_t readOtherToken(Token& token, int c);
 
     std::string_view text_;
     ParseArena& arena_;
@@ -72,5 +73,35 @@ private:
     // Where a value that escapes change is put together, reused.
     std::string unescaped_;
 };
+
+// The commonest tokens (names, white space, punctuation of one byte) are
+// told apart here, by one look at a table, in the parser's own code; the
+// others, and comments, in readOtherToken(), so that this stays small.
+inline std::size_t Tokenizer::next(Token& token) {
+    // What the token's kind sets is set below; the rest is cleared here.
+    token.value = {};
+    token.number = 0;
+    token.isInteger = false;
+    token.isIdHash = false;
+    const std::size_t start = offset_;
+    if (start == text_.size()) {
+        token.kind = TokenKind::EndOfFile;
+        return start;
+    }
+    const auto c = static_cast<unsigned char>(text_[start]);
+    switch (kTokenStarts[c]) {
+    case TokenStart::Single:
+        token.kind = kSingleByteTokens[c];
+        offset_ = start + 1;
+        return start;
+    case TokenStart::Name: consumeIdentLike(token); return start;
+    case TokenStart::Whitespace:
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
+        return start;
+    case TokenStart::Other: break;
+    }
+    return readOtherToken(token, c);
+}
 
 }  // namespace cssfilter::lower

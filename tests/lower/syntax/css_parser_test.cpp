@@ -640,6 +640,25 @@ TEST(CssParser, NestingDeeperThanTheLimitIsReadPastWithoutRecursion) {
     EXPECT_FALSE(nested.problems.empty());
 }
 
+// A value that is read past keeps what a built one would report: the block
+// at the limit is reported once, with its text, and what follows reads on.
+TEST(CssParser, ABlockTooDeepInAPassedValueIsReportedOnceAndTheTextAfterItRead) {
+    const std::string deep = std::string(70, '(') + std::string(70, ')');
+    const std::string css = "a { b: f" + deep + " x; c: d } e { f: g }";
+    ParsedRules parsed = parseStyleSheet(css);
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].reason, "nested too deeply");
+    // The rule's block is at depth 1, so the 64th "(" is the one too deep;
+    // the problem names that opener.
+    EXPECT_EQ(parsed.problems[0].text, "(");
+    EXPECT_EQ(parsed.problems[0].position.column, std::string_view("a { b: f").size() + 64);
+    ASSERT_EQ(parsed.rules.size(), 2u);
+    ASSERT_EQ(parsed.rules[0].declarations.size(), 2u);
+    EXPECT_EQ(parsed.rules[0].declarations[0].source, "b: f" + deep + " x");
+    EXPECT_EQ(parsed.rules[0].declarations[1].source, "c: d");
+    EXPECT_EQ(parsed.rules[1].preludeSource, "e");
+}
+
 TEST(CssParser, NumbersWithExponentsAndSigns) {
     const ParsedValues parsedValues = parseComponentValueList("1e3 +.5E-1 -2e 3e+2px 1e999 10%");
     const ComponentValues& values = parsedValues.values;
