@@ -22,20 +22,12 @@ constexpr ColorName kFilterColorNames[] = {
 #include "css_color_names.inc"
 };
 
-constexpr NameIndex kFilterColorNameIndex(namesOf(kFilterColorNames));
-static_assert(kFilterColorNameIndex.isWellFormed());
-
-const ColorName* filterColorName(std::string_view name) {
-    const std::size_t place = kFilterColorNameIndex.find(name);
-    return place != kFilterColorNameIndex.kNotFound ? &kFilterColorNames[place] : nullptr;
-}
-
 using Kind = ColorOutcome::Kind;
 
-ColorOutcome computed(RgbaColor color) { return {Kind::Color, color}; }
-ColorOutcome invalid() { return {Kind::Invalid, {}}; }
+constexpr ColorOutcome computed(RgbaColor color) { return {Kind::Color, color}; }
+constexpr ColorOutcome invalid() { return {Kind::Invalid, {}}; }
 
-int hexDigit(char c) {
+constexpr int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -43,7 +35,7 @@ int hexDigit(char c) {
 }
 
 // #rgb, #rgba, #rrggbb, #rrggbbaa; `digits` is the text after "#".
-ColorOutcome readHexColor(std::string_view digits) {
+constexpr ColorOutcome readHexColor(std::string_view digits) {
     const std::size_t size = digits.size();
     if (size != 3 && size != 4 && size != 6 && size != 8) return invalid();
     const bool shortForm = size <= 4;
@@ -57,19 +49,45 @@ ColorOutcome readHexColor(std::string_view digits) {
     return computed({channels[0], channels[1], channels[2], channels[3] / 255});
 }
 
+constexpr std::size_t kFilterColorCount = std::size(kFilterColorNames);
+
+// The colour names read here: the filter's, then the three it does not
+// read, at kComputedNamesBegin on, so that a word takes one lookup.
+constexpr std::size_t kComputedNamesBegin = kFilterColorCount;
+constexpr std::array<ColorOutcome, 3> kComputedNameOutcomes{{
+    {Kind::Color, {0, 0, 0, 0}},        // transparent
+    {Kind::CurrentColor, {}},           // currentcolor
+    {Kind::Color, {102, 51, 153, 1}},  // rebeccapurple
+}};
+constexpr std::array<std::string_view, 3> kComputedNames{"transparent", "currentcolor", "rebeccapurple"};
+
+constexpr std::array<std::string_view, kFilterColorCount + kComputedNames.size()> allColorNames() {
+    std::array<std::string_view, kFilterColorCount + kComputedNames.size()> names{};
+    for (std::size_t i = 0; i < kFilterColorCount; ++i) names[i] = kFilterColorNames[i].name;
+    for (std::size_t i = 0; i < kComputedNames.size(); ++i) names[kComputedNamesBegin + i] = kComputedNames[i];
+    return names;
+}
+
+constexpr NameIndex kColorNameIndex(allColorNames());
+static_assert(kColorNameIndex.isWellFormed());
+
+// The filter's colours worked out once, from the table's hex.
+constexpr std::array<RgbaColor, kFilterColorCount> filterColorValues() {
+    std::array<RgbaColor, kFilterColorCount> colors{};
+    for (std::size_t i = 0; i < kFilterColorCount; ++i) colors[i] = readHexColor(kFilterColorNames[i].hex.substr(1)).color;
+    return colors;
+}
+constexpr std::array<RgbaColor, kFilterColorCount> kFilterColorValues = filterColorValues();
+
 // The longest colour name, lightgoldenrodyellow.
 constexpr std::size_t kLongestColorName = 20;
 
 ColorOutcome readColorName(std::string_view name) {
     if (name.size() > kLongestColorName) return {Kind::NotAColor, {}};
-    if (equalsIgnoringCase(name, "transparent")) return computed({0, 0, 0, 0});
-    if (equalsIgnoringCase(name, "currentcolor")) return {Kind::CurrentColor, {}};
-    if (equalsIgnoringCase(name, "rebeccapurple")) return computed({102, 51, 153, 1});
-    const ColorName* named = filterColorName(name);
-    if (named == nullptr) return {Kind::NotAColor, {}};
-    ColorOutcome outcome = readHexColor(named->hex.substr(1));
-    outcome.kind = Kind::FilterReads;
-    return outcome;
+    const std::size_t place = kColorNameIndex.find(name);
+    if (place == kColorNameIndex.kNotFound) return {Kind::NotAColor, {}};
+    if (place >= kComputedNamesBegin) return kComputedNameOutcomes[place - kComputedNamesBegin];
+    return {Kind::FilterReads, kFilterColorValues[place]};
 }
 
 // One argument of rgb() or hsl(): a token as written, or the number or
@@ -256,17 +274,11 @@ int channelByte(double channel) {
     return static_cast<int>(std::floor(std::min(channel, 255.0) + 0.5));
 }
 
-void appendHexByte(std::string& text, int byte) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    text += kDigits[byte / 16];
-    text += kDigits[byte % 16];
-}
-
 }  // namespace
 
 bool isColorNameTheFilterReads(std::string_view lowerName) {
-    const ColorName* named = filterColorName(lowerName);
-    return named != nullptr && named->name == lowerName;
+    const std::size_t place = kColorNameIndex.find(lowerName);
+    return place < kFilterColorCount && kFilterColorNames[place].name == lowerName;
 }
 
 ColorOutcome readColor(const ComponentValue& value) {
@@ -280,14 +292,15 @@ void appendColor(std::string& out, const RgbaColor& color) {
     const int red = channelByte(color.red);
     const int green = channelByte(color.green);
     const int blue = channelByte(color.blue);
-    // Opaque is what alpha writes as "1"; a NaN alpha is written as 0.
-    std::string alpha;
-    const bool alphaWritten = appendNumber(alpha, std::clamp(color.alpha, 0.0, 1.0));
-    if (alphaWritten && alpha == "1") {
-        out += '#';
-        appendHexByte(out, red);
-        appendHexByte(out, green);
-        appendHexByte(out, blue);
+    const double alpha = std::clamp(color.alpha, 0.0, 1.0);
+    // Opaque is what alpha writes as "1".
+    if (writtenAsOne(alpha)) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const char hex[] = {'#',
+                            kDigits[red / 16],   kDigits[red % 16],
+                            kDigits[green / 16], kDigits[green % 16],
+                            kDigits[blue / 16],  kDigits[blue % 16]};
+        out.append(hex, sizeof hex);
         return;
     }
     out += "rgba(";
@@ -295,7 +308,8 @@ void appendColor(std::string& out, const RgbaColor& color) {
         appendNumber(out, channel);
         out += ',';
     }
-    out += alphaWritten ? std::string_view(alpha) : std::string_view("0");
+    // A NaN alpha is written as 0.
+    if (!appendNumber(out, alpha)) out += '0';
     out += ')';
 }
 

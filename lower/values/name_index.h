@@ -2,8 +2,8 @@
 //
 // The index is a hash table made at compile time from a table's names (in
 // lower case, none twice): a lookup hashes the name it is given, lower-casing
-// each byte as it goes, and compares it with the one or two names in its
-// slots, where a search of the table would compare it with a dozen and a
+// each byte as it goes, and compares it with the names in its slots whose
+// hash is the same (nearly always one, or none), where a search of the table would compare it with a dozen and a
 // lower-cased copy would allocate. CSS names are ASCII case-blind: only A to
 // Z have another case.
 #pragma once
@@ -19,11 +19,13 @@
 
 namespace cssfilter::lower {
 
-// FNV-1a over the bytes of `name`, lower-cased.
+// FNV-1a over the bytes of `name` with bit 5 set: A to Z hash as a to z,
+// which is all that case-blindness asks; the other bytes it maps to ones
+// that may hash alike, which the compare of the names sorts out.
 constexpr std::uint32_t caseBlindHash(std::string_view name) {
     std::uint32_t hash = 2166136261U;
     for (char c : name) {
-        hash ^= static_cast<unsigned char>(toLowerAscii(c));
+        hash ^= static_cast<unsigned char>(c) | 0x20U;
         hash *= 16777619U;
     }
     return hash;
@@ -38,19 +40,24 @@ public:
     constexpr explicit NameIndex(const std::array<std::string_view, N>& names) : names_(names) {
         for (std::size_t i = 0; i < N; ++i) {
             for (char c : names[i]) malformed_ = malformed_ || toLowerAscii(c) != c;
-            std::size_t slot = caseBlindHash(names[i]) & kMask;
+            const std::uint32_t hash = caseBlindHash(names[i]);
+            std::size_t slot = hash & kMask;
             while (slots_[slot] != 0) {
                 if (names_[slots_[slot] - 1] == names[i]) malformed_ = true;
                 slot = (slot + 1) & kMask;
             }
             slots_[slot] = static_cast<std::uint16_t>(i + 1);
+            hashes_[slot] = hash;
         }
     }
 
     // The place of `name` (any letter case) in the names the index was made
     // of, or kNotFound.
     constexpr std::size_t find(std::string_view name) const {
-        for (std::size_t slot = caseBlindHash(name) & kMask; slots_[slot] != 0; slot = (slot + 1) & kMask) {
+        const std::uint32_t hash = caseBlindHash(name);
+        for (std::size_t slot = hash & kMask; slots_[slot] != 0; slot = (slot + 1) & kMask) {
+            // A name of another hash is another name: one compare passes it by.
+            if (hashes_[slot] != hash) continue;
             const std::size_t place = slots_[slot] - 1U;
             // Names are nearly always written in lower case already.
             if (name == names_[place] || equalsIgnoringCase(name, names_[place])) return place;
@@ -70,6 +77,7 @@ private:
 
     std::array<std::string_view, N> names_;
     std::array<std::uint16_t, kSlots> slots_{};  // the place + 1; 0 for an empty slot
+    std::array<std::uint32_t, kSlots> hashes_{};  // the hash of the name in each slot
     bool malformed_ = false;
 };
 

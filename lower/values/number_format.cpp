@@ -5,12 +5,25 @@
 #include <cstdint>
 
 namespace cssfilter::lower {
+namespace {
+
+constexpr std::int64_t kScale = 10000;
+
+// |value| in ten-thousandths, rounded half up; `value` is one that is written.
+std::int64_t scaledMagnitude(double value) {
+    return static_cast<std::int64_t>(std::floor(std::fabs(value) * kScale + 0.5));
+}
+
+bool isWritten(double value) { return std::isfinite(value) && std::fabs(value) <= kLargestWrittenNumber; }
+
+}  // namespace
+
+bool writtenAsOne(double value) { return isWritten(value) && value > 0 && scaledMagnitude(value) == kScale; }
 
 bool appendNumber(std::string& out, double value) {
-    if (!std::isfinite(value) || std::fabs(value) > kLargestWrittenNumber) return false;
-    constexpr std::int64_t kScale = 10000;
+    if (!isWritten(value)) return false;
     // Integer arithmetic from here on: no locale, no exponent, exact digits.
-    const auto scaled = static_cast<std::int64_t>(std::floor(std::fabs(value) * kScale + 0.5));
+    const std::int64_t scaled = scaledMagnitude(value);
     if (scaled == 0) {
         out += '0';
         return true;

@@ -21,4 +21,7 @@ std::optional<std::string> formatNumber(double value);
 // formatNumber gives none.
 bool appendNumber(std::string& out, double value);
 
+// Whether appendNumber writes `value` as "1".
+bool writtenAsOne(double value);
+
 }  // namespace cssfilter::lower

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace cssfilter::lower {
@@ -44,6 +45,21 @@ TEST(NumberFormat, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(formatNumber(-1e10));
     EXPECT_FALSE(formatNumber(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(formatNumber(std::nan("")));
+}
+
+// Colours are opaque where their alpha is written "1": the test must round
+// as the writing does.
+TEST(NumberFormat, TellsWhatIsWrittenAsOne) {
+    struct Case {
+        double value;
+        bool one;
+    };
+    for (const Case& c : {Case{1, true}, Case{0.99996, true}, Case{1.00004, true}, Case{0.99994, false},
+                          Case{1.00006, false}, Case{-1, false}, Case{0, false}, Case{std::nan(""), false},
+                          Case{std::numeric_limits<double>::infinity(), false}}) {
+        EXPECT_EQ(writtenAsOne(c.value), c.one) << c.value;
+        EXPECT_EQ(formatNumber(c.value) == std::optional<std::string>("1"), c.one) << c.value;
+    }
 }
 
 }  // namespace
