@@ -101,56 +101,84 @@ class ParseArena;
 // place of the same text when it is first asked for, into the parse's
 // memory; or one built at once. A parse is read by one thread at a time (its
 // conversion's), which the building on first use relies on.
+//
+// Kept small, since a sheet holds one per declaration and rule: the text is
+// its start and length, and the list a pointer to one made only when built
+// (in the arena, or owned here when given without one).
 class LazyComponentValues {
 public:
     LazyComponentValues() = default;
-    explicit LazyComponentValues(std::pmr::memory_resource* memory) : values_(memory) {}
+    // The memory is where lists given to setBuilt() were made; it is not kept.
+    explicit LazyComponentValues(std::pmr::memory_resource* /*memory*/) {}
+    LazyComponentValues(const LazyComponentValues& other);
+    LazyComponentValues& operator=(const LazyComponentValues& other);
+    LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
+    LazyComponentValues& operator=(LazyComponentValues&& other) noexcept {
+        if (this != &other) {
+            release();
+            takeFrom(other);
+        }
+        return *this;
+    }
+    ~LazyComponentValues() { release(); }
 
     // To be built of the component values in `text` (a view of the arena's
     // text that starts where a token starts), read at nesting `depth`.
-    void defer(ParseArena* arena, std::string_view text, int depth) {
-        arena_ = arena;
-        text_ = text;
-        depth_ = static_cast<std::uint8_t>(depth);
-        built_ = text.empty();
-    }
-    void setBuilt(ComponentValues values) {
-        values_ = std::move(values);
-        built_ = true;
-    }
+    void defer(ParseArena* arena, std::string_view text, int depth);
+    // Built already: `values`, kept in the arena's memory.
+    void setBuilt(ParseArena& arena, ComponentValues values);
+    // Built already: `values`, kept here.
+    void setBuilt(ComponentValues values);
 
     const ComponentValues& get() const {
-        if (!built_) build();
-        return values_;
+        if (values_ == nullptr) build();
+        return *values_;
     }
     // What defer() was given: the arena, the text and the depth.
     ParseArena* arena() const { return arena_; }
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return {textStart_, textSize_}; }
     int depth() const { return depth_; }
 
 private:
     void build() const;  // in css_parser.cpp
+    void release() {
+        if (owned_) delete values_;
+        values_ = nullptr;
+        owned_ = false;
+    }
+    void takeFrom(LazyComponentValues& other) {
+        arena_ = other.arena_;
+        textStart_ = other.textStart_;
+        textSize_ = other.textSize_;
+        depth_ = other.depth_;
+        values_ = other.values_;
+        owned_ = other.owned_;
+        other.values_ = nullptr;
+        other.owned_ = false;
+    }
 
     ParseArena* arena_ = nullptr;
-    std::string_view text_;
-    mutable ComponentValues values_;
+    // Null: not built yet (when the text is empty, the shared empty list).
+    mutable const ComponentValues* values_ = nullptr;
+    const char* textStart_ = nullptr;
+    std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
-    mutable bool built_ = true;
+    bool owned_ = false;  // whether `values_` is deleted with this
 };
 
 struct Declaration {
     Declaration() = default;
-    explicit Declaration(std::pmr::memory_resource* memory) : lazyValue(memory) {}
+    explicit Declaration(std::pmr::memory_resource* /*memory*/) {}
 
     // White space at both ends and the priority marker removed; built on
     // first use.
     const ComponentValues& value() const { return lazyValue.get(); }
 
     std::string_view name;     // as written, escapes resolved (custom property names keep their case)
-    bool important = false;
     std::string_view source;   // from the name to the end of the value, the priority marker included
-    SourcePosition position;
     LazyComponentValues lazyValue;  // what value() gives
+    SourcePosition position;
+    bool important = false;
 };
 
 struct Rule;
@@ -168,7 +196,7 @@ struct Rule {
 
     Rule() = default;
     explicit Rule(std::pmr::memory_resource* memory)
-        : lazyPrelude(memory), declarations(memory), rules(memory), order(memory) {}
+        : declarations(memory), rules(memory), order(memory) {}
 
     // Qualified: the selector list, built on first use; At: what comes
     // before the block or ";".

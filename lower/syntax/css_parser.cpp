@@ -413,7 +413,7 @@ bool Parser::consumeAtRule(Rule& rule, Nesting nesting, int depth) {
     ListBuilder prelude(*this);
     auto endPrelude = [&] {
         trimWhitespace(prelude.values());
-        rule.lazyPrelude.setBuilt(prelude.finish());
+        rule.lazyPrelude.setBuilt(arena_, prelude.finish());
     };
     for (;;) {
         switch (current_.kind) {
@@ -612,12 +612,68 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
 
 }  // namespace
 
+// The list of a value with nothing in it, shared: it is never changed.
+const ComponentValues& emptyComponentValues() {
+    static const ComponentValues empty;
+    return empty;
+}
+
+void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int depth) {
+    release();
+    arena_ = arena;
+    textStart_ = text.data();
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    depth_ = static_cast<std::uint8_t>(depth);
+    // A text longer than the size kept can hold is built at once.
+    if (text.size() != textSize_) {
+        Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text.data() - arena_->text().data()));
+        setBuilt(*arena_, parser.consumeComponentValuesUpTo(
+                              static_cast<std::size_t>(text.data() - arena_->text().data()) + text.size(), depth));
+    }
+}
+
+void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
+    release();
+    values_ = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+}
+
+void LazyComponentValues::setBuilt(ComponentValues values) {
+    release();
+    if (values.empty()) {
+        values_ = &emptyComponentValues();
+        return;
+    }
+    values_ = new ComponentValues(std::move(values));
+    owned_ = true;
+}
+
+LazyComponentValues::LazyComponentValues(const LazyComponentValues& other)
+    : arena_(other.arena_),
+      values_(other.values_),
+      textStart_(other.textStart_),
+      textSize_(other.textSize_),
+      depth_(other.depth_) {
+    // A list kept in the arena is shared; one owned here is copied.
+    if (other.owned_) {
+        values_ = new ComponentValues(*other.values_);
+        owned_ = true;
+    }
+}
+
+LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& other) {
+    if (this != &other) *this = LazyComponentValues(other);
+    return *this;
+}
+
 void LazyComponentValues::build() const {
-    Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text_.data() - arena_->text().data()));
-    values_ = parser.consumeComponentValuesUpTo(static_cast<std::size_t>(text_.data() - arena_->text().data()) +
-                                                    text_.size(),
-                                                depth_);
-    built_ = true;
+    if (arena_ == nullptr || textSize_ == 0) {
+        values_ = &emptyComponentValues();
+        return;
+    }
+    const std::size_t start = static_cast<std::size_t>(textStart_ - arena_->text().data());
+    Parser parser(*arena_, nullptr, kReadEverything, start);
+    ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
+    values_ = values.empty() ? &emptyComponentValues() : &arena_->make<ComponentValues>(std::move(values));
 }
 
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {
