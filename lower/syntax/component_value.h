@@ -12,7 +12,8 @@
 // The lists (of component values, declarations, rules) take their memory
 // from a memory resource: the parser gives them the one that its result
 // owns, so that a whole sheet's pieces are made without a heap allocation
-// each and freed at once. Lists made without one use the heap.
+// each and freed at once. Lists of component values made without one use
+// the heap; a block's lists are views of what the parse made.
 #pragma once
 
 #include <cstdint>
@@ -182,7 +183,8 @@ struct Declaration {
 };
 
 struct Rule;
-using Rules = std::pmr::vector<Rule>;
+// A list of rules made in the parse's memory at its final size.
+using Rules = std::span<const Rule>;
 
 // What comes next in a block, in source order: the next of its declarations
 // or the next of its nested rules.
@@ -195,8 +197,7 @@ struct Rule {
     enum class Kind : std::uint8_t { Qualified, At };
 
     Rule() = default;
-    explicit Rule(std::pmr::memory_resource* memory)
-        : declarations(memory), rules(memory), order(memory) {}
+    explicit Rule(std::pmr::memory_resource* /*memory*/) {}
 
     // Qualified: the selector list, built on first use; At: what comes
     // before the block or ";".
@@ -212,9 +213,10 @@ struct Rule {
     // `preludeSource`). In the parse's memory.
     std::span<const std::string_view> selectorTexts;
     std::string_view blockSource;    // the block's text between its braces
-    std::pmr::vector<Declaration> declarations;
+    // The block's lists, in the parse's memory.
+    std::span<const Declaration> declarations;
     Rules rules;
-    std::pmr::vector<BlockItem> order;    // one entry per declaration and nested rule
+    std::span<const BlockItem> order;    // one entry per declaration and nested rule
     SourcePosition position;
 };
 

@@ -72,8 +72,8 @@ public:
 
     Rules consumeRuleList(Nesting nesting);
     // A block's contents alone, into `declarations`, `rules` and `order`.
-    void consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
-                                  std::pmr::vector<BlockItem>& order);
+    void consumeBlockContentsInto(std::span<const Declaration>& declarations, Rules& rules,
+                                  std::span<const BlockItem>& order);
     // Into the lists of a rule's block (or of a block parsed alone), as
     // they are gathered.
     struct BlockLists {
@@ -100,12 +100,13 @@ public:
 private:
     // A list being read. It is gathered in a vector that the arena lends
     // and then made in the parse's memory at its final size, so that a
-    // growing list leaves nothing behind there.
+    // growing list leaves nothing behind there: a vector (finish()) or a
+    // view of pieces never destroyed (finishInPlace()).
     template <typename Piece>
     class Gathering {
     public:
         Gathering(Parser& parser, ParseArena::ScratchLists<Piece>& lists)
-            : memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
+            : arena_(parser.arena_), memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
         ~Gathering() { lists_.giveBack(list_); }
         Gathering(const Gathering&) = delete;
         Gathering& operator=(const Gathering&) = delete;
@@ -117,8 +118,14 @@ private:
             list_.clear();
             return made;
         }
+        std::span<const Piece> finishInPlace() {
+            std::span<const Piece> made = arena_.moveList(list_);
+            list_.clear();
+            return made;
+        }
 
     private:
+        ParseArena& arena_;
         std::pmr::memory_resource* memory_;
         ParseArena::ScratchLists<Piece>& lists_;
         std::vector<Piece>& list_;
@@ -323,7 +330,7 @@ Rules Parser::consumeRuleList(Nesting nesting) {
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
-        case TokenKind::EndOfFile: return gathered.finish();
+        case TokenKind::EndOfFile: return gathered.finishInPlace();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
             if (nesting == Nesting::TopLevel) {
@@ -354,15 +361,15 @@ void Parser::consumeBlock(Rule& rule, int depth) {
     advance();
     BlockBuilder block(*this);
     consumeBlockContents(block.lists(), depth + 1);
-    rule.declarations = block.declarations.finish();
-    rule.rules = block.rules.finish();
-    rule.order = block.order.finish();
+    rule.declarations = block.declarations.finishInPlace();
+    rule.rules = block.rules.finishInPlace();
+    rule.order = block.order.finishInPlace();
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
 }
 
-void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
-                                      std::pmr::vector<BlockItem>& order) {
+void Parser::consumeBlockContentsInto(std::span<const Declaration>& declarations, Rules& rules,
+                                      std::span<const BlockItem>& order) {
     BlockBuilder block(*this);
     // A "}" at this level ends nothing: it is passed over, as in a block
     // that the text runs on past.
@@ -371,9 +378,9 @@ void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declaration
         if (!at(TokenKind::CloseCurly)) break;
         (void)passComponentValue(0);
     }
-    declarations = block.declarations.finish();
-    rules = block.rules.finish();
-    order = block.order.finish();
+    declarations = block.declarations.finishInPlace();
+    rules = block.rules.finishInPlace();
+    order = block.order.finishInPlace();
 }
 
 void Parser::consumeBlockContents(BlockLists block, int depth) {

@@ -53,6 +53,16 @@ public:
         return {copy, pieces.size()};
     }
 
+    // The pieces of `pieces` moved into a list made in the arena, never
+    // destroyed (see make()).
+    template <typename Piece>
+    std::span<const Piece> moveList(std::vector<Piece>& pieces) {
+        if (pieces.empty()) return {};
+        Piece* made = static_cast<Piece*>(memory_.allocate(sizeof(Piece) * pieces.size(), alignof(Piece)));
+        for (std::size_t i = 0; i < pieces.size(); ++i) new (made + i) Piece(std::move(pieces[i]));
+        return {made, pieces.size()};
+    }
+
     // Made in the arena and never destroyed: released with the arena, as
     // everything of a parse is (its lists take their memory from it too, and
     // nothing of it owns anything else).
