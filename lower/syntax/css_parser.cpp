@@ -211,6 +211,7 @@ private:
     std::pmr::memory_resource* memory_;
     std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
+    std::vector<TokenKind> skipClosers_;  // skipPast()'s, kept for its next use
 };
 
 // A block or function nested deeper than the parser goes: read past it,
@@ -225,7 +226,9 @@ void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition,
 // Gives where that closer starts, or the end of the text. The tokens inside
 // are read for their kinds alone; the one after the closer in full.
 std::size_t Parser::skipPast(TokenKind closer) {
-    std::vector<TokenKind> closers{closer};
+    // Kept by the parser: the blocks of the at-rules left out are many.
+    std::vector<TokenKind>& closers = skipClosers_;
+    closers.assign(1, closer);
     for (;;) {
         if (at(TokenKind::EndOfFile)) return text_.size();
         if (opensBlock(current_.kind)) {

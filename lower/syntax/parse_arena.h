@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <memory_resource>
 #include <new>
 #include <span>
@@ -79,8 +79,8 @@ public:
     class ScratchLists {
     public:
         std::vector<Piece>& take() {
-            if (inUse_ == lists_.size()) lists_.emplace_back();
-            return lists_[inUse_++];
+            if (inUse_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<Piece>>());
+            return *lists_[inUse_++];
         }
         void giveBack(std::vector<Piece>& list) {
             list.clear();
@@ -92,7 +92,8 @@ public:
 
     private:
         static constexpr std::size_t kKeptCapacity = 1024;
-        std::deque<std::vector<Piece>> lists_;  // a deque: a new one leaves the others in place
+        // Each list by pointer: a new one leaves the others in place.
+        std::vector<std::unique_ptr<std::vector<Piece>>> lists_;
         std::size_t inUse_ = 0;
     };
     ScratchLists<ComponentValue>& componentValueLists() { return componentValueLists_; }
