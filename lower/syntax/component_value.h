@@ -12,7 +12,8 @@
 // The lists (of component values, declarations, rules) take their memory
 // from a memory resource: the parser gives them the one that its result
 // owns, so that a whole sheet's pieces are made without a heap allocation
-// each and freed at once. Lists made without one use the heap.
+// each and freed at once. Lists of component values made without one use
+// the heap; a block's lists are views of what the parse made.
 #pragma once
 
 #include <cstdint>
@@ -101,60 +102,89 @@ class ParseArena;
 // place of the same text when it is first asked for, into the parse's
 // memory; or one built at once. A parse is read by one thread at a time (its
 // conversion's), which the building on first use relies on.
+//
+// Kept small, since a sheet holds one per declaration and rule: the text is
+// its start and length, and the list a pointer to one made only when built
+// (in the arena, or owned here when given without one).
 class LazyComponentValues {
 public:
     LazyComponentValues() = default;
-    explicit LazyComponentValues(std::pmr::memory_resource* memory) : values_(memory) {}
+    // The memory is where lists given to setBuilt() were made; it is not kept.
+    explicit LazyComponentValues(std::pmr::memory_resource* /*memory*/) {}
+    LazyComponentValues(const LazyComponentValues& other);
+    LazyComponentValues& operator=(const LazyComponentValues& other);
+    LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
+    LazyComponentValues& operator=(LazyComponentValues&& other) noexcept {
+        if (this != &other) {
+            release();
+            takeFrom(other);
+        }
+        return *this;
+    }
+    ~LazyComponentValues() { release(); }
 
     // To be built of the component values in `text` (a view of the arena's
     // text that starts where a token starts), read at nesting `depth`.
-    void defer(ParseArena* arena, std::string_view text, int depth) {
-        arena_ = arena;
-        text_ = text;
-        depth_ = static_cast<std::uint8_t>(depth);
-        built_ = text.empty();
-    }
-    void setBuilt(ComponentValues values) {
-        values_ = std::move(values);
-        built_ = true;
-    }
+    void defer(ParseArena* arena, std::string_view text, int depth);
+    // Built already: `values`, kept in the arena's memory.
+    void setBuilt(ParseArena& arena, ComponentValues values);
+    // Built already: `values`, kept here.
+    void setBuilt(ComponentValues values);
 
     const ComponentValues& get() const {
-        if (!built_) build();
-        return values_;
+        if (values_ == nullptr) build();
+        return *values_;
     }
     // What defer() was given: the arena, the text and the depth.
     ParseArena* arena() const { return arena_; }
-    std::string_view text() const { return text_; }
+    std::string_view text() const { return {textStart_, textSize_}; }
     int depth() const { return depth_; }
 
 private:
     void build() const;  // in css_parser.cpp
+    void release() {
+        if (owned_) delete values_;
+        values_ = nullptr;
+        owned_ = false;
+    }
+    void takeFrom(LazyComponentValues& other) {
+        arena_ = other.arena_;
+        textStart_ = other.textStart_;
+        textSize_ = other.textSize_;
+        depth_ = other.depth_;
+        values_ = other.values_;
+        owned_ = other.owned_;
+        other.values_ = nullptr;
+        other.owned_ = false;
+    }
 
     ParseArena* arena_ = nullptr;
-    std::string_view text_;
-    mutable ComponentValues values_;
+    // Null: not built yet (when the text is empty, the shared empty list).
+    mutable const ComponentValues* values_ = nullptr;
+    const char* textStart_ = nullptr;
+    std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
-    mutable bool built_ = true;
+    bool owned_ = false;  // whether `values_` is deleted with this
 };
 
 struct Declaration {
     Declaration() = default;
-    explicit Declaration(std::pmr::memory_resource* memory) : lazyValue(memory) {}
+    explicit Declaration(std::pmr::memory_resource* /*memory*/) {}
 
     // White space at both ends and the priority marker removed; built on
     // first use.
     const ComponentValues& value() const { return lazyValue.get(); }
 
     std::string_view name;     // as written, escapes resolved (custom property names keep their case)
-    bool important = false;
     std::string_view source;   // from the name to the end of the value, the priority marker included
-    SourcePosition position;
     LazyComponentValues lazyValue;  // what value() gives
+    SourcePosition position;
+    bool important = false;
 };
 
 struct Rule;
-using Rules = std::pmr::vector<Rule>;
+// A list of rules made in the parse's memory at its final size.
+using Rules = std::span<const Rule>;
 
 // What comes next in a block, in source order: the next of its declarations
 // or the next of its nested rules.
@@ -167,8 +197,7 @@ struct Rule {
     enum class Kind : std::uint8_t { Qualified, At };
 
     Rule() = default;
-    explicit Rule(std::pmr::memory_resource* memory)
-        : lazyPrelude(memory), declarations(memory), rules(memory), order(memory) {}
+    explicit Rule(std::pmr::memory_resource* /*memory*/) {}
 
     // Qualified: the selector list, built on first use; At: what comes
     // before the block or ";".
@@ -184,9 +213,10 @@ struct Rule {
     // `preludeSource`). In the parse's memory.
     std::span<const std::string_view> selectorTexts;
     std::string_view blockSource;    // the block's text between its braces
-    std::pmr::vector<Declaration> declarations;
+    // The block's lists, in the parse's memory.
+    std::span<const Declaration> declarations;
     Rules rules;
-    std::pmr::vector<BlockItem> order;    // one entry per declaration and nested rule
+    std::span<const BlockItem> order;    // one entry per declaration and nested rule
     SourcePosition position;
 };
 

@@ -72,8 +72,8 @@ public:
 
     Rules consumeRuleList(Nesting nesting);
     // A block's contents alone, into `declarations`, `rules` and `order`.
-    void consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
-                                  std::pmr::vector<BlockItem>& order);
+    void consumeBlockContentsInto(std::span<const Declaration>& declarations, Rules& rules,
+                                  std::span<const BlockItem>& order);
     // Into the lists of a rule's block (or of a block parsed alone), as
     // they are gathered.
     struct BlockLists {
@@ -100,12 +100,13 @@ public:
 private:
     // A list being read. It is gathered in a vector that the arena lends
     // and then made in the parse's memory at its final size, so that a
-    // growing list leaves nothing behind there.
+    // growing list leaves nothing behind there: a vector (finish()) or a
+    // view of pieces never destroyed (finishInPlace()).
     template <typename Piece>
     class Gathering {
     public:
         Gathering(Parser& parser, ParseArena::ScratchLists<Piece>& lists)
-            : memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
+            : arena_(parser.arena_), memory_(parser.memory_), lists_(lists), list_(lists.take()) {}
         ~Gathering() { lists_.giveBack(list_); }
         Gathering(const Gathering&) = delete;
         Gathering& operator=(const Gathering&) = delete;
@@ -117,8 +118,14 @@ private:
             list_.clear();
             return made;
         }
+        std::span<const Piece> finishInPlace() {
+            std::span<const Piece> made = arena_.moveList(list_);
+            list_.clear();
+            return made;
+        }
 
     private:
+        ParseArena& arena_;
         std::pmr::memory_resource* memory_;
         ParseArena::ScratchLists<Piece>& lists_;
         std::vector<Piece>& list_;
@@ -204,6 +211,7 @@ private:
     std::pmr::memory_resource* memory_;
     std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
+    std::vector<TokenKind> skipClosers_;  // skipPast()'s, kept for its next use
 };
 
 // A block or function nested deeper than the parser goes: read past it,
@@ -218,7 +226,9 @@ void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition,
 // Gives where that closer starts, or the end of the text. The tokens inside
 // are read for their kinds alone; the one after the closer in full.
 std::size_t Parser::skipPast(TokenKind closer) {
-    std::vector<TokenKind> closers{closer};
+    // Kept by the parser: the blocks of the at-rules left out are many.
+    std::vector<TokenKind>& closers = skipClosers_;
+    closers.assign(1, closer);
     for (;;) {
         if (at(TokenKind::EndOfFile)) return text_.size();
         if (opensBlock(current_.kind)) {
@@ -323,7 +333,7 @@ Rules Parser::consumeRuleList(Nesting nesting) {
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace: advance(); break;
-        case TokenKind::EndOfFile: return gathered.finish();
+        case TokenKind::EndOfFile: return gathered.finishInPlace();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
             if (nesting == Nesting::TopLevel) {
@@ -354,15 +364,15 @@ void Parser::consumeBlock(Rule& rule, int depth) {
     advance();
     BlockBuilder block(*this);
     consumeBlockContents(block.lists(), depth + 1);
-    rule.declarations = block.declarations.finish();
-    rule.rules = block.rules.finish();
-    rule.order = block.order.finish();
+    rule.declarations = block.declarations.finishInPlace();
+    rule.rules = block.rules.finishInPlace();
+    rule.order = block.order.finishInPlace();
     rule.blockSource = textBetween(start, currentStart());
     if (at(TokenKind::CloseCurly)) advance();
 }
 
-void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declarations, Rules& rules,
-                                      std::pmr::vector<BlockItem>& order) {
+void Parser::consumeBlockContentsInto(std::span<const Declaration>& declarations, Rules& rules,
+                                      std::span<const BlockItem>& order) {
     BlockBuilder block(*this);
     // A "}" at this level ends nothing: it is passed over, as in a block
     // that the text runs on past.
@@ -371,9 +381,9 @@ void Parser::consumeBlockContentsInto(std::pmr::vector<Declaration>& declaration
         if (!at(TokenKind::CloseCurly)) break;
         (void)passComponentValue(0);
     }
-    declarations = block.declarations.finish();
-    rules = block.rules.finish();
-    order = block.order.finish();
+    declarations = block.declarations.finishInPlace();
+    rules = block.rules.finishInPlace();
+    order = block.order.finishInPlace();
 }
 
 void Parser::consumeBlockContents(BlockLists block, int depth) {
@@ -413,7 +423,7 @@ bool Parser::consumeAtRule(Rule& rule, Nesting nesting, int depth) {
     ListBuilder prelude(*this);
     auto endPrelude = [&] {
         trimWhitespace(prelude.values());
-        rule.lazyPrelude.setBuilt(prelude.finish());
+        rule.lazyPrelude.setBuilt(arena_, prelude.finish());
     };
     for (;;) {
         switch (current_.kind) {
@@ -612,12 +622,68 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
 
 }  // namespace
 
+// The list of a value with nothing in it, shared: it is never changed.
+const ComponentValues& emptyComponentValues() {
+    static const ComponentValues empty;
+    return empty;
+}
+
+void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int depth) {
+    release();
+    arena_ = arena;
+    textStart_ = text.data();
+    textSize_ = static_cast<std::uint32_t>(text.size());
+    depth_ = static_cast<std::uint8_t>(depth);
+    // A text longer than the size kept can hold is built at once.
+    if (text.size() != textSize_) {
+        Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text.data() - arena_->text().data()));
+        setBuilt(*arena_, parser.consumeComponentValuesUpTo(
+                              static_cast<std::size_t>(text.data() - arena_->text().data()) + text.size(), depth));
+    }
+}
+
+void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
+    release();
+    values_ = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+}
+
+void LazyComponentValues::setBuilt(ComponentValues values) {
+    release();
+    if (values.empty()) {
+        values_ = &emptyComponentValues();
+        return;
+    }
+    values_ = new ComponentValues(std::move(values));
+    owned_ = true;
+}
+
+LazyComponentValues::LazyComponentValues(const LazyComponentValues& other)
+    : arena_(other.arena_),
+      values_(other.values_),
+      textStart_(other.textStart_),
+      textSize_(other.textSize_),
+      depth_(other.depth_) {
+    // A list kept in the arena is shared; one owned here is copied.
+    if (other.owned_) {
+        values_ = new ComponentValues(*other.values_);
+        owned_ = true;
+    }
+}
+
+LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& other) {
+    if (this != &other) *this = LazyComponentValues(other);
+    return *this;
+}
+
 void LazyComponentValues::build() const {
-    Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text_.data() - arena_->text().data()));
-    values_ = parser.consumeComponentValuesUpTo(static_cast<std::size_t>(text_.data() - arena_->text().data()) +
-                                                    text_.size(),
-                                                depth_);
-    built_ = true;
+    if (arena_ == nullptr || textSize_ == 0) {
+        values_ = &emptyComponentValues();
+        return;
+    }
+    const std::size_t start = static_cast<std::size_t>(textStart_ - arena_->text().data());
+    Parser parser(*arena_, nullptr, kReadEverything, start);
+    ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
+    values_ = values.empty() ? &emptyComponentValues() : &arena_->make<ComponentValues>(std::move(values));
 }
 
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {

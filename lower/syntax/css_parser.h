@@ -15,6 +15,7 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,14 +51,14 @@ struct ParseResult {
 // The lists of a sheet or a block are made in the result's memory and
 // released with it, never destroyed one piece at a time.
 struct ParsedRules : ParseResult {
-    Rules& rules = memory->make<Rules>(memory->memory());
+    Rules rules;
     std::vector<SyntaxProblem> problems;
 };
 
 struct ParsedBlock : ParseResult {
-    std::pmr::vector<Declaration>& declarations = memory->make<std::pmr::vector<Declaration>>(memory->memory());
-    Rules& rules = memory->make<Rules>(memory->memory());
-    std::pmr::vector<BlockItem>& order = memory->make<std::pmr::vector<BlockItem>>(memory->memory());
+    std::span<const Declaration> declarations;
+    Rules rules;
+    std::span<const BlockItem> order;
     std::vector<SyntaxProblem> problems;
 };
 

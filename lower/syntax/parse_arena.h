@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <memory_resource>
 #include <new>
 #include <span>
@@ -53,6 +53,16 @@ public:
         return {copy, pieces.size()};
     }
 
+    // The pieces of `pieces` moved into a list made in the arena, never
+    // destroyed (see make()).
+    template <typename Piece>
+    std::span<const Piece> moveList(std::vector<Piece>& pieces) {
+        if (pieces.empty()) return {};
+        Piece* made = static_cast<Piece*>(memory_.allocate(sizeof(Piece) * pieces.size(), alignof(Piece)));
+        for (std::size_t i = 0; i < pieces.size(); ++i) new (made + i) Piece(std::move(pieces[i]));
+        return {made, pieces.size()};
+    }
+
     // Made in the arena and never destroyed: released with the arena, as
     // everything of a parse is (its lists take their memory from it too, and
     // nothing of it owns anything else).
@@ -69,8 +79,8 @@ public:
     class ScratchLists {
     public:
         std::vector<Piece>& take() {
-            if (inUse_ == lists_.size()) lists_.emplace_back();
-            return lists_[inUse_++];
+            if (inUse_ == lists_.size()) lists_.push_back(std::make_unique<std::vector<Piece>>());
+            return *lists_[inUse_++];
         }
         void giveBack(std::vector<Piece>& list) {
             list.clear();
@@ -82,7 +92,8 @@ public:
 
     private:
         static constexpr std::size_t kKeptCapacity = 1024;
-        std::deque<std::vector<Piece>> lists_;  // a deque: a new one leaves the others in place
+        // Each list by pointer: a new one leaves the others in place.
+        std::vector<std::unique_ptr<std::vector<Piece>>> lists_;
         std::size_t inUse_ = 0;
     };
     ScratchLists<ComponentValue>& componentValueLists() { return componentValueLists_; }

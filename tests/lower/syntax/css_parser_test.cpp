@@ -17,6 +17,7 @@
 //   tree.
 #include "lower/syntax/css_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -370,7 +371,7 @@ TEST(CssParser, BlockHoldsDeclarationsAndNestedRulesInOrder) {
     EXPECT_EQ(rule.rules[2].preludeSource, ".c &");
     std::pmr::vector<BlockItem> order = {BlockItem::Declaration, BlockItem::Rule, BlockItem::Rule,
                                     BlockItem::Declaration, BlockItem::Rule};
-    EXPECT_EQ(rule.order, order);
+    EXPECT_TRUE(std::ranges::equal(rule.order, order));
     EXPECT_TRUE(parsed.problems.empty());
 }
 
@@ -401,7 +402,7 @@ TEST(CssParser, DeclarationValuesReadPastEndWhereBuiltOnesEnd) {
             auto [b, p] = pending.back();
             pending.pop_back();
             EXPECT_EQ(b->preludeSource, p->preludeSource) << css;
-            EXPECT_EQ(b->order, p->order) << css;
+            EXPECT_TRUE(std::ranges::equal(b->order, p->order)) << css;
             ASSERT_EQ(b->declarations.size(), p->declarations.size()) << css;
             for (std::size_t i = 0; i < b->declarations.size(); ++i) {
                 const Declaration& whole = b->declarations[i];
