@@ -304,8 +304,4 @@ void lowerDeclaration(const Declaration& declaration, const DeclarationContext& 
     DeclarationLowering(declaration, context, out, dropped).run();
 }
 
-bool valueOfPropertyMatters(std::string_view name) {
-    return isCustomPropertyName(name) || readPropertyOf(name).unread == ReadProperty::Unread::No;
-}
-
 }  // namespace cssfilter::lower

@@ -67,9 +67,4 @@ struct DeclarationContext {
 void lowerDeclaration(const Declaration& declaration, const DeclarationContext& context,
                       std::vector<LoweredDeclaration>& out, std::vector<DroppedPiece>& dropped);
 
-// Whether the value of a declaration of `name` matters: that of a custom
-// property does, that of a property the filter does not read (whose
-// declaration lowerDeclaration drops for its name alone) does not.
-bool valueOfPropertyMatters(std::string_view name);
-
 }  // namespace cssfilter::lower

@@ -93,15 +93,6 @@ TEST(DeclarationLowering, ShorthandsAreLoweredWordByWord) {
     });
 }
 
-// The values the parser may leave unbuilt: of declarations that are
-// dropped for their property alone.
-TEST(DeclarationLowering, ValuesMatterForCustomAndReadPropertiesOnly) {
-    for (std::string_view name : {"--x", "--X", "color", "COLOR", "margin-inline-start", "inset", "background"})
-        EXPECT_TRUE(valueOfPropertyMatters(name)) << name;
-    for (std::string_view name : {"-webkit-transition", "transition", "grid-template-columns", "x"})
-        EXPECT_FALSE(valueOfPropertyMatters(name)) << name;
-}
-
 TEST(DeclarationLowering, VendorPrefixesAreDropped) {
     expectLowered({
         {"-webkit-text-size-adjust: 100%", "dropped: a vendor-prefixed property"},
