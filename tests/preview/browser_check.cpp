@@ -133,6 +133,12 @@ constexpr const char* kCheckScript = R"(
   const settle = async () => {
     for (let k = 0; k < 4; ++k) await new Promise((r) => setTimeout(r, 50));
   };
+  // After a scroll, until what it shows is filled (a loaded machine may
+  // take more than one settling to run the observers), for at most 2 s.
+  const settleUntil = async (ready) => {
+    await settle();
+    for (let k = 0; k < 40 && !ready(); ++k) await new Promise((r) => setTimeout(r, 50));
+  };
   const api = window.cssfilterPreview;
   if (!api) { fail('the page script did not run'); return failures; }
 
@@ -146,7 +152,7 @@ constexpr const char* kCheckScript = R"(
   if (last && last.getBoundingClientRect().top > innerHeight + 1000) {
     if (last.dataset.rendered || last.querySelector('div.specimen')) fail('the last section was filled before it came into view');
     last.scrollIntoView();
-    await settle();
+    await settleUntil(() => last.dataset.rendered && last.querySelector('div.specimen'));
     if (!last.dataset.rendered || !last.querySelector('div.specimen')) fail('the last section was not filled when scrolled to');
   } else if (expected.styles.length > 12) {
     fail('the last section of a long page is already in view');
@@ -163,7 +169,8 @@ constexpr const char* kCheckScript = R"(
   } else {
     window.scrollTo(0, 0);
     link.click();
-    await settle();
+    const rendered = () => document.getElementById('style-' + target.record)?.dataset.rendered;
+    await settleUntil(rendered);
     const section = document.getElementById('style-' + target.record);
     const top = section ? section.getBoundingClientRect().top : NaN;
     if (!section || !(top > -2 && top < innerHeight) || !section.dataset.rendered) fail(`the link to ${JSON.stringify(target.name)} does not show its section (top ${top})`);
