@@ -13,6 +13,21 @@
 namespace cssfilter::lower {
 namespace {
 
+// At the top level a rule's prelude runs on over ";" and "}" and takes
+// at-rules in: such a prelude is no selector, and written out as one it
+// would read back as other rules (or, behind a leading U+FEFF that a reader
+// takes for a byte-order mark, as an at-rule). The bytes tell at once that
+// most preludes hold none of them.
+bool holdsWhatNoSelectorHolds(const Rule& rule) {
+    if (rule.preludeSource.find_first_of("@;}") == std::string_view::npos) return false;
+    for (const ComponentValue& value : rule.prelude()) {
+        if (value.isToken(TokenKind::AtKeyword) || value.isToken(TokenKind::Semicolon) ||
+            value.isToken(TokenKind::CloseCurly))
+            return true;
+    }
+    return false;
+}
+
 std::string atRuleText(const Rule& rule) {
     std::string text(1, '@');
     text += rule.atName;
@@ -135,6 +150,12 @@ private:
         if (!context.inStyleRule) {
             if (rule.preludeSource.empty()) {
                 drop(rule.position, "{ … }", "a rule without a selector");
+                return;
+            }
+            if (holdsWhatNoSelectorHolds(rule)) {
+                if (listsDropped())
+                    drop(rule.position, std::string(rule.preludeSource) + " { … }",
+                         "a selector with an at-rule, \";\" or \"}\" in it");
                 return;
             }
             inner.parentText = rule.preludeSource;

@@ -121,6 +121,21 @@ TEST(RuleFlattening, WhatIsLeftOutIsListedWithItsReason) {
     EXPECT_EQ(drops, expected);
 }
 
+// A top-level prelude runs on over ";" and "}" and takes at-rules in; none
+// of that is a selector, and kept as one it would read back as other rules.
+TEST(RuleFlattening, APreludeHoldingAnAtRuleOrABlockEndIsNoSelector) {
+    const std::string css =
+        "i { color: red }\xEF\xBB\xBF\n@media x: y;\n}\n@media screen .a { color: red }\n"
+        "b; c { color: blue }\n"
+        "d } e { color: green }\n"
+        "f:is(g, h), [title='@;}'] { color: gray }";
+    const Flattened result = flatten(css);
+    EXPECT_EQ(selectorTextsOf(result.flat), (std::vector<std::string>{"i", "f:is(g, h), [title='@;}']"}));
+    std::vector<std::string> reasons;
+    for (const DroppedPiece& piece : result.dropped) reasons.push_back(piece.reason);
+    EXPECT_EQ(reasons, std::vector<std::string>(3, "a selector with an at-rule, \";\" or \"}\" in it"));
+}
+
 TEST(RuleFlattening, TheMediumNamedInTheReasonIsTheOneLoweredFor) {
     LoweringOptions screen;
     screen.medium = Medium::Screen;
