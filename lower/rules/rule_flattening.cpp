@@ -1,7 +1,6 @@
 #include "lower/rules/rule_flattening.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "lower/rules/layer_order.h"
 #include "lower/rules/nesting.h"
 #include "lower/syntax/css_parser.h"
+#include "lower/syntax/parse_arena.h"
 
 namespace cssfilter::lower {
 namespace {
@@ -65,12 +65,7 @@ class FlatRuleMemory {
 public:
     explicit FlatRuleMemory(std::pmr::memory_resource& memory) : memory_(memory) {}
 
-    std::string_view keep(std::string_view text) {
-        if (text.empty()) return {};
-        char* copy = static_cast<char*>(memory_.allocate(text.size(), 1));
-        std::memcpy(copy, text.data(), text.size());
-        return {copy, text.size()};
-    }
+    std::string_view keep(std::string_view text) { return keepText(memory_, text); }
     template <typename Range>
     std::span<const std::string_view> keepViews(const Range& views) {
         if (views.empty()) return {};

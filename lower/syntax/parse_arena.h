@@ -19,6 +19,14 @@
 
 namespace cssfilter::lower {
 
+// A copy of `bytes` made in `memory`, living as long as it does.
+inline std::string_view keepText(std::pmr::memory_resource& memory, std::string_view bytes) {
+    if (bytes.empty()) return {};
+    char* copy = static_cast<char*>(memory.allocate(bytes.size(), 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return {copy, bytes.size()};
+}
+
 class ParseArena {
 public:
     ParseArena() = default;
@@ -37,12 +45,7 @@ public:
     bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
 
     // A copy of `bytes` that lives as long as the arena.
-    std::string_view keep(std::string_view bytes) {
-        if (bytes.empty()) return {};
-        char* copy = static_cast<char*>(memory_.allocate(bytes.size(), 1));
-        std::memcpy(copy, bytes.data(), bytes.size());
-        return {copy, bytes.size()};
-    }
+    std::string_view keep(std::string_view bytes) { return keepText(memory_, bytes); }
 
     // A copy of `pieces` (trivially copied ones) that lives as long as the arena.
     template <typename Piece>
