@@ -156,7 +156,7 @@ const char* Tokenizer::runsCheckedFrom(std::string_view text) {
     return text.data();
 }
 
-const char* Tokenizer::pastPlainNameBytes(const char* from) const {
+inline const char* Tokenizer::pastPlainNameBytes(const char* from) const {
     if (from < runsCheckedFrom_) {
         while (isPlainNameByte(*from)) ++from;
         return from;
@@ -276,14 +276,17 @@ void Tokenizer::consumeNumeric(Token& token) {
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    token.value = consumeName();
-    if (offset_ == text_.size() || text_[offset_] != '(') {
+    // What follows the name is looked at before the token is written, so
+    // that the place of the text is not loaded again after the write.
+    const std::string_view name = consumeName();
+    const bool isFunction = offset_ != text_.size() && text_[offset_] == '(';
+    token.value = name;
+    if (!isFunction) {
         token.kind = TokenKind::Ident;
         return;
     }
     ++offset_;
-    bool isUrl = token.value.size() == 3 && (token.value[0] | 0x20) == 'u' && (token.value[1] | 0x20) == 'r' &&
-                 (token.value[2] | 0x20) == 'l';
+    bool isUrl = name.size() == 3 && (name[0] | 0x20) == 'u' && (name[1] | 0x20) == 'r' && (name[2] | 0x20) == 'l';
     if (isUrl) {
         // A quoted URL is a function with a string argument; the white space
         // in front of the quote stays for the function's arguments.
