@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,24 +160,34 @@ TEST(Tokenizer, ZeroBytesAreNameBytesThatReadAsTheReplacementCharacter) {
 
 // A run of name bytes or white space is read with a check for the end of
 // the text only where no byte ahead ends it: the same tokens either way.
+// The texts are read as views followed by more name bytes and white space
+// in memory, which a run read past the end would take in.
 TEST(Tokenizer, RunsThatReachTheEndOfTheTextReadAsThoseThatDoNot) {
     const std::string longName(200, 'n');
     const std::string longSpace(200, ' ');
     const std::string texts[] = {
         "a", "abc", "a ", "a  \n", "a:b", "a:b  ", "--x", "#abc", "@media", "12px", "1.5e3", "x\\41",
         "a\\41 b", longName, "a:" + longName, longSpace, "a;" + longSpace, longName + longSpace, "}" + longName,
-        ";" + longSpace + longName,
+        ";" + longSpace + longName, "}" + longSpace,
     };
+    const std::string beyond = "zz  zz";
     for (const std::string& text : texts) {
+        const std::string alone = text + beyond;
+        const std::vector<ReadToken> aloneTokens = readAll(std::string_view(alone).substr(0, text.size()));
         for (const char* after : {"}", ";", ")"}) {
-            std::vector<ReadToken> alone = readAll(text);
-            std::vector<ReadToken> followed = readAll(text + after);
-            ASSERT_EQ(followed.size(), alone.size() + 1) << text << after;
-            for (std::size_t i = 0; i < alone.size(); ++i) {
-                EXPECT_EQ(followed[i].description, alone[i].description) << text << after;
-                EXPECT_EQ(followed[i].start, alone[i].start) << text << after;
-                EXPECT_EQ(followed[i].end, alone[i].end) << text << after;
+            const std::string followed = text + after + beyond;
+            const std::vector<ReadToken> followedTokens =
+                readAll(std::string_view(followed).substr(0, text.size() + 1));
+            ASSERT_EQ(followedTokens.size(), aloneTokens.size() + 1) << text << after;
+            for (std::size_t i = 0; i < aloneTokens.size(); ++i) {
+                EXPECT_EQ(followedTokens[i].description, aloneTokens[i].description) << text << after;
+                EXPECT_EQ(followedTokens[i].start, aloneTokens[i].start) << text << after;
+                EXPECT_EQ(followedTokens[i].end, aloneTokens[i].end) << text << after;
             }
+            EXPECT_LE(followedTokens.back().end, text.size() + 1) << text << after;
+        }
+        if (!aloneTokens.empty()) {
+            EXPECT_LE(aloneTokens.back().end, text.size()) << text;
         }
     }
 }
@@ -219,6 +231,68 @@ TEST(Tokenizer, ReadsAgainFromAMark) {
     (void)fromThere.next(token);
     EXPECT_EQ(describe(token), "dimension 1i[px]");
     EXPECT_EQ(fromThere.offset(), 6u);
+}
+
+// Texts put together from pieces that start, end or break tokens of every
+// kind, the same ones on every run.
+std::vector<std::string> piecedTexts(int count) {
+    const std::string pieces[] = {
+        "a", "Z", "_", "-", "--", "0", "9", "1.5", ".5", "+", ".", "e", "E", "e-", "%", "px", "(", ")", "url(",
+        "URL(", "\"", "'", "\\", "\\\n", "\\41 ", "\\0", "\\110000", "\r\n", "\r", "\f", "\n", " ", "\t",
+        "/*", "*/", "/", "#", "@", "<!--", "-->", "<", "!", "{", "}", "[", "]", ";", ":", ",", std::string(1, '\0'),
+        "\xC3\xA9", "\x80", "\xFF", "\x7F", "\x01", "1e999", "123456789012345678", "#-", "@-", "url( a b )",
+    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n) text += pieces[piece(random)];
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+// The tokens cover the text, each from where the one before ended (but
+// for comments), and a tokenizer started where one of them starts reads it
+// as it was read in the run: the parser reads again from such places.
+void expectTokensReadAgainFromTheirStarts(const std::string& text, const std::string& where) {
+    const std::vector<ReadToken> tokens = readAll(text);
+    ParseArena arena;
+    arena.setText(text);
+    std::size_t end = 0;
+    for (const ReadToken& read : tokens) {
+        ASSERT_GE(read.start, end) << where;
+        if (read.start != end) {
+            EXPECT_EQ(text.substr(end, 2), "/*") << where << " at " << end;
+        }
+        ASSERT_GT(read.end, read.start) << where;
+        end = read.end;
+        Tokenizer again(arena, read.start);
+        Token token;
+        EXPECT_EQ(again.next(token), read.start) << where;
+        EXPECT_EQ(again.offset(), read.end) << where;
+        EXPECT_EQ(describe(token), read.description) << where << " at " << read.start;
+    }
+    if (end != text.size()) {
+        EXPECT_EQ(text.substr(end, 2), "/*") << where << " at " << end;
+    }
+}
+
+TEST(Tokenizer, PiecedTextsAreReadAgainFromEachTokensStart) {
+    int i = 0;
+    for (const std::string& text : piecedTexts(20000)) {
+        expectTokensReadAgainFromTheirStarts(text, "text " + std::to_string(i++));
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST(Tokenizer, CorpusSheetsAreReadAgainFromEachTokensStart) {
+    for (const char* file : {"bootstrap/dist/css/bootstrap.css", "bulma/css/bulma.css"}) {
+        CSSFILTER_READ_CORPUS_OR_SKIP(text, file);
+        expectTokensReadAgainFromTheirStarts(text, file);
+    }
 }
 
 // The number part of a numeric token's text: the token's text without its
