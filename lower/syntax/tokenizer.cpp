@@ -35,6 +35,7 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
+bool isWhitespaceByte(char c) { return kTokenStarts[static_cast<unsigned char>(c)] == TokenStart::Whitespace; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -151,7 +152,7 @@ const char* Tokenizer::runsCheckedFrom(std::string_view text) {
     constexpr std::size_t kBytesLookedAt = 64;
     for (std::size_t back = 1; back <= kBytesLookedAt && back <= text.size(); ++back) {
         const char c = text[text.size() - back];
-        if (!isPlainNameByte(c) && !isWhitespace(static_cast<unsigned char>(c))) return text.data() + text.size() - back + 1;
+        if (!isPlainNameByte(c) && !isWhitespaceByte(c)) return text.data() + text.size() - back + 1;
     }
     return text.data();
 }
@@ -177,7 +178,6 @@ void Tokenizer::consumeComments() {
 
 void Tokenizer::consumeWhitespace() {
     const char* run = text_.data() + offset_;
-    auto isWhitespaceByte = [](char c) { return kTokenStarts[static_cast<unsigned char>(c)] == TokenStart::Whitespace; };
     if (run < runsCheckedFrom_) {
         while (isWhitespaceByte(*run)) ++run;
     } else {

@@ -112,7 +112,8 @@ inline std::size_t Tokenizer::next(Token& token) {
         token.kind = TokenKind::Whitespace;
         offset_ = start + 1;
         // Most runs are one byte: the loop only for the rest of longer ones.
-        if (offset_ != text_.size() && kTokenStarts[static_cast<unsigned char>(text_[offset_])] == TokenStart::Whitespace) {
+        if (offset_ != text_.size() &&
+            kTokenStarts[static_cast<unsigned char>(text_[offset_])] == TokenStart::Whitespace) {
             offset_ = start + 2;
             consumeWhitespace();
         }

@@ -325,7 +325,8 @@ void expectNumbersAsFromChars(std::string_view text, const std::string& where, s
             continue;
         }
         const std::string_view number = numberTextOf(text.substr(read.start, read.end - read.start));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(token.number), std::bit_cast<std::uint64_t>(numberValueByFromChars(number)))
+        const double expected = numberValueByFromChars(number);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(token.number), std::bit_cast<std::uint64_t>(expected))
             << where << ": " << number;
         EXPECT_EQ(token.isInteger, number.find_first_of(".eE") == std::string_view::npos) << where << ": " << number;
         ++compared;
