@@ -483,4 +483,33 @@ void Tokenizer::readReverseSolidus(Token& token) {
     }
 }
 
+// Every kind of token, by what its first byte tells; next() reads the
+// commonest itself, so that what it leaves in the parser's code stays small.
+// Gives where the token starts: past the comments in front of it, if any.
+std::size_t Tokenizer::readOtherToken(Token& token, TokenStart kind) {
+    const std::size_t start = offset_;
+    switch (kind) {
+    case TokenStart::Single:
+        token.kind = kSingleByteTokens[static_cast<unsigned char>(text_[start])];
+        ++offset_;
+        break;
+    case TokenStart::Whitespace:
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
+        break;
+    case TokenStart::Name: consumeIdentLike(token); break;
+    case TokenStart::Digit: consumeNumeric(token); break;
+    case TokenStart::Delim: consumeDelim(token); break;
+    case TokenStart::PlusOrFullStop: readPlusOrFullStop(token); break;
+    case TokenStart::Minus: readMinus(token); break;
+    case TokenStart::Quote: consumeString(token); break;
+    case TokenStart::NumberSign: readNumberSign(token); break;
+    case TokenStart::At: readAt(token); break;
+    case TokenStart::Solidus: return readSolidus(token);
+    case TokenStart::LessThan: readLessThan(token); break;
+    case TokenStart::ReverseSolidus: readReverseSolidus(token); break;
+    }
+    return start;
+}
+
 }  // namespace cssfilter::lower

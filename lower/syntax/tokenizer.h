@@ -66,6 +66,7 @@ private:
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
     void consumeDelim(Token& token);
+    std::size_t readOtherToken(Token& token, TokenStart kind);
 
     // The tokens that start with a byte that may begin more than one kind.
     void readPlusOrFullStop(Token& token);
@@ -89,8 +90,9 @@ private:
 };
 
 // One look at the token's first byte chooses how it is read; the commonest
-// tokens (names, white space, punctuation of one byte) are read without
-// more, in the parser's own code.
+// tokens (punctuation of one byte, white space, names, numbers) are read
+// from here, in the parser's own code, the others in readOtherToken(), so
+// that this stays small enough to be part of that code.
 inline std::size_t Tokenizer::next(Token& token) {
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
@@ -120,15 +122,7 @@ inline std::size_t Tokenizer::next(Token& token) {
         return start;
     case TokenStart::Name: consumeIdentLike(token); return start;
     case TokenStart::Digit: consumeNumeric(token); return start;
-    case TokenStart::Delim: consumeDelim(token); return start;
-    case TokenStart::PlusOrFullStop: readPlusOrFullStop(token); return start;
-    case TokenStart::Minus: readMinus(token); return start;
-    case TokenStart::Quote: consumeString(token); return start;
-    case TokenStart::NumberSign: readNumberSign(token); return start;
-    case TokenStart::At: readAt(token); return start;
-    case TokenStart::Solidus: return readSolidus(token);
-    case TokenStart::LessThan: readLessThan(token); return start;
-    case TokenStart::ReverseSolidus: readReverseSolidus(token); return start;
+    default: return readOtherToken(token, kTokenStarts[c]);
     }
     return start;
 }
