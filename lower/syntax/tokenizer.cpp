@@ -1,7 +1,6 @@
 #include "lower/syntax/tokenizer.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "lower/syntax/number_value.h"
