@@ -401,13 +401,13 @@ void Tokenizer::consumeBadUrlRemnants() {
 }
 
 // The byte here, as a delimiter token of its own.
-void Tokenizer::consumeDelim(Token& token) {
+inline void Tokenizer::consumeDelim(Token& token) {
     token.kind = TokenKind::Delim;
     token.value = text_.substr(offset_, 1);
     ++offset_;
 }
 
-void Tokenizer::readPlusOrFullStop(Token& token) {
+inline void Tokenizer::readPlusOrFullStop(Token& token) {
     if (startsNumber(0)) {
         consumeNumeric(token);
     } else {
@@ -415,7 +415,7 @@ void Tokenizer::readPlusOrFullStop(Token& token) {
     }
 }
 
-void Tokenizer::readMinus(Token& token) {
+inline void Tokenizer::readMinus(Token& token) {
     // "--" starts a name (custom properties, var() arguments) unless it is "-->".
     if (peek(1) == '-') {
         if (peek(2) == '>') {
