@@ -17,9 +17,15 @@ namespace {
 // at-rules in: such a prelude is no selector, and written out as one it
 // would read back as other rules (or, behind a leading U+FEFF that a reader
 // takes for a byte-order mark, as an at-rule). The bytes tell at once that
-// most preludes hold none of them.
+// most preludes hold none of them: one byte search for each (find_first_of
+// would search the three for every byte of the prelude).
+bool mayHoldWhatNoSelectorHolds(std::string_view prelude) {
+    return prelude.find('@') != std::string_view::npos || prelude.find(';') != std::string_view::npos ||
+           prelude.find('}') != std::string_view::npos;
+}
+
 bool holdsWhatNoSelectorHolds(const Rule& rule) {
-    if (rule.preludeSource.find_first_of("@;}") == std::string_view::npos) return false;
+    if (!mayHoldWhatNoSelectorHolds(rule.preludeSource)) return false;
     for (const ComponentValue& value : rule.prelude()) {
         if (value.isToken(TokenKind::AtKeyword) || value.isToken(TokenKind::Semicolon) ||
             value.isToken(TokenKind::CloseCurly))
