@@ -57,6 +57,24 @@ std::string unreadAtRuleReason(std::string_view name) {
     return reason;
 }
 
+// At most as many flat rules and declarations as the walk can make of a
+// list of rules: every declaration of every block read (the blocks the
+// reader passed over hold none), and in each block a rule for each run of
+// declarations, at most one more than its nested rules. Counted first, so
+// that the lists are made once at their final size.
+struct FlatRuleBounds {
+    std::size_t rules = 0;
+    std::size_t declarations = 0;
+};
+
+void addBoundsOf(const Rules& rules, FlatRuleBounds& bounds) {
+    for (const Rule& rule : rules) {
+        bounds.declarations += rule.declarations.size();
+        bounds.rules += std::min(rule.declarations.size(), rule.rules.size() + 1);
+        addBoundsOf(rule.rules, bounds);
+    }
+}
+
 struct Context {
     // The full selectors of the enclosing style rule and their text; none
     // at the top level.
@@ -94,8 +112,13 @@ public:
           memory_(*flat.memory),
           declarations_(flat.declarations) {}
 
-    void walkRules(const Rules& rules, const Context& context) {
-        for (const Rule& rule : rules) walkRule(rule, context);
+    void walkTopLevel(const Rules& rules) {
+        FlatRuleBounds bounds;
+        addBoundsOf(rules, bounds);
+        rules_.reserve(bounds.rules);
+        firstDeclarations_.reserve(bounds.rules);
+        declarations_.reserve(bounds.declarations);
+        for (const Rule& rule : rules) walkRule(rule, Context{});
     }
 
     // The rules, each shown its run of declarations_ (which no longer
@@ -106,9 +129,10 @@ public:
             rules_[i].declarations = std::span<const Declaration* const>(declarations_)
                                          .subspan(firstDeclarations_[i], end - firstDeclarations_[i]);
         }
+        // Most sheets have no layered rules: their rules are in order already.
+        if (layerOfRule_.empty()) return std::move(rules_);
         std::vector<std::size_t> rank = layers_.ranks();
         auto byRank = [&](LayerOrder::LayerId a, LayerOrder::LayerId b) { return rank[a] < rank[b]; };
-        // Most sheets have no layers: their rules are in order already.
         if (std::is_sorted(layerOfRule_.begin(), layerOfRule_.end(), byRank)) return std::move(rules_);
         std::vector<std::size_t> order(rules_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -183,6 +207,14 @@ private:
     // The declarations and nested rules of a block, whose declarations apply
     // to the context's selectors (at the top level, to nothing).
     void walkBlock(const Rule& rule, const Context& context) {
+        // Most blocks hold no nested rule: their declarations are one run.
+        if (rule.rules.empty() && context.inStyleRule) {
+            if (rule.declarations.empty()) return;
+            openRule(FlatRule{context.parentText, context.parents, {}, rule.declarations.front().position},
+                     context.layer);
+            for (const Declaration& d : rule.declarations) declarations_.push_back(&d);
+            return;
+        }
         std::size_t declaration = 0;
         std::size_t nested = 0;
         bool open = false;  // whether the last rule made takes this block's declarations
@@ -208,9 +240,13 @@ private:
     // A flat rule whose declarations are those pushed from now on, until
     // the next one is opened: its run is told by where the next one starts.
     void openRule(const FlatRule& rule, LayerOrder::LayerId layer) {
+        if (layer != LayerOrder::kUnlayered && layerOfRule_.empty()) {
+            layerOfRule_.reserve(rules_.capacity());
+            layerOfRule_.assign(rules_.size(), LayerOrder::kUnlayered);
+        }
+        if (layer != LayerOrder::kUnlayered || !layerOfRule_.empty()) layerOfRule_.push_back(layer);
         rules_.push_back(rule);
         firstDeclarations_.push_back(declarations_.size());
-        layerOfRule_.push_back(layer);
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
@@ -284,7 +320,7 @@ private:
     // declarations_ starts and its layer.
     std::vector<FlatRule> rules_;
     std::vector<std::size_t> firstDeclarations_;
-    std::vector<LayerOrder::LayerId> layerOfRule_;
+    std::vector<LayerOrder::LayerId> layerOfRule_;  // empty until a rule is in a layer
     std::vector<const Declaration*>& declarations_;
 };
 
@@ -293,7 +329,7 @@ private:
 FlatRules flattenRules(const Rules& rules, AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped) {
     FlatRules flat;
     RuleFlattener flattener(blocks, dropped, flat);
-    flattener.walkRules(rules, Context{});
+    flattener.walkTopLevel(rules);
     flat.rules = flattener.inCascadeOrder();
     return flat;
 }
