@@ -57,22 +57,15 @@ std::string unreadAtRuleReason(std::string_view name) {
     return reason;
 }
 
-// At most as many flat rules and declarations as the walk can make of a
-// list of rules: every declaration of every block read (the blocks the
-// reader passed over hold none), and in each block a rule for each run of
-// declarations, at most one more than its nested rules. Counted first, so
-// that the lists are made once at their final size.
-struct FlatRuleBounds {
-    std::size_t rules = 0;
-    std::size_t declarations = 0;
-};
-
-void addBoundsOf(const Rules& rules, FlatRuleBounds& bounds) {
-    for (const Rule& rule : rules) {
-        bounds.declarations += rule.declarations.size();
-        bounds.rules += std::min(rule.declarations.size(), rule.rules.size() + 1);
-        addBoundsOf(rule.rules, bounds);
-    }
+// At most as many flat rules as the walk can make of a list of rules: in
+// each block read (the blocks the reader passed over hold nothing), a rule
+// for each run of declarations, at most one more than its nested rules.
+// Counted first, so that the list is made once at its final size.
+std::size_t flatRuleBoundOf(const Rules& rules) {
+    std::size_t bound = 0;
+    for (const Rule& rule : rules)
+        bound += std::min(rule.declarations.size(), rule.rules.size() + 1) + flatRuleBoundOf(rule.rules);
+    return bound;
 }
 
 struct Context {
@@ -106,29 +99,15 @@ private:
 class RuleFlattener {
 public:
     RuleFlattener(AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped, FlatRules& flat)
-        : options_(blocks.options()),
-          blocks_(blocks),
-          dropped_(dropped),
-          memory_(*flat.memory),
-          declarations_(flat.declarations) {}
+        : options_(blocks.options()), blocks_(blocks), dropped_(dropped), memory_(*flat.memory) {}
 
     void walkTopLevel(const Rules& rules) {
-        FlatRuleBounds bounds;
-        addBoundsOf(rules, bounds);
-        rules_.reserve(bounds.rules);
-        firstDeclarations_.reserve(bounds.rules);
-        declarations_.reserve(bounds.declarations);
+        rules_.reserve(flatRuleBoundOf(rules));
         for (const Rule& rule : rules) walkRule(rule, Context{});
     }
 
-    // The rules, each shown its run of declarations_ (which no longer
-    // grows), in the order of the cascade.
+    // The rules in the order of the cascade.
     std::vector<FlatRule> inCascadeOrder() {
-        for (std::size_t i = 0; i < rules_.size(); ++i) {
-            const std::size_t end = i + 1 < rules_.size() ? firstDeclarations_[i + 1] : declarations_.size();
-            rules_[i].declarations = std::span<const Declaration* const>(declarations_)
-                                         .subspan(firstDeclarations_[i], end - firstDeclarations_[i]);
-        }
         // Most sheets have no layered rules: their rules are in order already.
         if (layerOfRule_.empty()) return std::move(rules_);
         std::vector<std::size_t> rank = layers_.ranks();
@@ -207,46 +186,41 @@ private:
     // The declarations and nested rules of a block, whose declarations apply
     // to the context's selectors (at the top level, to nothing).
     void walkBlock(const Rule& rule, const Context& context) {
+        const std::span<const Declaration> declarations = rule.declarations;
         // Most blocks hold no nested rule: their declarations are one run.
         if (rule.rules.empty() && context.inStyleRule) {
-            if (rule.declarations.empty()) return;
-            openRule(FlatRule{context.parentText, context.parents, {}, rule.declarations.front().position},
-                     context.layer);
-            for (const Declaration& d : rule.declarations) declarations_.push_back(&d);
+            if (!declarations.empty()) addRule(context, declarations);
             return;
         }
         std::size_t declaration = 0;
         std::size_t nested = 0;
-        bool open = false;  // whether the last rule made takes this block's declarations
+        std::size_t runStart = 0;  // of the declarations since the last nested rule
+        auto endRun = [&] {
+            if (declaration > runStart) addRule(context, declarations.subspan(runStart, declaration - runStart));
+        };
         for (BlockItem item : rule.order) {
             if (item == BlockItem::Declaration) {
-                const Declaration& d = rule.declarations[declaration++];
-                if (!context.inStyleRule) {
-                    drop(d.position, d.source, "a declaration outside any style rule");
-                    continue;
-                }
-                if (!open) {
-                    openRule(FlatRule{context.parentText, context.parents, {}, d.position}, context.layer);
-                    open = true;
-                }
-                declarations_.push_back(&d);
+                const Declaration& d = declarations[declaration++];
+                if (!context.inStyleRule) drop(d.position, d.source, "a declaration outside any style rule");
             } else {
-                open = false;
+                if (context.inStyleRule) endRun();
                 walkRule(rule.rules[nested++], context);
+                runStart = declaration;
             }
         }
+        if (context.inStyleRule) endRun();
     }
 
-    // A flat rule whose declarations are those pushed from now on, until
-    // the next one is opened: its run is told by where the next one starts.
-    void openRule(const FlatRule& rule, LayerOrder::LayerId layer) {
+    // A flat rule of the context's selectors and a run of declarations.
+    void addRule(const Context& context, std::span<const Declaration> run) {
+        const LayerOrder::LayerId layer = context.layer;
         if (layer != LayerOrder::kUnlayered && layerOfRule_.empty()) {
             layerOfRule_.reserve(rules_.capacity());
             layerOfRule_.assign(rules_.size(), LayerOrder::kUnlayered);
         }
         if (layer != LayerOrder::kUnlayered || !layerOfRule_.empty()) layerOfRule_.push_back(layer);
-        rules_.push_back(rule);
-        firstDeclarations_.push_back(declarations_.size());
+        rules_.push_back(FlatRule{context.parentText, context.parents, DeclarationRun(run.data(), run.size()),
+                                  run.front().position});
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
@@ -316,12 +290,10 @@ private:
     std::vector<DroppedPiece>& dropped_;
     FlatRuleMemory memory_;
     LayerOrder layers_;
-    // The rules as the walk makes them, and beside each where its run of
-    // declarations_ starts and its layer.
+    // The rules as the walk makes them, and beside each its layer (none
+    // until a rule is in a layer: most sheets have none).
     std::vector<FlatRule> rules_;
-    std::vector<std::size_t> firstDeclarations_;
-    std::vector<LayerOrder::LayerId> layerOfRule_;  // empty until a rule is in a layer
-    std::vector<const Declaration*>& declarations_;
+    std::vector<LayerOrder::LayerId> layerOfRule_;
 };
 
 }  // namespace
