@@ -3,6 +3,7 @@
 #include "lower/sheet/style_sheet_lowering.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,22 @@ TEST(StyleSheetLoweringDrops, EachDroppedPieceHasItsPlaceInTheOriginalAndAReason
     EXPECT_EQ(drops[3].reason, "an earlier !important declaration of color wins");
     EXPECT_EQ(drops[4].line, 8u);
     EXPECT_EQ(drops[4].column, 7u);
+}
+
+// Layers put the rules out of source order; what is left out of them is
+// listed in source order all the same.
+TEST(StyleSheetLoweringDrops, ThePiecesOfRulesThatLayersReorderAreListedInSourceOrder) {
+    const std::string css =
+        "@layer b, a;\n"
+        "@layer a { p { margin: 1vq; color: red !important } }\n"
+        "@layer b { i { margin: 2vq } p { color: blue } }\n"
+        "@font-face { font-family: X }\n";
+    const std::vector<Drop> drops = dropsOf(css);
+    std::vector<std::pair<std::uint32_t, std::string>> places;
+    for (const Drop& drop : drops) places.emplace_back(drop.line, drop.what);
+    const std::vector<std::pair<std::uint32_t, std::string>> expected = {
+        {2, "margin: 1vq"}, {3, "margin: 2vq"}, {4, "@font-face"}};
+    EXPECT_EQ(places, expected);
 }
 
 TEST(StyleSheetLoweringDrops, DeclarationsOutsideAnyRuleAreDropped) {
