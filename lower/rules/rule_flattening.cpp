@@ -83,13 +83,18 @@ public:
     explicit FlatRuleMemory(std::pmr::memory_resource& memory) : memory_(memory) {}
 
     std::string_view keep(std::string_view text) { return keepText(memory_, text); }
-    template <typename Range>
-    std::span<const std::string_view> keepViews(const Range& views) {
-        if (views.empty()) return {};
-        auto* copy = static_cast<std::string_view*>(
-            memory_.allocate(views.size() * sizeof(std::string_view), alignof(std::string_view)));
-        std::uninitialized_copy(views.begin(), views.end(), copy);
-        return {copy, views.size()};
+    // Views of each selector of `list`, a kept text of selectors of these
+    // lengths with ", " between them.
+    std::span<const std::string_view> keepSelectorsOf(std::string_view list, const std::vector<std::size_t>& lengths) {
+        if (lengths.empty()) return {};
+        auto* views = static_cast<std::string_view*>(
+            memory_.allocate(lengths.size() * sizeof(std::string_view), alignof(std::string_view)));
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            std::construct_at(views + i, list.substr(at, lengths[i]));
+            at += lengths[i] + 2;  // ", "
+        }
+        return {views, lengths.size()};
     }
 
 private:
@@ -165,20 +170,13 @@ private:
             inner.parentText = rule.preludeSource;
             inner.parents = selectorsOfTopLevel(rule);
         } else {
-            NestedSelectors nested = nestSelectors(context.parents, rule.prelude());
+            const NestedSelectors& nested = nesting_.nest(context.parents, rule.prelude());
             if (!nested.failure.empty()) {
                 if (listsDropped()) drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
             }
             inner.parentText = memory_.keep(nested.text);
-            std::vector<std::string_view> selectors;
-            selectors.reserve(nested.lengths.size());
-            std::size_t at = 0;
-            for (std::size_t length : nested.lengths) {
-                selectors.push_back(inner.parentText.substr(at, length));
-                at += length + 2;  // ", "
-            }
-            inner.parents = memory_.keepViews(selectors);
+            inner.parents = memory_.keepSelectorsOf(inner.parentText, nested.lengths);
         }
         walkBlock(rule, inner);
     }
@@ -256,8 +254,11 @@ private:
             return;
         }
         Context inner = context;
-        std::string joined = joinSelectors(context.parents);
-        if (joined != context.parentText) inner.parentText = memory_.keep(joined);
+        if (!isListOf(context.parentText, context.parents)) {
+            joined_.clear();
+            appendJoined(joined_, context.parents);
+            inner.parentText = memory_.keep(joined_);
+        }
         walkBlock(rule, inner);
     }
 
@@ -289,6 +290,8 @@ private:
     AtRuleBlocks& blocks_;
     std::vector<DroppedPiece>& dropped_;
     FlatRuleMemory memory_;
+    SelectorNesting nesting_;
+    std::string joined_;  // selectors joined as a list, before they are kept
     LayerOrder layers_;
     // The rules as the walk makes them, and beside each its layer (none
     // until a rule is in a layer: most sheets have none).
