@@ -115,6 +115,13 @@ const Case kCases[] = {
      ".a {\n  margin-top: 2pt;\n}\n\n.b {\n  margin-top: 1pt;\n}\n"},
     {"CustomPropertiesFromEachSelectorOfAList", ".a, .b { --w: 2pt } @media print { .b { margin-top: var(--w) } }",
      ".b {\n  margin-top: 2pt;\n}\n"},
+    {"CustomPropertiesPerSelectorInAnyLetterCaseAndEscaped",
+     ":root { --w: 1pt } .a { --w: 2pt } .a { margin-top: VAR(--w) } .a { margin-bottom: v\\61r(--w) }",
+     ".a {\n  margin-top: 2pt;\n}\n\n.a {\n  margin-bottom: 2pt;\n}\n"},
+    {"CustomPropertiesOfTheSelectorInTheRulesColorAndFontSize",
+     ":root { --c: red; --s: 10pt } .a { --c: blue; --s: 20pt }\n"
+     ".a { font-size: var(--s); color: var(--c); border-top-color: currentcolor; margin-top: calc(1em + 1pt) }",
+     ".a {\n  font-size: 20pt;\n  color: blue;\n  border-top-color: blue;\n  margin-top: 21pt;\n}\n"},
     {"RootFontSizeFromHtml", "html { font-size: 20px } a { margin-top: 1rem }",
      "html {\n  font-size: 20px;\n}\n\na {\n  margin-top: 15pt;\n}\n"},
     {"RootFontSizeInPercent", ":root { font-size: 62.5% } a { margin-top: 2rem }",
