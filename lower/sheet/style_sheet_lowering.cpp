@@ -35,24 +35,6 @@ RuleOwnValues ownValuesOf(const FlatRule& rule) {
     return values;
 }
 
-// Whether a declaration of the rule may hold a var(): only then does the
-// rule's scope of custom properties matter (its `color` and `font-size`
-// are among its declarations). Told from the text of its declarations, which
-// lie one after another in the source: a var() is the bytes "var(" in any
-// letter case, or a name written with an escape.
-bool mayReferToCustomProperties(const FlatRule& rule) {
-    if (rule.declarations.empty()) return false;
-    const Declaration* first = *rule.declarations.begin();
-    const Declaration* last = first + (rule.declarations.size() - 1);
-    const char* end = last->source.data() + last->source.size();
-    const std::string_view text(first->source.data(), static_cast<std::size_t>(end - first->source.data()));
-    if (text.find('\\') != std::string_view::npos) return true;
-    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1)) {
-        if (at >= 3 && equalsIgnoringCase(text.substr(at - 3, 3), "var")) return true;
-    }
-    return false;
-}
-
 // An @supports condition holds for a declaration that lowers, whole, to
 // properties the filter reads.
 DeclarationTest declarationTheFilterReads(const LoweringOptions& options) {
@@ -146,11 +128,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     std::vector<LoweredDeclaration> lowered;
     for (const FlatRule& rule : rules) {
         const RuleOwnValues own = ownValuesOf(rule);
-        // Most rules hold no var(): a look-up of their selectors would be
-        // of no use to them.
-        const CustomProperties& scope =
-            mayReferToCustomProperties(rule) ? scopes.scopeFor(rule.selectors) : scopes.sheetScope();
-        DeclarationContext context{options, scope, own.color, rootFontSize, own.fontSize};
+        DeclarationContext context{options, scopes.scopeFor(rule.selectors), own.color, rootFontSize, own.fontSize};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);
