@@ -63,8 +63,10 @@ std::string unreadAtRuleReason(std::string_view name) {
 // Counted first, so that the list is made once at its final size.
 std::size_t flatRuleBoundOf(const Rules& rules) {
     std::size_t bound = 0;
-    for (const Rule& rule : rules)
-        bound += std::min(rule.declarations.size(), rule.rules.size() + 1) + flatRuleBoundOf(rule.rules);
+    for (const Rule& rule : rules) {
+        bound += std::min(rule.declarations.size(), rule.rules.size() + 1);
+        if (!rule.rules.empty()) bound += flatRuleBoundOf(rule.rules);
+    }
     return bound;
 }
 
