@@ -219,8 +219,7 @@ private:
             layerOfRule_.assign(rules_.size(), LayerOrder::kUnlayered);
         }
         if (layer != LayerOrder::kUnlayered || !layerOfRule_.empty()) layerOfRule_.push_back(layer);
-        rules_.push_back(FlatRule{context.parentText, context.parents, DeclarationRun(run.data(), run.size()),
-                                  run.front().position});
+        rules_.push_back(FlatRule{context.parentText, context.parents, DeclarationRun(run.data(), run.size())});
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {

@@ -60,12 +60,12 @@ private:
 
 // A flat rule shows what it holds: a top-level rule's selectors are views
 // of the source, a nested rule's full selectors views of the text that
-// FlatRules owns, its declarations those of the parsed sheet.
+// FlatRules owns, its declarations those of the parsed sheet (where it
+// starts is where its first declaration does).
 struct FlatRule {
     std::string_view selectorText;  // as written, or the full selectors of a nested rule
     std::span<const std::string_view> selectors;  // each selector of the list alone
-    DeclarationRun declarations;
-    SourcePosition position;
+    DeclarationRun declarations;    // never empty
 };
 
 // The flat rules, and what their selectors show. It moves, and its rules

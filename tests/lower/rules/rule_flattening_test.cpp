@@ -92,7 +92,6 @@ TEST(RuleFlattening, EachRunOfDeclarationsIsARuleOfTheParsesOwnDeclarations) {
     for (std::size_t i : {0u, 2u, 3u})
         for (const Declaration* declaration : result.flat.rules[i].declarations) shown.push_back(declaration);
     EXPECT_EQ(shown, (std::vector<const Declaration*>{&outer[0], &outer[1], &outer[2], &outer[3]}));
-    EXPECT_EQ(result.flat.rules[2].position.column, outer[2].position.column);
 }
 
 TEST(RuleFlattening, AConditionalBlockInARuleAppliesToItsSelectorsJoined) {
