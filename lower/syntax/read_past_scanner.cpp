@@ -98,7 +98,8 @@ struct ReadPastScanner::Scan {
 std::optional<ReadPastScanner::Value> ReadPastScanner::declarationValue(std::size_t from, int depth,
                                                                         bool customProperty) const {
     const std::optional<Scan> scanned =
-        scan(customProperty ? Piece::CustomPropertyValue : Piece::Value, from, depth, '}', nullptr);
+        customProperty ? scan<Piece::CustomPropertyValue>(from, depth, '}', nullptr)
+                       : scan<Piece::Value>(from, depth, '}', nullptr);
     if (!scanned) return std::nullopt;
     Value value;
     value.end = scanned->end;
@@ -115,7 +116,8 @@ std::optional<ReadPastScanner::Prelude> ReadPastScanner::prelude(std::size_t fro
     bool unsure = false;
     if (startsLikeCustomPropertyDeclaration(from, unsure) || unsure) return std::nullopt;
     const std::optional<Scan> scanned =
-        scan(nested ? Piece::NestedPrelude : Piece::TopLevelPrelude, from, depth, '}', &selectors);
+        nested ? scan<Piece::NestedPrelude>(from, depth, '}', &selectors)
+               : scan<Piece::TopLevelPrelude>(from, depth, '}', &selectors);
     if (!scanned) {
         selectors.clear();
         return std::nullopt;
@@ -124,7 +126,7 @@ std::optional<ReadPastScanner::Prelude> ReadPastScanner::prelude(std::size_t fro
 }
 
 std::optional<std::size_t> ReadPastScanner::closerOfBlock(std::size_t from, char closer) const {
-    const std::optional<Scan> scanned = scan(Piece::Block, from, 0, closer, nullptr);
+    const std::optional<Scan> scanned = scan<Piece::Block>(from, 0, closer, nullptr);
     if (!scanned) return std::nullopt;
     return scanned->end;
 }
@@ -247,13 +249,16 @@ std::size_t ReadPastScanner::stringEnd(std::size_t quote) const {
 // right after its closer, as the parser reads the token after a block),
 // the selectors between commas and the priority marker. Inside a block only
 // brackets, strings, comments and url( ... ) matter.
-std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(Piece piece, std::size_t from, int depth, char closer,
+// Each piece has its own copy of the loop, with what the piece does not
+// need left out.
+template <ReadPastScanner::Piece piece>
+std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int depth, char closer,
                                                            std::vector<std::string_view>* selectors) const {
-    const bool value = piece == Piece::Value || piece == Piece::CustomPropertyValue;
-    const bool prelude = piece == Piece::TopLevelPrelude || piece == Piece::NestedPrelude;
+    constexpr bool value = piece == Piece::Value || piece == Piece::CustomPropertyValue;
+    constexpr bool prelude = piece == Piece::TopLevelPrelude || piece == Piece::NestedPrelude;
     const std::size_t size = text_.size();
     // The closers of the blocks open, the innermost last.
-    std::array<char, kMaxNestingDepth + 1> closers{};
+    std::array<char, kMaxNestingDepth + 1> closers;  // NOLINT: set before each read
     std::size_t open = 0;
     if (piece == Piece::Block) closers[open++] = closer;
     // Whether one more block would be nested as deep as the parser reads,
@@ -319,7 +324,8 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(Piece piece, std::siz
         }
         const Byte kind = byteAt(text_, at);
         if (kind == Byte::Space) {
-            at = whitespaceEnd(at + 1);
+            ++at;
+            while (at < size && byteAt(text_, at) == Byte::Space) ++at;
             continue;
         }
         if (kind == Byte::Slash && at + 1 < size && text_[at + 1] == '*') {

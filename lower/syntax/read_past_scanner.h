@@ -58,8 +58,8 @@ private:
     enum class Piece { Value, CustomPropertyValue, TopLevelPrelude, NestedPrelude, Block };
     struct Scan;
 
-    std::optional<Scan> scan(Piece piece, std::size_t from, int depth, char closer,
-                             std::vector<std::string_view>* selectors) const;
+    template <Piece piece>
+    std::optional<Scan> scan(std::size_t from, int depth, char closer, std::vector<std::string_view>* selectors) const;
     bool startsLikeCustomPropertyDeclaration(std::size_t from, bool& unsure) const;
     bool opensUrl(std::size_t paren, std::size_t from) const;
     std::size_t unquotedUrlEnd(std::size_t paren, std::size_t from, bool& unsure) const;
