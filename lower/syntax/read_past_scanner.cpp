@@ -11,7 +11,7 @@ namespace {
 // What a byte is to the scanner. Plain bytes are inside tokens and shape
 // nothing: a run of them is passed in one loop.
 enum class Byte : std::uint8_t {
-    Plain,
+    Plain,       // 0: see plainRunEnd()
     Space,       // white space
     Slash,       // a comment's start, or a delimiter
     Quote,       // a string's start
@@ -57,6 +57,17 @@ constexpr std::array<Byte, 256> kInsideBytes = [] {
 }();
 
 Byte byteAt(std::string_view text, std::size_t at) { return kBytes[static_cast<unsigned char>(text[at])]; }
+
+// Past the plain bytes (by `bytes`) from `at`: four at a time while four
+// are left, then one at a time. Plain is 0, so four are plain when their
+// kinds or'ed together are.
+std::size_t plainRunEnd(const std::array<Byte, 256>& bytes, std::string_view text, std::size_t at) {
+    auto kindAt = [&](std::size_t i) { return static_cast<unsigned>(bytes[static_cast<unsigned char>(text[i])]); };
+    const std::size_t size = text.size();
+    while (at + 4 <= size && (kindAt(at) | kindAt(at + 1) | kindAt(at + 2) | kindAt(at + 3)) == 0) at += 4;
+    while (at < size && kindAt(at) == 0) ++at;
+    return at;
+}
 
 constexpr bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -281,7 +292,7 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
     std::size_t at = from;
     for (;;) {
         if (open > 0) {
-            while (at < size && kInsideBytes[static_cast<unsigned char>(text_[at])] == Byte::Plain) ++at;
+            at = plainRunEnd(kInsideBytes, text_, at);
             if (at >= size) {
                 if (prelude) return std::nullopt;  // a selector without a block
                 if (piece != Piece::Block) found.lastEnd = size;  // a block the text ends in
@@ -384,8 +395,7 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
             continue;
         case Byte::Plain:
         case Byte::Slash:
-            ++at;
-            while (at < size && byteAt(text_, at) == Byte::Plain) ++at;
+            at = plainRunEnd(kBytes, text_, at + 1);
             found.lastEnd = at;
             continue;
         default: break;  // a closer that closes nothing, or ";" in a prelude: a token alone
