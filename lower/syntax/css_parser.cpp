@@ -225,6 +225,7 @@ private:
     std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
     std::vector<TokenKind> skipClosers_;  // skipPast()'s, kept for its next use
+    bool leftOut_ = false;  // whether the declaration read last is one that the caller does not keep
 };
 
 // A block or function nested deeper than the parser goes: read past it,
@@ -430,7 +431,11 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
             if (readInto(block.declarations, [&](Declaration& declaration) {
                     return consumeDeclaration(declaration, DeclarationEnd::AtSemicolonOrBlockEnd, depth);
                 })) {
-                block.order.push_back(BlockItem::Declaration);
+                if (leftOut_) {
+                    block.declarations.pop_back();
+                } else {
+                    block.order.push_back(BlockItem::Declaration);
+                }
                 break;
             }
             restore(start);
@@ -678,6 +683,8 @@ bool Parser::passDeclarationValueByTokens(Declaration& declaration, std::size_t 
 // priority marker, if any, ending at `beforeMarkerEnd` (none: npos).
 void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t valueStart,
                        std::size_t lastValueEnd, bool important, std::size_t beforeMarkerEnd, int depth) {
+    leftOut_ = options_.keepsDeclaration && !options_.keepsDeclaration(declaration.name);
+    if (leftOut_) return;
     const bool hasValue = valueStart != std::string_view::npos;
     const std::size_t sourceEnd = hasValue ? lastValueEnd : start + declaration.name.size();
     declaration.source = textBetween(start, sourceEnd);
@@ -806,7 +813,10 @@ ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8, const ParseO
     ParsedPiece<Declaration> result;
     result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(*result.memory, &problems, options);
+    // A declaration alone is in no block to be left out of.
+    ParseOptions keepingIt = options;
+    keepingIt.keepsDeclaration = nullptr;
+    Parser parser(*result.memory, &problems, keepingIt);
     parser.skipWhitespace();
     Declaration& declaration = result.piece.emplace(result.memory->memory());
     if (!parser.consumeDeclaration(declaration, DeclarationEnd::AtEndOfText, 0)) result.piece.reset();
