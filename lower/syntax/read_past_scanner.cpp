@@ -278,6 +278,25 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
         return piece == Piece::Block ? open == kMaxNestingDepth : depth + static_cast<int>(open) >= kMaxNestingDepth;
     };
     Scan found;
+    std::size_t at = from;
+    // At "(", "[" or "{": past an unquoted url, or into the block it opens
+    // (false: given up).
+    auto enter = [&] {
+        if (text_[at] == '(') {
+            bool unsure = false;
+            const std::size_t url = unquotedUrlEnd(at, from, unsure);
+            if (unsure) return false;
+            if (url != kNone) {
+                at = url;
+                if (open == 0) found.lastEnd = at;
+                return true;
+            }
+        }
+        if (tooDeep()) return false;
+        closers[open++] = closerOf(text_[at]);
+        ++at;
+        return true;
+    };
     bool afterBang = false;  // the last value at the top was a "!"
     std::size_t selectorStart = kNone;
     auto endSelector = [&] {
@@ -289,7 +308,6 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
         if (prelude && !selectors->empty()) endSelector();
         return found;
     };
-    std::size_t at = from;
     for (;;) {
         if (open > 0) {
             at = plainRunEnd(kInsideBytes, text_, at);
@@ -302,21 +320,10 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
             switch (kInsideBytes[static_cast<unsigned char>(c)]) {
             case Byte::Slash: at = at + 1 < size && text_[at + 1] == '*' ? commentEnd(at) : at + 1; continue;
             case Byte::Quote: at = stringEnd(at); continue;
-            case Byte::Paren: {
-                bool unsure = false;
-                const std::size_t url = unquotedUrlEnd(at, from, unsure);
-                if (unsure) return std::nullopt;
-                if (url != kNone) {
-                    at = url;
-                    continue;
-                }
-                [[fallthrough]];
-            }
+            case Byte::Paren:
             case Byte::Opener:
             case Byte::Curly:
-                if (tooDeep()) return std::nullopt;
-                closers[open++] = closerOf(c);
-                ++at;
+                if (!enter()) return std::nullopt;
                 continue;
             case Byte::Closer:
             case Byte::CurlyCloser:
@@ -357,22 +364,10 @@ std::optional<ReadPastScanner::Scan> ReadPastScanner::scan(std::size_t from, int
         }
         if (prelude && kind != Byte::Comma && selectorStart == kNone) selectorStart = at;
         switch (kind) {
-        case Byte::Paren: {
-            bool unsure = false;
-            const std::size_t url = unquotedUrlEnd(at, from, unsure);
-            if (unsure) return std::nullopt;
-            if (url != kNone) {
-                at = url;
-                found.lastEnd = at;
-                continue;
-            }
-            [[fallthrough]];
-        }
+        case Byte::Paren:
         case Byte::Opener:
         case Byte::Curly:
-            if (tooDeep()) return std::nullopt;
-            closers[open++] = closerOf(text_[at]);
-            ++at;
+            if (!enter()) return std::nullopt;
             continue;
         case Byte::Bang:
             if (value) {

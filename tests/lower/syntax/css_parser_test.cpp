@@ -32,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include "lower/rules/nesting.h"
+#include "lower/syntax/corpus_sheets.h"
 #include "support/corpus_files.h"
 
 namespace cssfilter::lower {
@@ -491,19 +492,10 @@ void expectLazyPiecesAsBuiltAtOnce(const Rules& rules, const std::string& file, 
 }
 
 TEST(CssParser, ValuesBuiltOnFirstUseAreThoseBuiltAtOnceOverTheCorpus) {
-    const std::string manifest = cssfilter_test::readCorpusFile("MANIFEST.tsv");
-    if (manifest.empty()) GTEST_SKIP() << "corpus not on this machine";
-    std::istringstream lines(manifest);
-    std::string line;
-    std::getline(lines, line);  // the header
+    const std::vector<std::string> files = testing::corpusSheetPaths();
+    if (files.empty()) GTEST_SKIP() << "corpus not on this machine";
     std::size_t compared = 0;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string package, version, license, file;
-        std::getline(fields, package, '\t');
-        std::getline(fields, version, '\t');
-        std::getline(fields, license, '\t');
-        std::getline(fields, file, '\t');
+    for (const std::string& file : files) {
         const std::string text = cssfilter_test::readCorpusFile(file);
         const ParsedRules parsed = parseStyleSheet(text);
         const std::size_t problems = parsed.problems.size();

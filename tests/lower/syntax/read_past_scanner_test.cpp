@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "lower/syntax/corpus_sheets.h"
 #include "lower/syntax/parse_comparison.h"
 #include "support/corpus_files.h"
 
@@ -29,23 +30,9 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST(ReadPastScanner, ReadsTheCorpusAsTheTokensDo) {
-    const std::string manifest = cssfilter_test::readCorpusFile("MANIFEST.tsv");
-    if (manifest.empty()) GTEST_SKIP() << "corpus not on this machine";
-    std::istringstream lines(manifest);
-    std::string line;
-    std::getline(lines, line);  // the header
-    std::size_t files = 0;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string package, version, license, file;
-        std::getline(fields, package, '\t');
-        std::getline(fields, version, '\t');
-        std::getline(fields, license, '\t');
-        std::getline(fields, file, '\t');
-        EXPECT_EQ(readingsDiffer(cssfilter_test::readCorpusFile(file)), "") << file;
-        ++files;
-    }
-    EXPECT_GT(files, 0u);
+    const std::vector<std::string> paths = testing::corpusSheetPaths();
+    if (paths.empty()) GTEST_SKIP() << "corpus not on this machine";
+    for (const std::string& path : paths) EXPECT_EQ(readingsDiffer(cssfilter_test::readCorpusFile(path)), "") << path;
 }
 
 TEST(ReadPastScanner, ReadsTheExamplesAsTheTokensDo) {
