@@ -107,7 +107,8 @@ TEST(ReadPastScanner, ReadsEachPieceInEachPlaceAsTheTokensDo) {
 }
 
 TEST(ReadPastScanner, ReadsPiecesSideBySideAsTheTokensDo) {
-    const std::vector<std::pair<std::string, std::string>> somePlaces = {{"a{b:", "}"}, {"", "{x:y}"}, {"a{", "}"}};
+    const std::vector<std::pair<std::string, std::string>> somePlaces = {
+        {"a{b:", "}"}, {"a{--b:", "}"}, {"", "{x:y}"}, {"a{", "}"}};
     for (const auto& [before, after] : somePlaces) {
         for (const std::string& first : pieces()) {
             for (const std::string& second : pieces()) {
