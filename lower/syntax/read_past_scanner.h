@@ -4,9 +4,13 @@
 // strings, url( ... ), brackets, ";", "!", ",") rather than by reading each
 // token. It finds exactly what the parser's token-by-token pass finds, for
 // the common case; on anything it is not sure of (an escape outside a
-// string, a zero byte, "<!--", nesting near kMaxNestingDepth, a piece that
-// the parser reports as a problem) it gives up, and the parser reads that
-// piece token by token from the same place.
+// string, a zero byte, "<!--" where a "!" would count, nesting near
+// kMaxNestingDepth, a piece that the parser reports as a problem) it gives
+// up, and the parser reads that piece token by token from the same place.
+//
+// It is a second reading of what the tokens show, kept for speed: the
+// token-by-token pass stays beside each use (ParseOptions::readsPastByTokens)
+// and the tests and the lowering's fuzzer compare the two readings.
 //
 // The scanner keeps nothing between calls: it reads the text from where a
 // token starts and gives offsets of it.
