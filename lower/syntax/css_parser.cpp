@@ -612,8 +612,6 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
     advance();
     skipWhitespace();
     if (!at(TokenKind::Colon)) return false;
-    advance();
-    skipWhitespace();
     return passDeclarationValue(declaration, start, end, depth);
 }
 
@@ -621,17 +619,21 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
 // for, from where it starts to where the last of them ends, the priority
 // marker ("!" and "important", white space between allowed) left out. A
 // custom property's value may hold "{}" blocks anywhere.
+// At the declaration's ":".
 bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
     if (end == DeclarationEnd::AtSemicolonOrBlockEnd && !options_.readsPastByTokens) {
-        // OPTIMIZATION: the value's bytes scanned; passDeclarationValueByTokens() is the plain twin.
+        // OPTIMIZATION: the value's bytes scanned, from right after the ":";
+        // passDeclarationValueByTokens() is the plain twin.
         if (const std::optional<ReadPastScanner::Value> value =
-                ReadPastScanner(text_).declarationValue(currentStart(), depth, declaration.name.starts_with("--"))) {
+                ReadPastScanner(text_).declarationValue(currentEnd(), depth, declaration.name.starts_with("--"))) {
             moveTo(value->end);
             keepValue(declaration, start, value->firstStart, value->lastEnd, value->important, value->beforeMarkerEnd,
                       depth);
             return true;
         }
     }
+    advance();
+    skipWhitespace();
     return passDeclarationValueByTokens(declaration, start, end, depth);
 }
 

@@ -30,7 +30,8 @@ public:
     explicit ReadPastScanner(std::string_view text) : text_(text) {}
 
     // A declaration's value (ended by ";", "}" or the end of the text),
-    // from `from`, where its first token starts.
+    // from `from`, where a token starts (white space and comments before the
+    // value are passed over).
     struct Value {
         std::size_t end = 0;             // where its ";" or "}" starts, or the end of the text
         std::size_t firstStart = kNone;  // where its first value that is not white space starts (kNone: none)

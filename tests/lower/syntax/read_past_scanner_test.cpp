@@ -176,6 +176,19 @@ TEST(ReadPastScanner, FindsWhereAValueEndsAndItsPriorityMarker) {
     }
 }
 
+// The parser scans a value from right after its ":".
+TEST(ReadPastScanner, PassesWhiteSpaceAndCommentsBeforeAValue) {
+    const std::optional<ReadPastScanner::Value> value = ReadPastScanner(": /* a */ url(b) ;").declarationValue(1, 1, false);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->firstStart, 10u);
+    EXPECT_EQ(value->lastEnd, 16u);
+    EXPECT_EQ(value->end, 17u);
+    const std::optional<ReadPastScanner::Value> none = ReadPastScanner(":  /**/}").declarationValue(1, 1, false);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->firstStart, ReadPastScanner::kNone);
+    EXPECT_EQ(none->end, 7u);
+}
+
 TEST(ReadPastScanner, GivesUpOnWhatItIsNotSureOf) {
     using namespace std::string_view_literals;
     for (const std::string_view text : {"a\\:b; x"sv, "x <!-- y;"sv, "x {y} z;"sv, "a\0b;"sv}) {
