@@ -7,6 +7,7 @@
 #include "lower/values/drop_reason.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
+#include "lower/values/substituted_values.h"
 #include "lower/values/value_words.h"
 
 namespace cssfilter::lower {
@@ -106,14 +107,16 @@ public:
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
 
-        ComponentValues substituted;
-        const ComponentValues* value = &declaration_.value();
-        if (CustomProperties::containsReference(declaration_.value())) {
+        const ComponentValues& value = declaration_.value();
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (CustomProperties::containsReference(value)) {
             std::string reason;
-            value = context_.customProperties.substituted(declaration_.value(), substituted, reason);
-            if (value == nullptr) return drop(reason);
+            if (!context_.customProperties.substitutes(value, reason, &noted)) return drop(reason);
+            scope = &context_.customProperties;
         }
-        if (value->empty()) return drop("the value is empty");
+        // The value is read with its var() replaced, without a copy.
+        if (SubstitutedValues(value, scope, &noted).next() == nullptr) return drop("the value is empty");
 
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
@@ -121,7 +124,7 @@ public:
         // Where the words go to properties of their own.
         const bool keepsWords = name_ == "outline" || (mapping != nullptr && mapping->expansion != Expansion::Same);
         const WordContext words{units, property->shape, target, this, keepsWords};
-        LoweredValue lowered = lowerValue(*value, words);
+        LoweredValue lowered = lowerValue(SubstitutedValues(value, scope, &noted), words);
         if (lowered.failed) return drop(lowered.failure);
         if (!lowered.leftOut.empty()) report(lowered.leftOut);
         if (lowered.itemCount == 0) return drop("nothing of the value is left");
@@ -192,19 +195,20 @@ private:
             reason = "currentcolor without a color in the rule";
             return std::nullopt;
         }
-        ComponentValues substituted;
-        const ComponentValues* value = context_.ruleColor;
-        if (CustomProperties::containsReference(*value)) {
-            value = context_.customProperties.substituted(*value, substituted, reason);
-            if (value == nullptr) {
+        const ComponentValues& value = *context_.ruleColor;
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (CustomProperties::containsReference(value)) {
+            if (!context_.customProperties.substitutes(value, reason, &noted)) {
                 reason = "currentcolor: " + reason;
                 return std::nullopt;
             }
+            scope = &context_.customProperties;
         }
         // The rule's colour has no currentcolor of its own to resolve.
         const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
                                        "color", nullptr};
-        LoweredValue color = lowerValue(*value, colorContext);
+        LoweredValue color = lowerValue(SubstitutedValues(value, scope, &noted), colorContext);
         if (color.failed) {
             reason = "currentcolor: " + color.failure;
             return std::nullopt;
@@ -228,22 +232,25 @@ private:
 
     std::optional<double> lowerRuleFontSize() const {
         if (context_.ruleFontSize == nullptr || context_.ruleFontSize->size() != 1) return std::nullopt;
-        ComponentValues substituted;
-        const ComponentValues* value = context_.ruleFontSize;
-        if (CustomProperties::containsReference(*value)) {
+        const ComponentValues& value = *context_.ruleFontSize;
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (CustomProperties::containsReference(value)) {
             std::string reason;
-            value = context_.customProperties.substituted(*value, substituted, reason);
-            if (value == nullptr) return std::nullopt;
+            if (!context_.customProperties.substitutes(value, reason, &noted)) return std::nullopt;
+            scope = &context_.customProperties;
         }
-        if (value->size() != 1) return std::nullopt;
-        const ComponentValue& size = value->front();
+        // One component value, once its var() are replaced.
+        SubstitutedValues values(value, scope, &noted);
+        const ComponentValue* size = values.next();
+        if (size == nullptr || values.next() != nullptr) return std::nullopt;
         const UnitContext units(context_.options, context_.rootFontSizePt);
         std::optional<Quantity> quantity;
-        if (size.isToken(TokenKind::Dimension)) {
-            quantity = quantityOfDimension(size.token.number, size.token.value, units);
-        } else if (isMathFunction(size)) {
+        if (size->isToken(TokenKind::Dimension)) {
+            quantity = quantityOfDimension(size->token.number, size->token.value, units);
+        } else if (isMathFunction(*size)) {
             std::string reason;
-            quantity = evaluateMath(size, units, reason);
+            quantity = evaluateMath(*size, values.inside(*size), units, reason);
         }
         if (!quantity || quantity->kind != QuantityKind::Length) return std::nullopt;
         return quantity->value;

@@ -14,6 +14,7 @@
 #include "lower/syntax/component_value.h"
 #include "lower/values/length_units.h"
 #include "lower/values/property_table.h"
+#include "lower/values/substituted_values.h"
 
 namespace cssfilter::lower {
 
@@ -69,5 +70,7 @@ struct LoweredValue {
 
 // `value` has had its var() substituted.
 LoweredValue lowerValue(const ComponentValues& value, const WordContext& context);
+// The same of a value read with its var() replaced.
+LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context);
 
 }  // namespace cssfilter::lower
