@@ -44,13 +44,7 @@ constexpr const char* kTooLong = "the value grows too long through its reference
 
 }  // namespace
 
-std::size_t CustomProperties::placeOf(std::string_view name, std::size_t hash) const {
-    if (slots_.empty()) {
-        for (std::size_t place = 0; place < entries_.size(); ++place) {
-            if (entries_[place].hash == hash && entries_[place].name == name) return place;
-        }
-        return kNoEntry;
-    }
+std::size_t CustomProperties::indexedPlaceOf(std::string_view name, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t place = slots_[slot] - 1U;

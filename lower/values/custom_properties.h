@@ -110,7 +110,16 @@ private:
 
     Entry& entryToDeclare(std::string_view name, bool copyName);
     // The place of `name` (of that hash) in `entries_`, or kNoEntry.
-    std::size_t placeOf(std::string_view name, std::size_t hash) const;
+    std::size_t placeOf(std::string_view name, std::size_t hash) const {
+        if (slots_.empty()) {
+            for (std::size_t place = 0; place < entries_.size(); ++place) {
+                if (entries_[place].hash == hash && entries_[place].name == name) return place;
+            }
+            return kNoEntry;
+        }
+        return indexedPlaceOf(name, hash);
+    }
+    std::size_t indexedPlaceOf(std::string_view name, std::size_t hash) const;
     void index(std::size_t place);
     void rebuildIndex();
 
