@@ -77,7 +77,7 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
         // A name declared again before it was ever resolved (as a sheet's are,
         // all declared before any is used) holds nothing else to forget.
         if (entry.generation == 0) {
-            entry.owned.reset();
+            if (entry.owned != nullptr) entry.owned->declared.reset();
         } else {
             entry = Entry(entry.name, hash);
         }
@@ -99,9 +99,10 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
     Entry& entry = entryToDeclare(name, true);
-    entry.owned = std::make_unique<LazyComponentValues>();
-    entry.owned->setBuilt(std::move(value));
-    entry.declared = entry.owned.get();
+    std::unique_ptr<LazyComponentValues>& owned = entry.ownedPart().declared;
+    owned = std::make_unique<LazyComponentValues>();
+    owned->setBuilt(std::move(value));
+    entry.declared = owned.get();
 }
 
 void CustomProperties::declareWithoutCopy(std::string_view name, const LazyComponentValues& value) {
@@ -256,7 +257,7 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
         return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason, noted);
     }
     if (failed != nullptr) {
-        reason = failed->failure;
+        reason = failed->failure();
     } else {
         reason = std::string(parts->name) + (inCycle ? " is in a cycle of references" : " is not declared");
     }
@@ -275,7 +276,7 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
     const ComponentValues& declared = entry.declared->get();
     if (isInitialKeyword(declared)) {
         entry.state = State::Failed;
-        entry.failure = std::string(name) + " is initial";
+        entry.ownedPart().failure = std::string(name) + " is initial";
         return entry;
     }
     entry.state = State::Resolving;
@@ -290,15 +291,20 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
     resolving.pop_back();
     if (entry.inCycle) {
         entry.state = State::Failed;
-        entry.failure = std::string(name) + " is in a cycle of references";
+        entry.ownedPart().failure = std::string(name) + " is in a cycle of references";
     } else if (substituted) {
         entry.state = State::Resolved;
-        if (copies) entry.substituted = std::make_unique<ComponentValues>(std::move(resolved));
-        entry.resolved = copies ? entry.substituted.get() : &declared;
+        if (copies) {
+            std::unique_ptr<ComponentValues>& kept = entry.ownedPart().substituted;
+            kept = std::make_unique<ComponentValues>(std::move(resolved));
+            entry.resolved = kept.get();
+        } else {
+            entry.resolved = &declared;
+        }
         entry.size = size;
     } else {
         entry.state = State::Failed;
-        entry.failure = std::move(failure);
+        entry.ownedPart().failure = std::move(failure);
     }
     return entry;
 }

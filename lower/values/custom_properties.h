@@ -78,21 +78,33 @@ public:
 
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
+    // What few entries own: kept apart, so that an entry is small and cheap
+    // to move and to free.
+    struct Owned {
+        std::unique_ptr<LazyComponentValues> declared;  // where declare() copied the value
+        std::unique_ptr<ComponentValues> substituted;   // a resolved value that held var()
+        std::string failure;                            // State::Failed
+    };
     struct Entry {
         Entry(std::string_view entryName, std::size_t nameHash) : name(entryName), hash(nameHash) {}
 
         std::string_view name;  // a view of the declaration's, or of `ownedNames_`
         std::size_t hash;       // of `name`
-        const LazyComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
-        std::unique_ptr<LazyComponentValues> owned;      // the value, where declare() copied it
+        const LazyComponentValues* declared = nullptr;  // the value: `owned->declared` or the caller's
         State state = State::Unresolved;
         bool inCycle = false;  // met again while being resolved
-        // State::Resolved: `declared` where it holds no var(), else `*substituted`.
+        // State::Resolved: `declared` where it holds no var(), else `owned->substituted`.
         const ComponentValues* resolved = nullptr;
-        std::unique_ptr<ComponentValues> substituted;
         std::size_t size = 0;          // of `resolved`, counted down into functions and blocks
-        std::string failure;           // State::Failed
         std::uint64_t generation = 0;  // chainGeneration() when resolved
+        std::unique_ptr<Owned> owned;  // made when first needed
+
+        Owned& ownedPart() {
+            if (owned == nullptr) owned = std::make_unique<Owned>();
+            return *owned;
+        }
+        // State::Failed: why.
+        const std::string& failure() const { return owned->failure; }
     };
     // The entries being resolved, outermost first.
     using ResolvingStack = std::vector<Entry*>;
