@@ -8,6 +8,7 @@
 #include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
 #include "lower/values/substituted_values.h"
+#include "lower/values/value_tokens.h"
 #include "lower/values/value_words.h"
 
 namespace cssfilter::lower {
@@ -107,16 +108,24 @@ public:
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
 
-        const ComponentValues& value = declaration_.value();
+        // No function, so no var(): the tokens as they are; else the value
+        // read with its var() replaced, without a copy.
+        std::optional<ValueTokens> tokens;
+        if (readsTokens()) tokens.emplace(declaration_);
+        const ComponentValues* value = nullptr;
         const CustomProperties* scope = nullptr;
         NotedReplacements noted;
-        if (CustomProperties::containsReference(value)) {
-            std::string reason;
-            if (!context_.customProperties.substitutes(value, reason, &noted)) return drop(reason);
-            scope = &context_.customProperties;
+        if (tokens) {
+            if (tokens->empty()) return drop("the value is empty");
+        } else {
+            value = &declaration_.value();
+            if (CustomProperties::containsReference(*value)) {
+                std::string reason;
+                if (!context_.customProperties.substitutes(*value, reason, &noted)) return drop(reason);
+                scope = &context_.customProperties;
+            }
+            if (SubstitutedValues(*value, scope, &noted).next() == nullptr) return drop("the value is empty");
         }
-        // The value is read with its var() replaced, without a copy.
-        if (SubstitutedValues(value, scope, &noted).next() == nullptr) return drop("the value is empty");
 
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
@@ -124,7 +133,8 @@ public:
         // Where the words go to properties of their own.
         const bool keepsWords = name_ == "outline" || (mapping != nullptr && mapping->expansion != Expansion::Same);
         const WordContext words{units, property->shape, target, this, keepsWords};
-        LoweredValue lowered = lowerValue(SubstitutedValues(value, scope, &noted), words);
+        LoweredValue lowered = tokens ? lowerValue(std::move(*tokens), words)
+                                      : lowerValue(SubstitutedValues(*value, scope, &noted), words);
         if (lowered.failed) return drop(lowered.failure);
         if (!lowered.leftOut.empty()) report(lowered.leftOut);
         if (lowered.itemCount == 0) return drop("nothing of the value is left");
@@ -143,6 +153,13 @@ public:
 
 private:
     bool lists() const { return context_.options.listsDropped; }
+
+    // Whether the value is read token by token from its text rather than
+    // built. The driver reads a rule's own color and font-size first (for
+    // currentcolor and ems), which builds those: they are read as built.
+    bool readsTokens() const {
+        return name_ != "color" && name_ != "font-size" && ValueTokens::canRead(declaration_);
+    }
 
     // A single keyword that the physical property names otherwise.
     bool mapKeyword(LoweredValue& lowered) {

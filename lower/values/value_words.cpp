@@ -280,13 +280,22 @@ void failWith(LoweredValue& result, const WordContext& context, std::string_view
     if (context.units.options.listsDropped) result.failure = reason;
 }
 
+// The walk that reads the arguments of the functions among `values`: the
+// walk itself, or, for tokens, which hold no function, one of nothing.
+const SubstitutedValues& argumentsOf(const SubstitutedValues& values) { return values; }
+const SubstitutedValues& argumentsOf(const ValueTokens& /*tokens*/) {
+    static const SubstitutedValues kNothing{std::span<const ComponentValue>{}};
+    return kNothing;
+}
+
 // background: only its colour is read, and only the colour is lowered.
-LoweredValue lowerBackground(SubstitutedValues& value, const WordContext& context) {
+template <typename Values>
+LoweredValue lowerBackground(Values& value, const WordContext& context) {
     LoweredValue result;
     while (const ComponentValue* item = value.next()) {
-        const ColorOutcome color = readColor(*item, value.inside(*item));
+        const ColorOutcome color = readColor(*item, argumentsOf(value).inside(*item));
         if (color.kind == ColorOutcome::Kind::NotAColor) continue;
-        ItemLowering lowering(context, value, result);
+        ItemLowering lowering(context, argumentsOf(value), result);
         if (!lowering.lower(*item)) return result;
         lowering.finish();
         if (lowering.hasWords()) result.itemCount = 1;
@@ -296,13 +305,9 @@ LoweredValue lowerBackground(SubstitutedValues& value, const WordContext& contex
     return result;
 }
 
-}  // namespace
-
-LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
-    return lowerValue(SubstitutedValues(value), context);
-}
-
-LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context) {
+// The items of `value`, as next() gives its component values.
+template <typename Values>
+LoweredValue lowerItems(Values& value, const WordContext& context) {
     if (context.shape == ValueShape::Background) return lowerBackground(value, context);
     LoweredValue result;
     std::size_t vendorItems = 0;
@@ -310,7 +315,7 @@ LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context) {
     bool first = true;
     bool list = false;
     for (bool more = true; more; first = false) {
-        ItemLowering lowering(context, value, result);
+        ItemLowering lowering(context, argumentsOf(value), result);
         const ComponentValue* item = value.next();
         for (; item != nullptr && !item->isToken(TokenKind::Comma); item = value.next()) {
             if (!lowering.lower(*item)) return result;
@@ -335,5 +340,15 @@ LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context) {
     }
     return result;
 }
+
+}  // namespace
+
+LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
+    return lowerValue(SubstitutedValues(value), context);
+}
+
+LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context) { return lowerItems(value, context); }
+
+LoweredValue lowerValue(ValueTokens&& value, const WordContext& context) { return lowerItems(value, context); }
 
 }  // namespace cssfilter::lower
