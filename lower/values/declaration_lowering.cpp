@@ -293,7 +293,8 @@ private:
     }
 
     void emit(std::string_view property, std::string value) {
-        out_.emplace_back(std::string(property), std::move(value), declaration_.important, declaration_.position);
+        out_.push_back(LoweredDeclaration{std::string(property), std::move(value), declaration_.important,
+                                          declaration_.position});
     }
 
     // Reports the declaration as dropped, for the reason the parts make.
