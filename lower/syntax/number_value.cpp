@@ -3,50 +3,37 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 namespace cssfilter::lower {
-namespace {
 
-// Most numbers of a sheet are short: "0", "1.5", "100". Their digits as one
-// integer are exact in a double (fewer than 16 of them: below 2^53), and so
-// is the power of ten they are divided by (at most 10^15), so the one
-// division rounds the exact quotient once: the nearest double, which is what
-// from_chars gives. With an exponent or more digits, no such value.
-std::optional<double> shortDecimalValue(std::string_view digits) {
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    constexpr int kMaxDigits = 15;
-    std::uint64_t mantissa = 0;
-    int count = 0;
-    int fractionDigits = -1;  // none until the "."
-    for (char c : digits) {
-        if (c == '.') {
-            fractionDigits = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > kMaxDigits) return std::nullopt;
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-        if (fractionDigits >= 0) ++fractionDigits;
+std::optional<double> exactDecimalValue(const DecimalParts& parts) {
+    // Every power of ten up to 10^22 is exact in a double, and so is every
+    // integer up to 2^53: one multiplication or division of the two then
+    // rounds the exact value once.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kMaxPower = 22;
+    constexpr int kMaxDigits = 19;  // 10^19 - 1 still fits 64 bits
+    constexpr std::uint64_t kMaxExact = std::uint64_t{1} << 53;
+    if (parts.digitCount > kMaxDigits || parts.digits > kMaxExact) return std::nullopt;
+    if (parts.exponent < -kMaxPower || parts.exponent > kMaxPower) return std::nullopt;
+    const double digits = static_cast<double>(parts.digits);
+    double value = digits;
+    if (parts.exponent < 0) {
+        value = digits / kPowersOfTen[-parts.exponent];
+    } else if (parts.exponent > 0) {
+        value = digits * kPowersOfTen[parts.exponent];
     }
-    const double whole = static_cast<double>(mantissa);
-    return fractionDigits > 0 ? whole / kPowersOfTen[fractionDigits] : whole;
+    return parts.negative ? -value : value;
 }
 
-std::string_view withoutSign(std::string_view text, bool& negative) {
-    negative = false;
+double numberValueByFromChars(std::string_view text) {
+    bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    return text;
-}
-
-}  // namespace
-
-double numberValueByFromChars(std::string_view text) {
-    bool negative = false;
-    text = withoutSign(text, negative);
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
@@ -58,11 +45,17 @@ double numberValueByFromChars(std::string_view text) {
     return negative ? -value : value;
 }
 
+double numberValue(const DecimalParts& parts, std::string_view text) {
+    const std::optional<double> value = exactDecimalValue(parts);
+    return value ? *value : numberValueByFromChars(text);
+}
+
 double numberValue(std::string_view text) {
-    bool negative = false;
-    const std::optional<double> value = shortDecimalValue(withoutSign(text, negative));
-    if (!value) return numberValueByFromChars(text);
-    return negative ? -*value : *value;
+    DecimalParts parts;
+    const char* const end = text.data() + text.size();
+    // Not the whole text: not read as a number here.
+    if (readNumber(text.data(), end, parts) != end) return numberValueByFromChars(text);
+    return numberValue(parts, text);
 }
 
 }  // namespace cssfilter::lower

@@ -34,6 +34,7 @@ constexpr std::array<bool, 256> kPlainNameBytes = [] {
     return table;
 }();
 bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
+bool isWhitespaceByte(char c) { return kTokenStarts[static_cast<unsigned char>(c)] == TokenStart::Whitespace; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -144,16 +145,44 @@ bool Tokenizer::startsNumber(std::size_t at) const {
     return c == '.' && isDigit(peek(at + 1));
 }
 
-// At "/*": up to and with the "*/" that ends it, or to the end of the text.
-void Tokenizer::consumeComment() {
-    std::size_t close = text_.find("*/", offset_ + 2);
-    offset_ = close == std::string_view::npos ? text_.size() : close + 2;
+const char* Tokenizer::runsCheckedFrom(std::string_view text) {
+    // Looked for among the last few bytes only, so that a tokenizer is made
+    // at once whatever the text ends with.
+    constexpr std::size_t kBytesLookedAt = 64;
+    for (std::size_t back = 1; back <= kBytesLookedAt && back <= text.size(); ++back) {
+        const char c = text[text.size() - back];
+        if (!isPlainNameByte(c) && !isWhitespaceByte(c)) return text.data() + text.size() - back + 1;
+    }
+    return text.data();
+}
+
+inline const char* Tokenizer::pastPlainNameBytes(const char* from) const {
+    if (from < runsCheckedFrom_) {
+        while (isPlainNameByte(*from)) ++from;
+        return from;
+    }
+    const char* const end = text_.data() + text_.size();
+    while (from != end && isPlainNameByte(*from)) ++from;
+    return from;
+}
+
+// At "/*": up to and with the "*/" that ends it, or to the end of the text,
+// and so for the comments that follow it at once.
+void Tokenizer::consumeComments() {
+    do {
+        std::size_t close = text_.find("*/", offset_ + 2);
+        offset_ = close == std::string_view::npos ? text_.size() : close + 2;
+    } while (peek() == '/' && peek(1) == '*');
 }
 
 void Tokenizer::consumeWhitespace() {
-    const char* const end = text_.data() + text_.size();
     const char* run = text_.data() + offset_;
-    while (run != end && kTokenStarts[static_cast<unsigned char>(*run)] == TokenStart::Whitespace) ++run;
+    if (run < runsCheckedFrom_) {
+        while (isWhitespaceByte(*run)) ++run;
+    } else {
+        const char* const end = text_.data() + text_.size();
+        while (run != end && isWhitespaceByte(*run)) ++run;
+    }
     offset_ = static_cast<std::size_t>(run - text_.data());
 }
 
@@ -193,26 +222,20 @@ void Tokenizer::consumeEscape(std::string& out) {
 
 // Most names are one run of bytes that stand for themselves, ended by a
 // byte that is neither an escape nor a zero byte: their value is that run.
-std::string_view Tokenizer::consumeName() {
-    const char* const begin = text_.data() + offset_;
-    const char* const end = text_.data() + text_.size();
-    const char* run = begin;
-    while (run != end && isPlainNameByte(*run)) ++run;
-    if (run == end || (*run != '\\' && *run != '\0')) {
-        offset_ += static_cast<std::size_t>(run - begin);
-        return {begin, static_cast<std::size_t>(run - begin)};
-    }
-    return consumeEscapedName().finish(arena_);
+inline std::string_view Tokenizer::consumeName() {
+    const std::size_t start = offset_;
+    const char* const begin = text_.data() + start;
+    const char* const run = pastPlainNameBytes(begin);
+    offset_ = static_cast<std::size_t>(run - text_.data());
+    if (offset_ == text_.size() || (*run != '\\' && *run != '\0')) return {begin, offset_ - start};
+    return consumeEscapedName(start);
 }
 
-Tokenizer::ValueText Tokenizer::consumeEscapedName() {
-    ValueText name(text_, offset_, unescaped_);
+// The rest of a name from where its first run of plain bytes ends.
+std::string_view Tokenizer::consumeEscapedName(std::size_t start) {
+    ValueText name(text_, start, unescaped_);
+    name.keepRun(start, offset_);
     for (;;) {
-        // The bytes that stand for themselves, as one run.
-        std::size_t runEnd = offset_;
-        while (runEnd < text_.size() && isPlainNameByte(text_[runEnd])) ++runEnd;
-        name.keepRun(offset_, runEnd);
-        offset_ = runEnd;
         int c = peek();
         if (c == 0) {
             name.keepNameByte(offset_);
@@ -221,62 +244,48 @@ Tokenizer::ValueText Tokenizer::consumeEscapedName() {
             ++offset_;
             consumeEscape(name.owned());
         } else {
-            return name;
+            return name.finish(arena_);
         }
+        const std::size_t runStart = offset_;
+        offset_ = static_cast<std::size_t>(pastPlainNameBytes(text_.data() + offset_) - text_.data());
+        name.keepRun(runStart, offset_);
     }
 }
 
-void Tokenizer::consumeNumber(Token& token) {
-    const char* const begin = text_.data() + offset_;
-    const char* const end = text_.data() + text_.size();
-    auto digitAt = [end](const char* at) { return at < end && isDigit(static_cast<unsigned char>(*at)); };
-    auto digitsFrom = [&](const char* at) {
-        while (digitAt(at)) ++at;
-        return at;
-    };
-    const char* at = begin;
-    token.isInteger = true;
-    if (*at == '+' || *at == '-') ++at;
-    at = digitsFrom(at);
-    if (at < end && *at == '.' && digitAt(at + 1)) {
-        token.isInteger = false;
-        at = digitsFrom(at + 1);
-    }
-    if (at < end && (*at == 'e' || *at == 'E')) {
-        const char* digits = at + 1;
-        if (digits < end && (*digits == '+' || *digits == '-')) ++digits;
-        if (digitAt(digits)) {
-            token.isInteger = false;
-            at = digitsFrom(digits);
-        }
-    }
-    const auto length = static_cast<std::size_t>(at - begin);
-    offset_ += length;
-    token.number = numberValue({begin, length});
-}
-
+// The number is read into its parts as its bytes go by; its unit, where
+// it has one, is a name.
 void Tokenizer::consumeNumeric(Token& token) {
-    consumeNumber(token);
-    if (startsIdentifier(0)) {
-        token.kind = TokenKind::Dimension;
-        token.value = consumeName();
-    } else if (peek() == '%') {
+    const char* const begin = text_.data() + offset_;
+    DecimalParts parts;
+    const char* const numberEnd = readNumber(begin, text_.data() + text_.size(), parts);
+    const auto length = static_cast<std::size_t>(numberEnd - begin);
+    offset_ += length;
+    token.isInteger = parts.isInteger;
+    token.number = numberValue(parts, {begin, length});
+    const int c = peek();
+    if (c == '%') {
         ++offset_;
         token.kind = TokenKind::Percentage;
+    } else if ((c != kEnd && kTokenStarts[static_cast<unsigned char>(c)] == TokenStart::Name) || startsIdentifier(0)) {
+        token.kind = TokenKind::Dimension;
+        token.value = consumeName();
     } else {
         token.kind = TokenKind::Number;
     }
 }
 
 void Tokenizer::consumeIdentLike(Token& token) {
-    token.value = consumeName();
-    if (peek() != '(') {
+    // What follows the name is looked at before the token is written, so
+    // that the place of the text is not loaded again after the write.
+    const std::string_view name = consumeName();
+    const bool isFunction = offset_ != text_.size() && text_[offset_] == '(';
+    token.value = name;
+    if (!isFunction) {
         token.kind = TokenKind::Ident;
         return;
     }
     ++offset_;
-    bool isUrl = token.value.size() == 3 && (token.value[0] | 0x20) == 'u' && (token.value[1] | 0x20) == 'r' &&
-                 (token.value[2] | 0x20) == 'l';
+    bool isUrl = name.size() == 3 && (name[0] | 0x20) == 'u' && (name[1] | 0x20) == 'r' && (name[2] | 0x20) == 'l';
     if (isUrl) {
         // A quoted URL is a function with a string argument; the white space
         // in front of the quote stays for the function's arguments.
@@ -293,7 +302,9 @@ void Tokenizer::consumeIdentLike(Token& token) {
     token.kind = TokenKind::Function;
 }
 
-void Tokenizer::consumeString(Token& token, char quote) {
+// At the opening quote.
+void Tokenizer::consumeString(Token& token) {
+    const char quote = text_[offset_];
     token.kind = TokenKind::String;
     ++offset_;
     ValueText value(text_, offset_, unescaped_);
@@ -389,7 +400,40 @@ void Tokenizer::consumeBadUrlRemnants() {
     }
 }
 
-void Tokenizer::consumeHashOrDelim(Token& token) {
+// The byte here, as a delimiter token of its own.
+inline void Tokenizer::consumeDelim(Token& token) {
+    token.kind = TokenKind::Delim;
+    token.value = text_.substr(offset_, 1);
+    ++offset_;
+}
+
+inline void Tokenizer::readPlusOrFullStop(Token& token) {
+    if (startsNumber(0)) {
+        consumeNumeric(token);
+    } else {
+        consumeDelim(token);
+    }
+}
+
+inline void Tokenizer::readMinus(Token& token) {
+    // "--" starts a name (custom properties, var() arguments) unless it is "-->".
+    if (peek(1) == '-') {
+        if (peek(2) == '>') {
+            token.kind = TokenKind::Cdc;
+            offset_ += 3;
+        } else {
+            consumeIdentLike(token);
+        }
+    } else if (startsNumber(0)) {
+        consumeNumeric(token);
+    } else if (startsIdentifier(0)) {
+        consumeIdentLike(token);
+    } else {
+        consumeDelim(token);
+    }
+}
+
+void Tokenizer::readNumberSign(Token& token) {
     if (isNameByte(peek(1)) || startsValidEscape(1)) {
         token.kind = TokenKind::Hash;
         ++offset_;
@@ -397,86 +441,72 @@ void Tokenizer::consumeHashOrDelim(Token& token) {
         token.value = consumeName();
         return;
     }
-    token.kind = TokenKind::Delim;
-    token.value = text_.substr(offset_, 1);
-    ++offset_;
+    consumeDelim(token);
 }
 
-// Gives where the token starts: past the comment in front of it, if any.
-std::size_t Tokenizer::readOtherToken(Token& token, int c) {
-    const std::size_t start = offset_;
-    auto delim = [&] {
-        token.kind = TokenKind::Delim;
-        token.value = text_.substr(offset_, 1);
+void Tokenizer::readAt(Token& token) {
+    if (startsIdentifier(1)) {
+        token.kind = TokenKind::AtKeyword;
         ++offset_;
-    };
-    switch (c) {
-    case '/':
-        if (peek(1) == '*') {
-            consumeComment();
-            return next(token);
-        }
-        delim();
+        token.value = consumeName();
+        return;
+    }
+    consumeDelim(token);
+}
+
+// Gives where the token starts: past the comments in front of it, if any.
+std::size_t Tokenizer::readSolidus(Token& token) {
+    if (peek(1) == '*') {
+        consumeComments();
+        return next(token);
+    }
+    const std::size_t start = offset_;
+    consumeDelim(token);
+    return start;
+}
+
+void Tokenizer::readLessThan(Token& token) {
+    if (text_.substr(offset_, 4) == "<!--") {
+        token.kind = TokenKind::Cdo;
+        offset_ += 4;
+        return;
+    }
+    consumeDelim(token);
+}
+
+void Tokenizer::readReverseSolidus(Token& token) {
+    if (startsValidEscape(0)) {
+        consumeIdentLike(token);
+    } else {
+        consumeDelim(token);
+    }
+}
+
+// Every kind of token, by what its first byte tells; next() reads the
+// commonest itself, so that what it leaves in the parser's code stays small.
+// Gives where the token starts: past the comments in front of it, if any.
+std::size_t Tokenizer::readOtherToken(Token& token, TokenStart kind) {
+    const std::size_t start = offset_;
+    switch (kind) {
+    case TokenStart::Single:
+        token.kind = kSingleByteTokens[static_cast<unsigned char>(text_[start])];
+        ++offset_;
         break;
-    case '"': case '\'': consumeString(token, static_cast<char>(c)); break;
-    case '#': consumeHashOrDelim(token); break;
-    case '+': case '.':
-        if (startsNumber(0)) {
-            consumeNumeric(token);
-        } else {
-            delim();
-        }
+    case TokenStart::Whitespace:
+        token.kind = TokenKind::Whitespace;
+        consumeWhitespace();
         break;
-    case '-':
-        // "--" starts a name (custom properties, var() arguments) unless it is "-->".
-        if (peek(1) == '-') {
-            if (peek(2) == '>') {
-                token.kind = TokenKind::Cdc;
-                offset_ += 3;
-            } else {
-                consumeIdentLike(token);
-            }
-        } else if (startsNumber(0)) {
-            consumeNumeric(token);
-        } else if (startsIdentifier(0)) {
-            consumeIdentLike(token);
-        } else {
-            delim();
-        }
-        break;
-    case '<':
-        if (text_.substr(offset_, 4) == "<!--") {
-            token.kind = TokenKind::Cdo;
-            offset_ += 4;
-        } else {
-            delim();
-        }
-        break;
-    case '@':
-        if (startsIdentifier(1)) {
-            token.kind = TokenKind::AtKeyword;
-            ++offset_;
-            token.value = consumeName();
-        } else {
-            delim();
-        }
-        break;
-    case '\\':
-        if (startsValidEscape(0)) {
-            consumeIdentLike(token);
-        } else {
-            delim();
-        }
-        break;
-    default:
-        if (isDigit(c)) {
-            consumeNumeric(token);
-        } else if (isNameStart(c)) {
-            consumeIdentLike(token);
-        } else {
-            delim();
-        }
-        break;
+    case TokenStart::Name: consumeIdentLike(token); break;
+    case TokenStart::Digit: consumeNumeric(token); break;
+    case TokenStart::Delim: consumeDelim(token); break;
+    case TokenStart::PlusOrFullStop: readPlusOrFullStop(token); break;
+    case TokenStart::Minus: readMinus(token); break;
+    case TokenStart::Quote: consumeString(token); break;
+    case TokenStart::NumberSign: readNumberSign(token); break;
+    case TokenStart::At: readAt(token); break;
+    case TokenStart::Solidus: return readSolidus(token);
+    case TokenStart::LessThan: readLessThan(token); break;
+    case TokenStart::ReverseSolidus: readReverseSolidus(token); break;
     }
     return start;
 }

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,7 +29,7 @@ public:
     // points drop it), from `offset`, where a token starts; the values that
     // escapes change are kept in the arena.
     explicit Tokenizer(ParseArena& arena, std::size_t offset = 0)
-        : text_(arena.text()), arena_(arena), offset_(offset) {}
+        : text_(arena.text()), arena_(arena), offset_(offset), runsCheckedFrom_(runsCheckedFrom(text_)) {}
 
     // The next token, into `token` (whose earlier contents it replaces), so
     // that the parser reads every token into the same one. Gives where the
@@ -48,35 +47,52 @@ public:
 private:
     class ValueText;
 
+    static const char* runsCheckedFrom(std::string_view text);
+
     int peek(std::size_t ahead = 0) const;
     bool startsValidEscape(std::size_t at) const;
     bool startsIdentifier(std::size_t at) const;
     bool startsNumber(std::size_t at) const;
+    const char* pastPlainNameBytes(const char* from) const;
 
-    void consumeComment();
+    void consumeComments();
     void consumeWhitespace();
     void consumeEscape(std::string& out);
     std::string_view consumeName();
-    ValueText consumeEscapedName();
-    void consumeNumber(Token& token);
+    std::string_view consumeEscapedName(std::size_t start);
     void consumeNumeric(Token& token);
     void consumeIdentLike(Token& token);
-    void consumeString(Token& token, char quote);
+    void consumeString(Token& token);
     void consumeUrl(Token& token);
     void consumeBadUrlRemnants();
-    void consumeHashOrDelim(Token& token);
-    std::size_t readOtherToken(Token& token, int c);
+    void consumeDelim(Token& token);
+    std::size_t readOtherToken(Token& token, TokenStart kind);
+
+    // The tokens that start with a byte that may begin more than one kind.
+    void readPlusOrFullStop(Token& token);
+    void readMinus(Token& token);
+    void readNumberSign(Token& token);
+    void readAt(Token& token);
+    std::size_t readSolidus(Token& token);
+    void readLessThan(Token& token);
+    void readReverseSolidus(Token& token);
 
     std::string_view text_;
     ParseArena& arena_;
     std::size_t offset_ = 0;
+    // Just past the last byte that ends both a run of name bytes and one of
+    // white space (a "}" or ";" at the end of most sheets), or the start of
+    // the text: a run that starts before it ends at that byte at the latest,
+    // so its loop need not look for the end of the text.
+    const char* runsCheckedFrom_;
     // Where a value that escapes change is put together, reused.
     std::string unescaped_;
 };
 
-// The commonest tokens (names, white space, punctuation of one byte) are
-// told apart here, by one look at a table, in the parser's own code; the
-// others, and comments, in readOtherToken(), so that this stays small.
+// One look at the token's first byte chooses how it is read; the commonest
+// tokens (punctuation of one byte, white space, names, numbers) are read
+// from here, in the parser's own code, the others in readOtherToken(), so
+// that this stays small enough to be part of that code.
 inline std::size_t Tokenizer::next(Token& token) {
     // What the token's kind sets is set below; the rest is cleared here.
     token.value = {};
@@ -94,14 +110,21 @@ inline std::size_t Tokenizer::next(Token& token) {
         token.kind = kSingleByteTokens[c];
         offset_ = start + 1;
         return start;
-    case TokenStart::Name: consumeIdentLike(token); return start;
     case TokenStart::Whitespace:
         token.kind = TokenKind::Whitespace;
-        consumeWhitespace();
+        offset_ = start + 1;
+        // Most runs are one byte: the loop only for the rest of longer ones.
+        if (offset_ != text_.size() &&
+            kTokenStarts[static_cast<unsigned char>(text_[offset_])] == TokenStart::Whitespace) {
+            offset_ = start + 2;
+            consumeWhitespace();
+        }
         return start;
-    case TokenStart::Other: break;
+    case TokenStart::Name: consumeIdentLike(token); return start;
+    case TokenStart::Digit: consumeNumeric(token); return start;
+    default: return readOtherToken(token, kTokenStarts[c]);
     }
-    return readOtherToken(token, c);
+    return start;
 }
 
 }  // namespace cssfilter::lower

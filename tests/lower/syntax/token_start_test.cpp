@@ -2,6 +2,8 @@
 // of the tokenization: a wrong entry would read a token of another kind.
 #include "lower/syntax/token_start.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace cssfilter::lower {
@@ -9,27 +11,43 @@ namespace {
 
 TokenStart startOf(unsigned char c) { return kTokenStarts[c]; }
 
-TEST(TokenStart, EachByteIsToldAsTheTokenizationReadsIt) {
-    for (int c = 0; c < 256; ++c) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        TokenStart expected = TokenStart::Other;
-        if (letter || c == '_' || c >= 0x80) {
-            expected = TokenStart::Name;
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
-            expected = TokenStart::Whitespace;
-        } else if (kSingleByteTokens[byte] != TokenKind::EndOfFile) {
-            expected = TokenStart::Single;
-        }
-        EXPECT_EQ(startOf(byte), expected) << "byte " << c;
+// The way of reading that a byte starts, told by the classes of bytes.
+TokenStart expectedStartOf(int c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letter || c == '_' || c >= 0x80 || c == 0) return TokenStart::Name;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') return TokenStart::Whitespace;
+    if (c >= '0' && c <= '9') return TokenStart::Digit;
+    switch (c) {
+    case '(': case ')': case ',': case ':': case ';': case '[': case ']': case '{': case '}': return TokenStart::Single;
+    case '+': case '.': return TokenStart::PlusOrFullStop;
+    case '-': return TokenStart::Minus;
+    case '"': case '\'': return TokenStart::Quote;
+    case '#': return TokenStart::NumberSign;
+    case '@': return TokenStart::At;
+    case '/': return TokenStart::Solidus;
+    case '<': return TokenStart::LessThan;
+    case '\\': return TokenStart::ReverseSolidus;
+    default: return TokenStart::Delim;
     }
 }
 
-TEST(TokenStart, BytesThatNeedACloserLookAreLeftToIt) {
-    // A zero byte reads as U+FFFD; the others may start a number, a name, a
-    // comment, a string or a delimiter, depending on what follows.
-    for (unsigned char c : {'\0', '-', '+', '.', '0', '9', '\\', '/', '#', '@', '<', '"', '\'', '!', '\v'})
-        EXPECT_EQ(startOf(c), TokenStart::Other) << "byte " << int{c};
+TEST(TokenStart, EachByteIsToldAsTheTokenizationReadsIt) {
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(startOf(static_cast<unsigned char>(c)), expectedStartOf(c)) << "byte " << c;
+    }
+}
+
+TEST(TokenStart, BytesThatStartOneKindOrAnotherAreLeftToACloserLook) {
+    // These may start a number, a name, a comment, a string or a delimiter,
+    // depending on what follows; none is read as a delimiter at once.
+    for (unsigned char c : {'-', '+', '.', '\\', '/', '#', '@', '<', '"', '\''}) {
+        EXPECT_NE(startOf(c), TokenStart::Delim) << "byte " << int{c};
+        EXPECT_NE(startOf(c), TokenStart::Single) << "byte " << int{c};
+    }
+    // and these are delimiters whatever follows.
+    for (unsigned char c : {'!', '*', '>', '~', '|', '^', '$', '=', '&', '%', '?', '\v', '\x7f', '\x01'}) {
+        EXPECT_EQ(startOf(c), TokenStart::Delim) << "byte " << int{c};
+    }
 }
 
 TEST(TokenStart, SingleByteTokensAreTheirKinds) {
