@@ -47,6 +47,7 @@ struct ReadProperty {
     enum class Unread : std::uint8_t { No, VendorPrefixed, NoProperty, NoValueKept };
     Unread unread = Unread::No;
     std::string_view name;                     // as the lowering writes it, in lower case
+    KnownProperty known;                       // what the name is
     const PropertyMapping* mapping = nullptr;  // where the property is logical
     std::string_view target;                   // the physical property
     const FilterProperty* property = nullptr;
@@ -59,6 +60,7 @@ ReadProperty readPropertyOf(std::string_view name) {
         return read;
     }
     const KnownProperty known = knownProperty(name);
+    read.known = known;
     read.mapping = known.mapping;
     if (read.mapping != nullptr) {
         read.name = read.mapping->name;
@@ -104,6 +106,7 @@ public:
             return;
         }
         name_ = read.name;
+        known_ = read.known;
         const PropertyMapping* mapping = read.mapping;
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
@@ -165,7 +168,7 @@ private:
     bool mapKeyword(LoweredValue& lowered) {
         if (!lowered.isOneWord()) return true;
         const std::string_view keyword = lowered.text;
-        const std::string_view mapped = mappedKeyword(name_, keyword);
+        const std::string_view mapped = mappedKeyword(known_, keyword);
         if (!mapped.empty()) {
             lowered.text = mapped;
             if (!lowered.words.empty()) lowered.words.front() = {0, mapped.size()};
@@ -319,6 +322,7 @@ private:
     std::vector<LoweredDeclaration>& out_;
     std::vector<DroppedPiece>& dropped_;
     std::string_view name_;  // the property's, as the lowering writes it
+    KnownProperty known_;    // what that name is
 };
 
 }  // namespace
