@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lower/syntax/css_parser.h"
+#include "lowering_cases.h"
 #include "support/corpus_files.h"
 
 namespace cssfilter::lower {
@@ -108,19 +109,13 @@ void expectWalksAsCopies(const std::string& css) {
     const ParsedRules parsed = parseStyleSheet(css);
     CustomProperties scope;
     std::vector<const Declaration*> uses;
-    auto collect = [&](const Rules& rules, auto& self) -> void {
-        for (const Rule& rule : rules) {
-            for (const Declaration& declaration : rule.declarations) {
-                if (declaration.name.substr(0, 2) == "--") {
-                    scope.declareWithoutCopy(declaration.name, declaration.lazyValue);
-                } else if (CustomProperties::containsReference(declaration.value())) {
-                    uses.push_back(&declaration);
-                }
-            }
-            self(rule.rules, self);
+    testing::forEachDeclaration(parsed.rules, [&](const Declaration& declaration) {
+        if (declaration.name.substr(0, 2) == "--") {
+            scope.declareWithoutCopy(declaration.name, declaration.lazyValue);
+        } else if (CustomProperties::containsReference(declaration.value())) {
+            uses.push_back(&declaration);
         }
-    };
-    collect(parsed.rules, collect);
+    });
     ASSERT_GT(uses.size(), 100u);
     for (const Declaration* declaration : uses) {
         SCOPED_TRACE(declaration->source);

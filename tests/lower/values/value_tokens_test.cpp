@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lower/syntax/css_parser.h"
+#include "lowering_cases.h"
 #include "support/corpus_files.h"
 
 namespace cssfilter::lower {
@@ -72,18 +73,12 @@ TEST(ValueTokens, AValueOfCommentsAloneHasNoTokens) {
 void expectTokensAsBuilt(const std::string& css) {
     const ParsedRules parsed = parseStyleSheet(css);
     std::size_t count = 0;
-    auto walk = [&](const Rules& rules, auto& self) -> void {
-        for (const Rule& rule : rules) {
-            for (const Declaration& declaration : rule.declarations) {
-                if (!ValueTokens::canRead(declaration)) continue;
-                const std::string tokens = read(declaration);
-                EXPECT_EQ(tokens, built(declaration)) << declaration.source;
-                ++count;
-            }
-            self(rule.rules, self);
-        }
-    };
-    walk(parsed.rules, walk);
+    testing::forEachDeclaration(parsed.rules, [&](const Declaration& declaration) {
+        if (!ValueTokens::canRead(declaration)) return;
+        const std::string tokens = read(declaration);
+        EXPECT_EQ(tokens, built(declaration)) << declaration.source;
+        ++count;
+    });
     EXPECT_GT(count, 1000u);
 }
 
