@@ -158,11 +158,8 @@ private:
     bool lists() const { return context_.options.listsDropped; }
 
     // Whether the value is read token by token from its text rather than
-    // built. The driver reads a rule's own color and font-size first (for
-    // currentcolor and ems), which builds those: they are read as built.
-    bool readsTokens() const {
-        return name_ != "color" && name_ != "font-size" && ValueTokens::canRead(declaration_);
-    }
+    // built.
+    bool readsTokens() const { return ValueTokens::canRead(declaration_); }
 
     // A single keyword that the physical property names otherwise.
     bool mapKeyword(LoweredValue& lowered) {
@@ -211,11 +208,12 @@ private:
     }
 
     std::optional<std::string> lowerRuleColor(std::string& reason) const {
-        if (context_.ruleColor == nullptr) {
+        const ComponentValues* ruleColor = context_.ruleColorValue();
+        if (ruleColor == nullptr) {
             reason = "currentcolor without a color in the rule";
             return std::nullopt;
         }
-        const ComponentValues& value = *context_.ruleColor;
+        const ComponentValues& value = *ruleColor;
         const CustomProperties* scope = nullptr;
         NotedReplacements noted;
         if (CustomProperties::containsReference(value)) {
@@ -251,8 +249,9 @@ private:
     }
 
     std::optional<double> lowerRuleFontSize() const {
-        if (context_.ruleFontSize == nullptr || context_.ruleFontSize->size() != 1) return std::nullopt;
-        const ComponentValues& value = *context_.ruleFontSize;
+        const ComponentValues* ruleFontSize = context_.ruleFontSizeValue();
+        if (ruleFontSize == nullptr || ruleFontSize->size() != 1) return std::nullopt;
+        const ComponentValues& value = *ruleFontSize;
         const CustomProperties* scope = nullptr;
         NotedReplacements noted;
         if (CustomProperties::containsReference(value)) {
