@@ -88,7 +88,12 @@ public:
     // place of the list it goes to, so that nothing is moved), and tells
     // whether the text held one.
     bool consumeAtRule(Rule& rule, Nesting nesting, int depth);
-    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth);
+    // From `start`, where a token starts: the current token's start, or
+    // (read by bytes) a place that the tokenizer has not read yet.
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth, std::size_t start);
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
+        return consumeQualifiedRule(rule, nesting, depth, currentStart());
+    }
     bool consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
     void consumeComponentValueInto(ComponentValue& value, int depth);
@@ -208,6 +213,7 @@ private:
                    bool important, std::size_t beforeMarkerEnd, int depth);
     void keepScannedValue(Declaration& declaration, std::size_t start, const ReadPastScanner::Value& value, int depth);
     std::size_t readPlainDeclarations(BlockLists block, int depth, std::size_t from);
+    void readBlockContentsByBytes(BlockLists block, int depth, std::size_t from);
     // A piece read into the end of `list`, taken off again when there was none.
     template <typename Piece, typename Read>
     bool readInto(std::vector<Piece>& list, Read read) {
@@ -364,7 +370,22 @@ Rules Parser::consumeRuleList(Nesting nesting) {
     std::vector<Rule>& rules = gathered.values();
     for (;;) {
         switch (current_.kind) {
-        case TokenKind::Whitespace: advance(); break;
+        case TokenKind::Whitespace: {
+            if (options_.readsPastByTokens) {
+                advance();
+                break;
+            }
+            // OPTIMIZATION: the white space and comments passed by their
+            // bytes, and a rule after them read from there without its
+            // first token; the plain twin is advance() above.
+            const std::size_t next = scanner_.whitespaceAndCommentsEnd(currentEnd());
+            if (!scanner_.startsQualifiedRule(next, false)) {
+                moveTo(next);
+                break;
+            }
+            (void)readInto(rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::TopLevel, 0, next); });
+            break;
+        }
         case TokenKind::EndOfFile: return gathered.finishInPlace();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
@@ -398,7 +419,7 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         advance();
     } else {
         // OPTIMIZATION: see readPlainDeclarations().
-        moveTo(readPlainDeclarations(block.lists(), depth + 1, currentEnd()));
+        readBlockContentsByBytes(block.lists(), depth + 1, currentEnd());
     }
     consumeBlockContents(block.lists(), depth + 1);
     rule.declarations = block.declarations.finishInPlace();
@@ -432,7 +453,7 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
                 advance();
             } else {
                 // OPTIMIZATION: see readPlainDeclarations().
-                moveTo(readPlainDeclarations(block, depth, currentStart()));
+                readBlockContentsByBytes(block, depth, currentStart());
             }
             break;
         case TokenKind::EndOfFile:
@@ -518,9 +539,8 @@ void Parser::setPreludeSource(Rule& rule) const {
 // The prelude is read past, not built: noted are where it starts and ends,
 // where its values that are not white space do, and whether it starts like
 // a custom property ("--name:").
-bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
-    rule.position = positionHere();
-    const std::size_t start = currentStart();
+bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth, std::size_t start) {
+    rule.position = lines_.positionAt(start);
     // The selectors, each from its first value that is not white space to
     // its last (none: an empty view), when there are commas outside blocks.
     Gathering<std::string_view> selectors(*this, arena_.selectorLists());
@@ -533,6 +553,7 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
             return true;
         }
     }
+    if (currentStart() != start) moveTo(start);
     return consumeQualifiedRuleByTokens(rule, nesting, depth, selectors.values());
 }
 
@@ -658,6 +679,19 @@ std::size_t Parser::readPlainDeclarations(BlockLists block, int depth, std::size
         }
         from = value->end;
     }
+}
+
+// The contents of a block by their bytes from `from` as far as they go:
+// its plain declarations, and a rule that starts after them for sure (which
+// the tokens would find is not a declaration); the tokens go on from there.
+void Parser::readBlockContentsByBytes(BlockLists block, int depth, std::size_t from) {
+    const std::size_t next = readPlainDeclarations(block, depth, from);
+    if (!scanner_.startsQualifiedRule(next, true)) {
+        moveTo(next);
+        return;
+    }
+    if (readInto(block.rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::Nested, depth, next); }))
+        block.order.push_back(BlockItem::Rule);
 }
 
 // A value, read past: its component values are built when first asked

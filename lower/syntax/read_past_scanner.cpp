@@ -157,6 +157,16 @@ std::size_t ReadPastScanner::separatorsEnd(std::size_t from) const {
     }
 }
 
+bool ReadPastScanner::startsQualifiedRule(std::size_t from, bool nested) const {
+    if (from >= text_.size()) return false;
+    const char c = text_[from];
+    if (c == '@' || c == '-') return false;
+    if (!nested) return c != '<';
+    // A name starts with "-", an escape, a letter, "_", the zero byte or a
+    // byte of 0x80 and above.
+    return c != '}' && c != '\\' && kTokenStarts[static_cast<unsigned char>(c)] != TokenStart::Name;
+}
+
 std::optional<ReadPastScanner::DeclarationStart> ReadPastScanner::declarationStart(std::size_t from) const {
     const std::size_t size = text_.size();
     if (from >= size || !startsPlainName(from)) return std::nullopt;

@@ -58,6 +58,16 @@ public:
     // bytes that stand for themselves (no escape, no zero byte, not a
     // function's), white space and comments, and ":". None when the text
     // holds anything else there, which the tokens read.
+    // Whether a qualified rule starts at `from`, a token's start past white
+    // space and comments, whatever follows: not at the end of the text, nor
+    // at "@" (an at-rule), nor at "<" or "-" at the top (which may start
+    // "<!--" or "--> "), nor in a block (`nested`) at "}" or where a name
+    // may start (a declaration's).
+    bool startsQualifiedRule(std::size_t from, bool nested) const;
+
+    // Past the white space and comments from `at`.
+    std::size_t whitespaceAndCommentsEnd(std::size_t at) const;
+
     struct DeclarationStart {
         std::size_t nameEnd = 0;
         std::size_t colonEnd = 0;  // right after the ":", where its value is scanned from
@@ -87,7 +97,6 @@ private:
     template <Piece piece>
     std::optional<Scan> scan(std::size_t from, int depth, char closer, std::vector<std::string_view>* selectors) const;
     bool startsPlainName(std::size_t at) const;
-    std::size_t whitespaceAndCommentsEnd(std::size_t at) const;
     bool startsLikeCustomPropertyDeclaration(std::size_t from, bool& unsure) const;
     bool opensUrl(std::size_t paren, std::size_t from) const;
     std::size_t unquotedUrlEnd(std::size_t paren, std::size_t from, bool& unsure) const;

@@ -153,6 +153,27 @@ TEST(ReadPastScanner, ReadsDeclarationStartsAsTheTokensDo) {
     }
 }
 
+// What may start a rule after white space, at the top and in blocks: what
+// starts a rule whatever follows, and what may start a declaration, an
+// at-rule, "<!--" or "-->" instead.
+TEST(ReadPastScanner, ReadsRulesAfterWhiteSpaceAsTheTokensDo) {
+    const std::vector<std::string> starts = {
+        ".a", "#a", "a", "a:hover", "-a", "--a:b", "-->", "<!--", "<a", "@m", "@", "}", "{", "*", ":is(a, b)", "[a]",
+        "1a", "\\61", "&", "> a", "'a'", "(a)", ";", std::string(1, '\0'), "\xC3\xA9", "/", "a/**/b",
+    };
+    const std::vector<std::string> between = {"", " ", "/**/", " /* a */ ", "\n\t", "/*"};
+    for (const std::string& start : starts) {
+        for (const std::string& space : between) {
+            for (const std::string& text :
+                 {"x{}" + space + start + "{y:z}", " " + space + start + "{}", "x{}" + space + start,
+                  "a{b:c;" + space + start + "{y:z}}", "a{b:c" + space + start + " d;e:f}", "@m{" + space + start + "{}}",
+                  "a{b{}" + space + start + "{}}", "a{b{}" + space + start + ";c:d}", "@m{a{}" + space + start}) {
+                ASSERT_EQ(readingsDiffer(text), "") << nlohmann::json(text).dump();
+            }
+        }
+    }
+}
+
 // Blocks nested up to and past the depth that the parser reads, in values,
 // preludes and blocks left out, at a few depths of rules.
 TEST(ReadPastScanner, ReadsNestingNearTheLimitAsTheTokensDo) {
@@ -265,6 +286,23 @@ TEST(ReadPastScanner, PassesWhatIsBetweenDeclarations) {
     EXPECT_EQ(ReadPastScanner(" /* b").separatorsEnd(0), 5u);
     EXPECT_EQ(ReadPastScanner(" / b").separatorsEnd(0), 1u);
     EXPECT_EQ(ReadPastScanner("b").separatorsEnd(0), 0u);
+}
+
+TEST(ReadPastScanner, TellsWhereARuleStartsWhateverFollows) {
+    for (const char* text : {".a", "#a", "*", ":is(a)", "[a]", "&", "1a", "<!--"}) {
+        EXPECT_TRUE(ReadPastScanner(text).startsQualifiedRule(0, true)) << text;
+    }
+    for (const char* text : {".a", "a", "}", "1a", "\\61", "--a"}) {
+        EXPECT_EQ(ReadPastScanner(text).startsQualifiedRule(0, false), text[0] != '-') << text;
+    }
+    // A name, an escape, an at-rule, the end of a block, "<!--" or "-->" at
+    // the top, the end of the text: for the tokens to tell.
+    for (const char* text : {"a", "-a", "\\61", "@m", "}", "", "\xC3\xA9"}) {
+        EXPECT_FALSE(ReadPastScanner(text).startsQualifiedRule(0, true)) << text;
+    }
+    for (const char* text : {"-->", "<!--", "@m", ""}) {
+        EXPECT_FALSE(ReadPastScanner(text).startsQualifiedRule(0, false)) << text;
+    }
 }
 
 TEST(ReadPastScanner, SplitsSelectorsAtTheCommasOutsideBlocks) {
