@@ -1,14 +1,14 @@
 // Reading past by bytes: where a declaration's value, a qualified rule's
 // prelude or a block left out ends, and what the parser notes of it (and
-// where a plain declaration's name and ":" are, and the ";" and white space
-// between declarations), found
-// by looking at the few bytes that shape the text (white space, comments,
-// strings, url( ... ), brackets, ";", "!", ",") rather than by reading each
-// token. It finds exactly what the parser's token-by-token pass finds, for
-// the common case; on anything it is not sure of (an escape outside a
-// string, a zero byte, "<!--" where a "!" would count, nesting near
-// kMaxNestingDepth, a piece that the parser reports as a problem) it gives
-// up, and the parser reads that piece token by token from the same place.
+// where a plain declaration's name and ":" are, what lies between
+// declarations, where a rule starts for sure), found by looking at the few
+// bytes that shape the text (white space, comments, strings, url( ... ),
+// brackets, ";", "!", ",") rather than by reading each token. It finds
+// exactly what the parser's token-by-token pass finds, for the common case;
+// on anything it is not sure of (an escape outside a string, a zero byte,
+// "<!--" where a "!" would count, nesting near kMaxNestingDepth, a piece
+// that the parser reports as a problem) it gives up, and the parser reads
+// that piece token by token from the same place.
 //
 // It is a second reading of what the tokens show, kept for speed: the
 // token-by-token pass stays beside each use (ParseOptions::readsPastByTokens)
@@ -54,20 +54,20 @@ public:
     // contents hold between its declarations and rules.
     std::size_t separatorsEnd(std::size_t from) const;
 
+    // Past the white space and comments from `at`.
+    std::size_t whitespaceAndCommentsEnd(std::size_t at) const;
+
+    // Whether a qualified rule starts at `from`, a token's start past white
+    // space and comments, whatever follows: not at the end of the text, nor
+    // at "@" (an at-rule), nor at "<" or "-" at the top (which may start
+    // "<!--" or "-->"), nor in a block (`nested`) at "}" or where a name
+    // may start (a declaration's).
+    bool startsQualifiedRule(std::size_t from, bool nested) const;
+
     // A declaration's start from `from`, where a token starts: a name of
     // bytes that stand for themselves (no escape, no zero byte, not a
     // function's), white space and comments, and ":". None when the text
     // holds anything else there, which the tokens read.
-    // Whether a qualified rule starts at `from`, a token's start past white
-    // space and comments, whatever follows: not at the end of the text, nor
-    // at "@" (an at-rule), nor at "<" or "-" at the top (which may start
-    // "<!--" or "--> "), nor in a block (`nested`) at "}" or where a name
-    // may start (a declaration's).
-    bool startsQualifiedRule(std::size_t from, bool nested) const;
-
-    // Past the white space and comments from `at`.
-    std::size_t whitespaceAndCommentsEnd(std::size_t at) const;
-
     struct DeclarationStart {
         std::size_t nameEnd = 0;
         std::size_t colonEnd = 0;  // right after the ":", where its value is scanned from

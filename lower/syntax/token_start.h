@@ -1,6 +1,9 @@
 // What the first byte of a token tells the tokenizer, looked up in one
 // table: which way of reading the token (or comment) starts there. The
 // tokenizer takes one look at it per token and goes straight to that way.
+// Beside it, the bytes that runs of names and of white space are made of,
+// and the loop over such a run, which the tokenizer and the byte scanner
+// (read_past_scanner.h) share.
 #pragma once
 
 #include <array>
