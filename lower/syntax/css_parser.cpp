@@ -58,6 +58,7 @@ public:
           text_(arena.text()),
           tokenizer_(arena, offset),
           lines_(arena.text(), arena.breaksLinesWithNewlinesOnly()),
+          scanner_(arena.text(), tokenizer_.runsCheckedFrom()),
           memory_(arena.memory()),
           problems_(problems),
           options_(options) {
@@ -87,7 +88,12 @@ public:
     // place of the list it goes to, so that nothing is moved), and tells
     // whether the text held one.
     bool consumeAtRule(Rule& rule, Nesting nesting, int depth);
-    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth);
+    // From `start`, where a token starts: the current token's start, or
+    // (read by bytes) a place that the tokenizer has not read yet.
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth, std::size_t start);
+    bool consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
+        return consumeQualifiedRule(rule, nesting, depth, currentStart());
+    }
     bool consumeDeclaration(Declaration& declaration, DeclarationEnd end, int depth);
     ComponentValue consumeComponentValue(int depth);
     void consumeComponentValueInto(ComponentValue& value, int depth);
@@ -205,6 +211,9 @@ private:
     bool passDeclarationValueByTokens(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
     void keepValue(Declaration& declaration, std::size_t start, std::size_t valueStart, std::size_t lastValueEnd,
                    bool important, std::size_t beforeMarkerEnd, int depth);
+    void keepScannedValue(Declaration& declaration, std::size_t start, const ReadPastScanner::Value& value, int depth);
+    std::size_t readPlainDeclarations(BlockLists block, int depth, std::size_t from);
+    void readBlockContentsByBytes(BlockLists block, int depth, std::size_t from);
     // A piece read into the end of `list`, taken off again when there was none.
     template <typename Piece, typename Read>
     bool readInto(std::vector<Piece>& list, Read read) {
@@ -217,6 +226,7 @@ private:
     std::string_view text_;
     Tokenizer tokenizer_;
     LineCounter lines_;
+    ReadPastScanner scanner_;
     Tokenizer::Mark beforeCurrent_ = 0;  // where the tokenizer read the current token from, comments included
     std::size_t currentStart_ = 0;
     std::size_t currentEnd_ = 0;
@@ -242,7 +252,7 @@ std::size_t Parser::skipPast(TokenKind closer) {
     if (!options_.readsPastByTokens) {
         // OPTIMIZATION: the block's bytes scanned for its closer; skipPastByTokens() is the plain twin.
         const char closerByte = closer == TokenKind::CloseCurly ? '}' : closer == TokenKind::CloseSquare ? ']' : ')';
-        if (const std::optional<std::size_t> found = ReadPastScanner(text_).closerOfBlock(currentStart(), closerByte)) {
+        if (const std::optional<std::size_t> found = scanner_.closerOfBlock(currentStart(), closerByte)) {
             moveTo(*found);
             if (!at(TokenKind::EndOfFile)) advance();
             return *found;
@@ -360,7 +370,22 @@ Rules Parser::consumeRuleList(Nesting nesting) {
     std::vector<Rule>& rules = gathered.values();
     for (;;) {
         switch (current_.kind) {
-        case TokenKind::Whitespace: advance(); break;
+        case TokenKind::Whitespace: {
+            if (options_.readsPastByTokens) {
+                advance();
+                break;
+            }
+            // OPTIMIZATION: the white space and comments passed by their
+            // bytes, and a rule after them read from there without its
+            // first token; the plain twin is advance() above.
+            const std::size_t next = scanner_.whitespaceAndCommentsEnd(currentEnd());
+            if (!scanner_.startsQualifiedRule(next, false)) {
+                moveTo(next);
+                break;
+            }
+            (void)readInto(rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::TopLevel, 0, next); });
+            break;
+        }
         case TokenKind::EndOfFile: return gathered.finishInPlace();
         case TokenKind::Cdo:
         case TokenKind::Cdc:
@@ -389,8 +414,13 @@ void Parser::consumeBlock(Rule& rule, int depth) {
         skipTooDeep(openerStart, position, TokenKind::OpenCurly);
         return;
     }
-    advance();
     BlockBuilder block(*this);
+    if (options_.readsPastByTokens) {
+        advance();
+    } else {
+        // OPTIMIZATION: see readPlainDeclarations().
+        readBlockContentsByBytes(block.lists(), depth + 1, currentEnd());
+    }
     consumeBlockContents(block.lists(), depth + 1);
     rule.declarations = block.declarations.finishInPlace();
     rule.rules = block.rules.finishInPlace();
@@ -418,7 +448,14 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
     for (;;) {
         switch (current_.kind) {
         case TokenKind::Whitespace:
-        case TokenKind::Semicolon: advance(); break;
+        case TokenKind::Semicolon:
+            if (options_.readsPastByTokens) {
+                advance();
+            } else {
+                // OPTIMIZATION: see readPlainDeclarations().
+                readBlockContentsByBytes(block, depth, currentStart());
+            }
+            break;
         case TokenKind::EndOfFile:
         case TokenKind::CloseCurly: return;
         case TokenKind::AtKeyword:
@@ -502,21 +539,21 @@ void Parser::setPreludeSource(Rule& rule) const {
 // The prelude is read past, not built: noted are where it starts and ends,
 // where its values that are not white space do, and whether it starts like
 // a custom property ("--name:").
-bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
-    rule.position = positionHere();
-    const std::size_t start = currentStart();
+bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth, std::size_t start) {
+    rule.position = lines_.positionAt(start);
     // The selectors, each from its first value that is not white space to
     // its last (none: an empty view), when there are commas outside blocks.
     Gathering<std::string_view> selectors(*this, arena_.selectorLists());
     if (!options_.readsPastByTokens) {
         // OPTIMIZATION: the prelude's bytes scanned; consumeQualifiedRuleByTokens() is the plain twin.
         if (const std::optional<ReadPastScanner::Prelude> prelude =
-                ReadPastScanner(text_).prelude(start, depth, nesting == Nesting::Nested, selectors.values())) {
+                scanner_.prelude(start, depth, nesting == Nesting::Nested, selectors.values())) {
             moveTo(prelude->block);
             acceptPrelude(rule, start, prelude->firstStart, prelude->lastEnd, selectors.values(), depth);
             return true;
         }
     }
+    if (currentStart() != start) moveTo(start);
     return consumeQualifiedRuleByTokens(rule, nesting, depth, selectors.values());
 }
 
@@ -615,6 +652,48 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
     return passDeclarationValue(declaration, start, end, depth);
 }
 
+// OPTIMIZATION: the declarations of a block's contents read by their bytes
+// from `from`, where a token starts, with the white space, ";" and comments
+// between them, for as long as each is plain: a name that stands for itself
+// and its ":" (ReadPastScanner::declarationStart()), and a value that the
+// scanner reads. Gives where the tokens go on (`from` when nothing was
+// read): at what ends the block, a rule, or a declaration that is not
+// plain, which consumeDeclaration(), the plain twin, reads from its name.
+std::size_t Parser::readPlainDeclarations(BlockLists block, int depth, std::size_t from) {
+    for (;;) {
+        const std::size_t start = scanner_.separatorsEnd(from);
+        const std::optional<ReadPastScanner::DeclarationStart> declared = scanner_.declarationStart(start);
+        if (!declared) return start;
+        const std::string_view name(text_.data() + start, declared->nameEnd - start);
+        const std::optional<ReadPastScanner::Value> value =
+            scanner_.declarationValue(declared->colonEnd, depth, name.starts_with("--"));
+        if (!value) return start;
+        Declaration& declaration = block.declarations.emplace_back(memory_);
+        declaration.name = name;
+        declaration.position = lines_.positionAt(start);
+        keepScannedValue(declaration, start, *value, depth);
+        if (leftOut_) {
+            block.declarations.pop_back();
+        } else {
+            block.order.push_back(BlockItem::Declaration);
+        }
+        from = value->end;
+    }
+}
+
+// The contents of a block by their bytes from `from` as far as they go:
+// its plain declarations, and a rule that starts after them for sure (which
+// the tokens would find is not a declaration); the tokens go on from there.
+void Parser::readBlockContentsByBytes(BlockLists block, int depth, std::size_t from) {
+    const std::size_t next = readPlainDeclarations(block, depth, from);
+    if (!scanner_.startsQualifiedRule(next, true)) {
+        moveTo(next);
+        return;
+    }
+    if (readInto(block.rules, [&](Rule& rule) { return consumeQualifiedRule(rule, Nesting::Nested, depth, next); }))
+        block.order.push_back(BlockItem::Rule);
+}
+
 // A value, read past: its component values are built when first asked
 // for, from where it starts to where the last of them ends, the priority
 // marker ("!" and "important", white space between allowed) left out. A
@@ -625,10 +704,9 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
         // OPTIMIZATION: the value's bytes scanned, from right after the ":";
         // passDeclarationValueByTokens() is the plain twin.
         if (const std::optional<ReadPastScanner::Value> value =
-                ReadPastScanner(text_).declarationValue(currentEnd(), depth, declaration.name.starts_with("--"))) {
+                scanner_.declarationValue(currentEnd(), depth, declaration.name.starts_with("--"))) {
             moveTo(value->end);
-            keepValue(declaration, start, value->firstStart, value->lastEnd, value->important, value->beforeMarkerEnd,
-                      depth);
+            keepScannedValue(declaration, start, *value, depth);
             return true;
         }
     }
@@ -678,6 +756,11 @@ bool Parser::passDeclarationValueByTokens(Declaration& declaration, std::size_t 
     keepValue(declaration, start, valueStart, passed > 0 ? last[0].end : std::string_view::npos, important,
               passed >= 3 ? last[2].end : std::string_view::npos, depth);
     return true;
+}
+
+void Parser::keepScannedValue(Declaration& declaration, std::size_t start, const ReadPastScanner::Value& value,
+                              int depth) {
+    keepValue(declaration, start, value.firstStart, value.lastEnd, value.important, value.beforeMarkerEnd, depth);
 }
 
 // The declaration from `start`, whose values that are not white space run

@@ -95,7 +95,8 @@ struct ParseOptions {
     // as if the text did not hold it; nothing of it is built.
     std::function<bool(std::string_view name)> keepsDeclaration;
     // Whether values, preludes and blocks left out are read past token by
-    // token only, never by their bytes: the plain reading, which the byte
+    // token only, and declarations' names and what is between them read by
+    // tokens, never by their bytes: the plain reading, which the byte
     // scanner (read_past_scanner.h) is checked against.
     bool readsPastByTokens = false;
 };

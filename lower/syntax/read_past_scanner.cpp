@@ -142,6 +142,66 @@ std::optional<std::size_t> ReadPastScanner::closerOfBlock(std::size_t from, char
     return scanned->end;
 }
 
+std::size_t ReadPastScanner::separatorsEnd(std::size_t from) const {
+    const std::size_t size = text_.size();
+    for (;;) {
+        from = whitespaceEnd(from);
+        if (from == size) return from;
+        if (text_[from] == ';') {
+            ++from;
+        } else if (text_[from] == '/' && from + 1 < size && text_[from + 1] == '*') {
+            from = commentEnd(from);
+        } else {
+            return from;
+        }
+    }
+}
+
+bool ReadPastScanner::startsQualifiedRule(std::size_t from, bool nested) const {
+    if (from >= text_.size()) return false;
+    const char c = text_[from];
+    if (c == '@' || c == '-') return false;
+    if (!nested) return c != '<';
+    // A name starts with "-", an escape, a letter, "_", the zero byte or a
+    // byte of 0x80 and above.
+    return c != '}' && c != '\\' && kTokenStarts[static_cast<unsigned char>(c)] != TokenStart::Name;
+}
+
+std::optional<ReadPastScanner::DeclarationStart> ReadPastScanner::declarationStart(std::size_t from) const {
+    const std::size_t size = text_.size();
+    if (from >= size || !startsPlainName(from)) return std::nullopt;
+    const char* const data = text_.data();
+    const auto nameEnd =
+        static_cast<std::size_t>(pastRun(data + from + 1, runsCheckedFrom_, data + size, kPlainNameBytes) - data);
+    // Most names have their ":" right after them.
+    std::size_t at = nameEnd;
+    if (at < size && text_[at] != ':') at = whitespaceAndCommentsEnd(at);
+    if (at == size || text_[at] != ':') return std::nullopt;  // a function, an escape, a rule, ...
+    return DeclarationStart{nameEnd, at + 1};
+}
+
+// Whether a name that the tokens read as an ident starts at `at`: a letter,
+// "_" or a byte of 0x80 and above, or "-" before one of them or before "-"
+// (but not "-->").
+bool ReadPastScanner::startsPlainName(std::size_t at) const {
+    auto startsName = [&](std::size_t i) {
+        const char c = text_[i];
+        return c != '-' && (c < '0' || c > '9') && kPlainNameBytes[static_cast<unsigned char>(c)];
+    };
+    if (text_[at] != '-') return startsName(at);
+    if (at + 1 == text_.size()) return false;
+    if (text_[at + 1] == '-') return text_.substr(at + 2, 1) != ">";
+    return startsName(at + 1);
+}
+
+std::size_t ReadPastScanner::whitespaceAndCommentsEnd(std::size_t at) const {
+    for (;;) {
+        at = whitespaceEnd(at);
+        if (text_.substr(at, 2) != "/*") return at;
+        at = commentEnd(at);
+    }
+}
+
 // Whether the prelude from `from` starts with a name of "--" and a ":" (a
 // custom property where a rule belongs, which the parser reports).
 bool ReadPastScanner::startsLikeCustomPropertyDeclaration(std::size_t from, bool& unsure) const {
@@ -154,12 +214,7 @@ bool ReadPastScanner::startsLikeCustomPropertyDeclaration(std::size_t from, bool
         return false;
     }
     if (text_[at] == '(') return false;  // a function
-    // The next value: past white space and comments.
-    for (;;) {
-        at = whitespaceEnd(at);
-        if (text_.substr(at, 2) != "/*") break;
-        at = commentEnd(at);
-    }
+    at = whitespaceAndCommentsEnd(at);  // to the next value
     return at < text_.size() && text_[at] == ':';
 }
 
@@ -215,8 +270,8 @@ std::size_t ReadPastScanner::commentsEnd(std::size_t at) const {
 }
 
 std::size_t ReadPastScanner::whitespaceEnd(std::size_t at) const {
-    while (at < text_.size() && isWhitespace(text_[at])) ++at;
-    return at;
+    const char* const data = text_.data();
+    return static_cast<std::size_t>(pastRun(data + at, runsCheckedFrom_, data + text_.size(), kWhitespaceBytes) - data);
 }
 
 // After the string whose quote is at `quote`: at its closing quote, before

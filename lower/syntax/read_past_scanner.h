@@ -1,19 +1,22 @@
 // Reading past by bytes: where a declaration's value, a qualified rule's
-// prelude or a block left out ends, and what the parser notes of it, found
-// by looking at the few bytes that shape the text (white space, comments,
-// strings, url( ... ), brackets, ";", "!", ",") rather than by reading each
-// token. It finds exactly what the parser's token-by-token pass finds, for
-// the common case; on anything it is not sure of (an escape outside a
-// string, a zero byte, "<!--" where a "!" would count, nesting near
-// kMaxNestingDepth, a piece that the parser reports as a problem) it gives
-// up, and the parser reads that piece token by token from the same place.
+// prelude or a block left out ends, and what the parser notes of it (and
+// where a plain declaration's name and ":" are, what lies between
+// declarations, where a rule starts for sure), found by looking at the few
+// bytes that shape the text (white space, comments, strings, url( ... ),
+// brackets, ";", "!", ",") rather than by reading each token. It finds
+// exactly what the parser's token-by-token pass finds, for the common case;
+// on anything it is not sure of (an escape outside a string, a zero byte,
+// "<!--" where a "!" would count, nesting near kMaxNestingDepth, a piece
+// that the parser reports as a problem) it gives up, and the parser reads
+// that piece token by token from the same place.
 //
 // It is a second reading of what the tokens show, kept for speed: the
 // token-by-token pass stays beside each use (ParseOptions::readsPastByTokens)
 // and the tests and the lowering's fuzzer compare the two readings.
 //
-// The scanner keeps nothing between calls: it reads the text from where a
-// token starts and gives offsets of it.
+// The scanner keeps nothing between calls but what it finds of the text
+// when it is made: it reads the text from where a token starts and gives
+// offsets of it.
 #pragma once
 
 #include <cstddef>
@@ -21,13 +24,17 @@
 #include <string_view>
 #include <vector>
 
+#include "lower/syntax/token_start.h"
+
 namespace cssfilter::lower {
 
 class ReadPastScanner {
 public:
     static constexpr std::size_t kNone = std::string_view::npos;
 
-    explicit ReadPastScanner(std::string_view text) : text_(text) {}
+    explicit ReadPastScanner(std::string_view text) : ReadPastScanner(text, runsCheckedFrom(text)) {}
+    // `checkedFrom`: what runsCheckedFrom() gives for the text, found before.
+    ReadPastScanner(std::string_view text, const char* checkedFrom) : text_(text), runsCheckedFrom_(checkedFrom) {}
 
     // A declaration's value (ended by ";", "}" or the end of the text),
     // from `from`, where a token starts (white space and comments before the
@@ -42,6 +49,30 @@ public:
     // `depth`: the nesting of the block the declaration is in. A value
     // holding a "{}" block is given up on unless it is a custom property's.
     std::optional<Value> declarationValue(std::size_t from, int depth, bool customProperty) const;
+
+    // Past the white space, ";" and comments from `from`: what a block's
+    // contents hold between its declarations and rules.
+    std::size_t separatorsEnd(std::size_t from) const;
+
+    // Past the white space and comments from `at`.
+    std::size_t whitespaceAndCommentsEnd(std::size_t at) const;
+
+    // Whether a qualified rule starts at `from`, a token's start past white
+    // space and comments, whatever follows: not at the end of the text, nor
+    // at "@" (an at-rule), nor at "<" or "-" at the top (which may start
+    // "<!--" or "-->"), nor in a block (`nested`) at "}" or where a name
+    // may start (a declaration's).
+    bool startsQualifiedRule(std::size_t from, bool nested) const;
+
+    // A declaration's start from `from`, where a token starts: a name of
+    // bytes that stand for themselves (no escape, no zero byte, not a
+    // function's), white space and comments, and ":". None when the text
+    // holds anything else there, which the tokens read.
+    struct DeclarationStart {
+        std::size_t nameEnd = 0;
+        std::size_t colonEnd = 0;  // right after the ":", where its value is scanned from
+    };
+    std::optional<DeclarationStart> declarationStart(std::size_t from) const;
 
     // A qualified rule's prelude, up to the "{" of its block.
     struct Prelude {
@@ -65,6 +96,7 @@ private:
 
     template <Piece piece>
     std::optional<Scan> scan(std::size_t from, int depth, char closer, std::vector<std::string_view>* selectors) const;
+    bool startsPlainName(std::size_t at) const;
     bool startsLikeCustomPropertyDeclaration(std::size_t from, bool& unsure) const;
     bool opensUrl(std::size_t paren, std::size_t from) const;
     std::size_t unquotedUrlEnd(std::size_t paren, std::size_t from, bool& unsure) const;
@@ -75,6 +107,7 @@ private:
     std::size_t whitespaceEnd(std::size_t at) const;
 
     std::string_view text_;
+    const char* runsCheckedFrom_;  // see runsCheckedFrom()
 };
 
 }  // namespace cssfilter::lower

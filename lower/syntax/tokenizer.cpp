@@ -18,23 +18,14 @@ constexpr bool isNewline(int c) { return c == '\n' || c == '\r' || c == '\f'; }
 constexpr bool isWhitespace(int c) { return c == ' ' || c == '\t' || isNewline(c); }
 // A zero byte reads as U+FFFD, a name byte like every non-ASCII one.
 constexpr bool isNameStart(int c) { return isLetter(c) || c == '_' || c >= 0x80 || c == 0; }
-constexpr bool isNameByteByTest(int c) { return isNameStart(c) || isDigit(c) || c == '-'; }
 
-// isNameByteByTest for each byte, looked up: names are most of a sheet's bytes.
+// Every name byte, looked up: names are most of a sheet's bytes.
 constexpr std::array<bool, 256> kNameBytes = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = isNameByteByTest(c);
+    std::array<bool, 256> table = kPlainNameBytes;
+    table[0] = true;
     return table;
 }();
 bool isNameByte(int c) { return c >= 0 && kNameBytes[static_cast<std::size_t>(c)]; }
-// The name bytes that stand for themselves: all but the zero byte.
-constexpr std::array<bool, 256> kPlainNameBytes = [] {
-    std::array<bool, 256> table = kNameBytes;
-    table[0] = false;
-    return table;
-}();
-bool isPlainNameByte(char c) { return kPlainNameBytes[static_cast<unsigned char>(c)]; }
-bool isWhitespaceByte(char c) { return kTokenStarts[static_cast<unsigned char>(c)] == TokenStart::Whitespace; }
 bool isNonPrintable(int c) {
     return (c >= 1 && c <= 8) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || c == 0x7F;
 }
@@ -145,25 +136,8 @@ bool Tokenizer::startsNumber(std::size_t at) const {
     return c == '.' && isDigit(peek(at + 1));
 }
 
-const char* Tokenizer::runsCheckedFrom(std::string_view text) {
-    // Looked for among the last few bytes only, so that a tokenizer is made
-    // at once whatever the text ends with.
-    constexpr std::size_t kBytesLookedAt = 64;
-    for (std::size_t back = 1; back <= kBytesLookedAt && back <= text.size(); ++back) {
-        const char c = text[text.size() - back];
-        if (!isPlainNameByte(c) && !isWhitespaceByte(c)) return text.data() + text.size() - back + 1;
-    }
-    return text.data();
-}
-
 inline const char* Tokenizer::pastPlainNameBytes(const char* from) const {
-    if (from < runsCheckedFrom_) {
-        while (isPlainNameByte(*from)) ++from;
-        return from;
-    }
-    const char* const end = text_.data() + text_.size();
-    while (from != end && isPlainNameByte(*from)) ++from;
-    return from;
+    return pastRun(from, runsCheckedFrom_, text_.data() + text_.size(), kPlainNameBytes);
 }
 
 // At "/*": up to and with the "*/" that ends it, or to the end of the text,
@@ -176,13 +150,8 @@ void Tokenizer::consumeComments() {
 }
 
 void Tokenizer::consumeWhitespace() {
-    const char* run = text_.data() + offset_;
-    if (run < runsCheckedFrom_) {
-        while (isWhitespaceByte(*run)) ++run;
-    } else {
-        const char* const end = text_.data() + text_.size();
-        while (run != end && isWhitespaceByte(*run)) ++run;
-    }
+    const char* const run =
+        pastRun(text_.data() + offset_, runsCheckedFrom_, text_.data() + text_.size(), kWhitespaceBytes);
     offset_ = static_cast<std::size_t>(run - text_.data());
 }
 

@@ -29,7 +29,7 @@ public:
     // points drop it), from `offset`, where a token starts; the values that
     // escapes change are kept in the arena.
     explicit Tokenizer(ParseArena& arena, std::size_t offset = 0)
-        : text_(arena.text()), arena_(arena), offset_(offset), runsCheckedFrom_(runsCheckedFrom(text_)) {}
+        : text_(arena.text()), arena_(arena), offset_(offset), runsCheckedFrom_(lower::runsCheckedFrom(text_)) {}
 
     // The next token, into `token` (whose earlier contents it replaces), so
     // that the parser reads every token into the same one. Gives where the
@@ -42,12 +42,12 @@ public:
     void restore(Mark mark) { offset_ = mark; }
 
     std::size_t offset() const { return offset_; }
+    // What runsCheckedFrom() gives for the text, found once.
+    const char* runsCheckedFrom() const { return runsCheckedFrom_; }
     std::string_view text() const { return text_; }
 
 private:
     class ValueText;
-
-    static const char* runsCheckedFrom(std::string_view text);
 
     int peek(std::size_t ahead = 0) const;
     bool startsValidEscape(std::size_t at) const;
@@ -80,10 +80,8 @@ private:
     std::string_view text_;
     ParseArena& arena_;
     std::size_t offset_ = 0;
-    // Just past the last byte that ends both a run of name bytes and one of
-    // white space (a "}" or ";" at the end of most sheets), or the start of
-    // the text: a run that starts before it ends at that byte at the latest,
-    // so its loop need not look for the end of the text.
+    // See runsCheckedFrom(): a run that starts before it needs no look for
+    // the end of the text.
     const char* runsCheckedFrom_;
     // Where a value that escapes change is put together, reused.
     std::string unescaped_;

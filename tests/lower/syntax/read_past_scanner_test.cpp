@@ -121,6 +121,59 @@ TEST(ReadPastScanner, ReadsPiecesSideBySideAsTheTokensDo) {
     }
 }
 
+// What starts a declaration, or seems to: names the tokens read as they
+// stand or otherwise (escapes, a zero byte, a function, a number, "-->"),
+// with white space and comments before the ":" or no ":" at all.
+const std::vector<std::string>& declarationStarts() {
+    static const std::vector<std::string> list = {
+        "b:", "b :", "b/**/:", "b /* : */ :", "b/*:", "b\n\t:", "-b:", "--b:", "--:", "-:", "---:", "--b-c_d:",
+        "-->:", "--b-->:", "-1:", "-.5:", "1b:", "_b:", "\xC3\xA9:", "b\xC3\xA9:", "b\\:c:", "\\62:",
+        "-\\62:", "b\\\n:", "b(:", "b (:", "b{}", "b:hover{}", "b c{}", "b", "b ", "@b:", "<!--:", "#b:",
+        ".b:", "&:", ":b", "b;", "b}", std::string("b\0c:", 5), std::string("-\0:", 4),
+    };
+    return list;
+}
+
+// What goes between declarations: white space, ";" and comments.
+const std::vector<std::string>& separators() {
+    static const std::vector<std::string> list = {"", " ", ";", " ; ;", ";;", "/**/", "; /* ; */ ;", "\n\t\r\f", "/*"};
+    return list;
+}
+
+TEST(ReadPastScanner, ReadsDeclarationStartsAsTheTokensDo) {
+    for (const std::string& start : declarationStarts()) {
+        for (const std::string& between : separators()) {
+            for (const std::string& text :
+                 {"a{" + between + start + "x" + between + "}", "a{c:d" + between + start + " x;e:f}",
+                  "a{c:d;" + between + start + "x" + between + "e:f}", "a{b{}" + between + start + "x}",
+                  "@m{a{" + start + "x}}" + between, "a{" + start + "x;" + between + start + "y}"}) {
+                ASSERT_EQ(readingsDiffer(text), "") << nlohmann::json(text).dump();
+            }
+        }
+    }
+}
+
+// What may start a rule after white space, at the top and in blocks: what
+// starts a rule whatever follows, and what may start a declaration, an
+// at-rule, "<!--" or "-->" instead.
+TEST(ReadPastScanner, ReadsRulesAfterWhiteSpaceAsTheTokensDo) {
+    const std::vector<std::string> starts = {
+        ".a", "#a", "a", "a:hover", "-a", "--a:b", "-->", "<!--", "<a", "@m", "@", "}", "{", "*", ":is(a, b)", "[a]",
+        "1a", "\\61", "&", "> a", "'a'", "(a)", ";", std::string(1, '\0'), "\xC3\xA9", "/", "a/**/b",
+    };
+    const std::vector<std::string> between = {"", " ", "/**/", " /* a */ ", "\n\t", "/*"};
+    for (const std::string& start : starts) {
+        for (const std::string& space : between) {
+            for (const std::string& text :
+                 {"x{}" + space + start + "{y:z}", " " + space + start + "{}", "x{}" + space + start,
+                  "a{b:c;" + space + start + "{y:z}}", "a{b:c" + space + start + " d;e:f}", "@m{" + space + start + "{}}",
+                  "a{b{}" + space + start + "{}}", "a{b{}" + space + start + ";c:d}", "@m{a{}" + space + start}) {
+                ASSERT_EQ(readingsDiffer(text), "") << nlohmann::json(text).dump();
+            }
+        }
+    }
+}
+
 // Blocks nested up to and past the depth that the parser reads, in values,
 // preludes and blocks left out, at a few depths of rules.
 TEST(ReadPastScanner, ReadsNestingNearTheLimitAsTheTokensDo) {
@@ -200,6 +253,56 @@ TEST(ReadPastScanner, GivesUpOnWhatItIsNotSureOf) {
     EXPECT_FALSE(ReadPastScanner("a, b; c {}").prelude(0, 1, true, selectors).has_value());
     EXPECT_FALSE(ReadPastScanner("a, b").prelude(0, 0, false, selectors).has_value());
     EXPECT_TRUE(selectors.empty());
+}
+
+TEST(ReadPastScanner, FindsADeclarationsNameAndColon) {
+    struct Case {
+        const char* text;
+        std::size_t nameEnd;
+        std::size_t colonEnd;
+    };
+    const Case cases[] = {
+        {"color: red", 5, 6}, {"--x:1", 3, 4}, {"--:1", 2, 3}, {"-b /* c */ : d", 2, 12}, {"b\xC3\xA9\t:", 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<ReadPastScanner::DeclarationStart> start = ReadPastScanner(c.text).declarationStart(0);
+        ASSERT_TRUE(start.has_value());
+        EXPECT_EQ(start->nameEnd, c.nameEnd);
+        EXPECT_EQ(start->colonEnd, c.colonEnd);
+    }
+    // What the tokens read otherwise, or not as a declaration.
+    for (const char* text : {"b\\:c: d", "\\62: d", "b(: d", "-1: d", "--> : d", "b c: d", "b", "b /* :", "&: d", ""}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadPastScanner(text).declarationStart(0).has_value());
+    }
+    using namespace std::string_view_literals;
+    EXPECT_FALSE(ReadPastScanner("b\0c: d"sv).declarationStart(0).has_value());
+}
+
+TEST(ReadPastScanner, PassesWhatIsBetweenDeclarations) {
+    EXPECT_EQ(ReadPastScanner("; \n /* ; */;\t b").separatorsEnd(0), 14u);
+    EXPECT_EQ(ReadPastScanner("x;").separatorsEnd(1), 2u);
+    EXPECT_EQ(ReadPastScanner(" /* b").separatorsEnd(0), 5u);
+    EXPECT_EQ(ReadPastScanner(" / b").separatorsEnd(0), 1u);
+    EXPECT_EQ(ReadPastScanner("b").separatorsEnd(0), 0u);
+}
+
+TEST(ReadPastScanner, TellsWhereARuleStartsWhateverFollows) {
+    for (const char* text : {".a", "#a", "*", ":is(a)", "[a]", "&", "1a", "<!--"}) {
+        EXPECT_TRUE(ReadPastScanner(text).startsQualifiedRule(0, true)) << text;
+    }
+    for (const char* text : {".a", "a", "}", "1a", "\\61", "--a"}) {
+        EXPECT_EQ(ReadPastScanner(text).startsQualifiedRule(0, false), text[0] != '-') << text;
+    }
+    // A name, an escape, an at-rule, the end of a block, "<!--" or "-->" at
+    // the top, the end of the text: for the tokens to tell.
+    for (const char* text : {"a", "-a", "\\61", "@m", "}", "", "\xC3\xA9"}) {
+        EXPECT_FALSE(ReadPastScanner(text).startsQualifiedRule(0, true)) << text;
+    }
+    for (const char* text : {"-->", "<!--", "@m", ""}) {
+        EXPECT_FALSE(ReadPastScanner(text).startsQualifiedRule(0, false)) << text;
+    }
 }
 
 TEST(ReadPastScanner, SplitsSelectorsAtTheCommasOutsideBlocks) {
