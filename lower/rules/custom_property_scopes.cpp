@@ -25,7 +25,9 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
                     for (std::string_view selector : rule.selectors) scopes.push_back(&scopeOf(selector));
                 }
             }
-            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->lazyValue);
+            // One hash of the name for every scope it goes into.
+            const std::size_t hash = CustomProperties::hashOfName(declaration->name);
+            for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, hash, declaration->lazyValue);
         }
     }
 }

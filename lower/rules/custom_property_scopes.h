@@ -19,13 +19,14 @@
 
 #include "lower/rules/rule_flattening.h"
 #include "lower/values/custom_properties.h"
+#include "lower/values/declaration_lowering.h"
 
 namespace cssfilter::lower {
 
 // Whether one of the selectors is `:root`, `html` or `*`.
 bool selectsTheRoot(std::span<const std::string_view> selectors);
 
-class CustomPropertyScopes {
+class CustomPropertyScopes final : public CustomPropertyScopeSource {
 public:
     // The declarations and selectors of `rules` must outlive the scopes:
     // neither values nor selectors are copied.
@@ -35,7 +36,7 @@ public:
     CustomPropertyScopes& operator=(const CustomPropertyScopes&) = delete;
 
     // The scope for the declarations of a rule with these selectors.
-    const CustomProperties& scopeFor(std::span<const std::string_view> selectors) const;
+    const CustomProperties& scopeFor(std::span<const std::string_view> selectors) const override;
     const CustomProperties& sheetScope() const { return root_; }
 
 private:

@@ -130,8 +130,8 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     std::vector<LoweredDeclaration> lowered;
     for (const FlatRule& rule : rules) {
         const RuleOwnDeclarations own = ownDeclarationsOf(rule);
-        const DeclarationContext context = DeclarationContext::forRule(options, scopes.scopeFor(rule.selectors),
-                                                                       own.color, rootFontSize, own.fontSize);
+        const DeclarationContext context =
+            DeclarationContext::forRule(options, scopes, rule.selectors, own.color, rootFontSize, own.fontSize);
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);

@@ -67,11 +67,10 @@ void CustomProperties::rebuildIndex() {
     for (std::size_t place = 0; place < entries_.size(); ++place) index(place);
 }
 
-CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name, bool copyName) {
+CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name, std::size_t hash, bool copyName) {
     // What was resolved before may have used the earlier value: a new
     // generation makes it stale, here and in every scope chained to this one.
     ++generation_;
-    const std::size_t hash = std::hash<std::string_view>{}(name);
     if (const std::size_t place = placeOf(name, hash); place != kNoEntry) {
         Entry& entry = entries_[place];
         // A name declared again before it was ever resolved (as a sheet's are,
@@ -98,15 +97,16 @@ CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name,
 }
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
-    Entry& entry = entryToDeclare(name, true);
+    Entry& entry = entryToDeclare(name, hashOfName(name), true);
     std::unique_ptr<LazyComponentValues>& owned = entry.ownedPart().declared;
     owned = std::make_unique<LazyComponentValues>();
     owned->setBuilt(std::move(value));
     entry.declared = owned.get();
 }
 
-void CustomProperties::declareWithoutCopy(std::string_view name, const LazyComponentValues& value) {
-    entryToDeclare(name, false).declared = &value;
+void CustomProperties::declareWithoutCopy(std::string_view name, std::size_t nameHash,
+                                          const LazyComponentValues& value) {
+    entryToDeclare(name, nameHash, false).declared = &value;
 }
 
 std::uint64_t CustomProperties::chainGeneration() const {
@@ -117,7 +117,7 @@ bool CustomProperties::isDeclared(std::string_view name) const { return find(nam
 
 CustomProperties::Declared CustomProperties::find(std::string_view name) const {
     // One hash for every scope of the chain.
-    const std::size_t hash = std::hash<std::string_view>{}(name);
+    const std::size_t hash = hashOfName(name);
     for (const CustomProperties* scope = this; scope != nullptr; scope = scope->outer_) {
         if (scope->entries_.empty()) continue;
         const std::size_t place = scope->placeOf(name, hash);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <forward_list>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,7 +47,13 @@ public:
     // The same without a copy of `name` and `value`, which must outlive this
     // scope (as the parse of a sheet outlives the scopes made of it). The
     // value is built only if the name is resolved: most never are.
-    void declareWithoutCopy(std::string_view name, const LazyComponentValues& value);
+    void declareWithoutCopy(std::string_view name, const LazyComponentValues& value) {
+        declareWithoutCopy(name, hashOfName(name), value);
+    }
+    // The same with the name's hash (hashOfName()) worked out already, as
+    // for a name declared in the scope of each of a rule's selectors.
+    void declareWithoutCopy(std::string_view name, std::size_t nameHash, const LazyComponentValues& value);
+    static std::size_t hashOfName(std::string_view name) { return std::hash<std::string_view>{}(name); }
 
     // Whether `name` is declared here or in an outer scope.
     bool isDeclared(std::string_view name) const;
@@ -120,7 +127,7 @@ private:
     // searched by hash; larger ones keep an index.
     static constexpr std::size_t kMostSearchedEntries = 8;
 
-    Entry& entryToDeclare(std::string_view name, bool copyName);
+    Entry& entryToDeclare(std::string_view name, std::size_t hash, bool copyName);
     // The place of `name` (of that hash) in `entries_`, or kNoEntry.
     std::size_t placeOf(std::string_view name, std::size_t hash) const {
         if (slots_.empty()) {

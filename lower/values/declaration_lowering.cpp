@@ -124,8 +124,8 @@ public:
             value = &declaration_.value();
             if (CustomProperties::containsReference(*value)) {
                 std::string reason;
-                if (!context_.customProperties.substitutes(*value, reason, &noted)) return drop(reason);
-                scope = &context_.customProperties;
+                if (!context_.customProperties().substitutes(*value, reason, &noted)) return drop(reason);
+                scope = &context_.customProperties();
             }
             if (SubstitutedValues(*value, scope, &noted).next() == nullptr) return drop("the value is empty");
         }
@@ -217,11 +217,11 @@ private:
         const CustomProperties* scope = nullptr;
         NotedReplacements noted;
         if (CustomProperties::containsReference(value)) {
-            if (!context_.customProperties.substitutes(value, reason, &noted)) {
+            if (!context_.customProperties().substitutes(value, reason, &noted)) {
                 reason = "currentcolor: " + reason;
                 return std::nullopt;
             }
-            scope = &context_.customProperties;
+            scope = &context_.customProperties();
         }
         // The rule's colour has no currentcolor of its own to resolve.
         const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
@@ -256,8 +256,8 @@ private:
         NotedReplacements noted;
         if (CustomProperties::containsReference(value)) {
             std::string reason;
-            if (!context_.customProperties.substitutes(value, reason, &noted)) return std::nullopt;
-            scope = &context_.customProperties;
+            if (!context_.customProperties().substitutes(value, reason, &noted)) return std::nullopt;
+            scope = &context_.customProperties();
         }
         // One component value, once its var() are replaced.
         SubstitutedValues values(value, scope, &noted);

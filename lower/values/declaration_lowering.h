@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lower/lowering_options.h"
@@ -38,6 +40,15 @@ struct RuleDerivedValues {
     std::optional<double> fontSizePt;  // where it is an absolute length
 };
 
+// The custom properties in scope for a rule of these selectors.
+class CustomPropertyScopeSource {
+public:
+    virtual const CustomProperties& scopeFor(std::span<const std::string_view> selectors) const = 0;
+
+protected:
+    ~CustomPropertyScopeSource() = default;
+};
+
 // What a declaration may refer to besides its own value. One context serves
 // the declarations of one rule.
 struct DeclarationContext {
@@ -45,7 +56,7 @@ struct DeclarationContext {
                        const ComponentValues* color = nullptr, double rootFontSize = 12,
                        const ComponentValues* fontSize = nullptr)
         : options(loweringOptions),
-          customProperties(scope),
+          customPropertyScope(&scope),
           ruleColor(color),
           rootFontSizePt(rootFontSize),
           ruleFontSize(fontSize) {}
@@ -53,13 +64,21 @@ struct DeclarationContext {
     // The rule's own `color` and `font-size` as declarations, whose values
     // are built only if a declaration of the rule asks for them (most never
     // do); they stand in for `ruleColor` and `ruleFontSize` where those are
-    // null.
-    static DeclarationContext forRule(const LoweringOptions& loweringOptions, const CustomProperties& scope,
-                                      const Declaration* color, double rootFontSize, const Declaration* fontSize) {
-        DeclarationContext context(loweringOptions, scope, nullptr, rootFontSize);
+    // null. Its custom properties are found by its selectors only if a
+    // declaration refers to one: a rule without var() needs none.
+    static DeclarationContext forRule(const LoweringOptions& loweringOptions, const CustomPropertyScopeSource& scopes,
+                                      std::span<const std::string_view> selectors, const Declaration* color,
+                                      double rootFontSize, const Declaration* fontSize) {
+        DeclarationContext context(loweringOptions, scopes, selectors, rootFontSize);
         context.ruleColorDeclaration = color;
         context.ruleFontSizeDeclaration = fontSize;
         return context;
+    }
+
+    // Those in scope for the rule.
+    const CustomProperties& customProperties() const {
+        if (customPropertyScope == nullptr) customPropertyScope = &scopeSource->scopeFor(ruleSelectors);
+        return *customPropertyScope;
     }
 
     const ComponentValues* ruleColorValue() const {
@@ -71,7 +90,11 @@ struct DeclarationContext {
     }
 
     const LoweringOptions& options;
-    const CustomProperties& customProperties;  // those in scope for the rule
+    // The custom properties in scope for the rule, or where they are found
+    // at the first ask; read through customProperties().
+    mutable const CustomProperties* customPropertyScope;
+    const CustomPropertyScopeSource* scopeSource = nullptr;
+    std::span<const std::string_view> ruleSelectors;
     const ComponentValues* ruleColor;          // the rule's own `color`, for currentcolor
     double rootFontSizePt;                     // resolved by the driver
     // The rule's own `font-size`: where it is absolute, a math function may
@@ -81,6 +104,17 @@ struct DeclarationContext {
     const Declaration* ruleFontSizeDeclaration = nullptr;
     // A cache of this one context: it changes nothing the lowering gives.
     mutable RuleDerivedValues derived;
+
+private:
+    DeclarationContext(const LoweringOptions& loweringOptions, const CustomPropertyScopeSource& scopes,
+                       std::span<const std::string_view> selectors, double rootFontSize)
+        : options(loweringOptions),
+          customPropertyScope(nullptr),
+          scopeSource(&scopes),
+          ruleSelectors(selectors),
+          ruleColor(nullptr),
+          rootFontSizePt(rootFontSize),
+          ruleFontSize(nullptr) {}
 };
 
 // Appends the declarations `declaration` lowers to; appends a DroppedPiece

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "lower/syntax/css_parser.h"
 #include "lower/values/custom_properties.h"
 #include "lowering_cases.h"
@@ -202,6 +207,64 @@ TEST(DeclarationLowering, OneContextServesTheDeclarationsOfARule) {
               "color: #ff0000; font-size: 10pt; border-color: #ff0000; outline-width: 1px; outline-style: solid; "
               "outline-color: #ff0000; height: 21pt; ");
     EXPECT_TRUE(dropped.empty());
+}
+
+// Scopes by selector, counting the asks.
+class CountingScopes final : public CustomPropertyScopeSource {
+public:
+    explicit CountingScopes(const CustomProperties& scope) : scope_(scope) {}
+    const CustomProperties& scopeFor(std::span<const std::string_view> selectors) const override {
+        ++asks;
+        lastSelectors.assign(selectors.begin(), selectors.end());
+        return scope_;
+    }
+    mutable int asks = 0;
+    mutable std::vector<std::string_view> lastSelectors;
+
+private:
+    const CustomProperties& scope_;
+};
+
+// A rule's custom properties are found by its selectors at the first var()
+// in its declarations (its own colour's included), once for the rule; a rule
+// without one never asks.
+TEST(DeclarationLowering, ARulesScopeIsFoundAtItsFirstReference) {
+    const auto scopeOf = parseBlockContents("--c: navy; --w: 2px");
+    CustomProperties scope;
+    for (const Declaration& declaration : scopeOf.declarations) scope.declare(declaration.name, declaration.value());
+    const std::vector<std::string_view> selectors = {".a", ".b"};
+    const LoweringOptions options;
+
+    struct Case {
+        std::string_view block;
+        int asks;
+        std::string_view lowered;
+    };
+    const Case cases[] = {
+        {"width: 1px; color: red; margin: calc(1px + 2px) 0", 0, "width: 1px; color: red; margin: 2.25pt 0pt; "},
+        {"width: var(--w); color: var(--c); height: var(--w)", 1, "width: 2px; color: navy; height: 2px; "},
+        {"color: var(--c); border-color: currentcolor", 1, "color: navy; border-color: navy; "},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.block);
+        const auto parsed = parseBlockContents(one.block);
+        const Declaration* color = nullptr;
+        for (const Declaration& declaration : parsed.declarations) {
+            if (declaration.name == "color") color = &declaration;
+        }
+        const CountingScopes scopes(scope);
+        const DeclarationContext context = DeclarationContext::forRule(options, scopes, selectors, color, 12, nullptr);
+        std::vector<LoweredDeclaration> out;
+        std::vector<DroppedPiece> dropped;
+        for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
+        std::string text;
+        for (const LoweredDeclaration& declaration : out) text += declaration.property + ": " + declaration.value + "; ";
+        EXPECT_EQ(text, one.lowered);
+        EXPECT_EQ(scopes.asks, one.asks);
+        if (one.asks > 0) {
+            EXPECT_EQ(scopes.lastSelectors, selectors);
+        }
+    }
 }
 
 TEST(DeclarationLowering, WhatTheFilterDoesNotReadIsDropped) {
