@@ -105,12 +105,17 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     ImportantDeclarations important;
     std::vector<LoweredDeclaration> lowered;
     for (const FlatRule& rule : rules) {
+        // A rule's values are read while it is lowered and by no one after
+        // (but those of custom properties, which any rule may take).
+        for (const Declaration* declaration : rule.declarations)
+            if (!declaration->name.starts_with("--")) declaration->lazyValue.buildInPassingMemory();
         const RuleOwnValues own = ownValuesOf(rule);
         DeclarationContext context{options, scopes.scopeFor(rule.selectors), own.color, rootFontSize, own.fontSize};
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);
         unlisted.clear();
+        parsed.memory->forgetPassingBuilds();
         keepWhatImportantLeaves(rule.selectorText, lowered, important, options.listsDropped ? &dropped : nullptr);
         if (lowered.empty()) continue;
         writeLoweredRule(result.css, rule.selectorText, lowered);

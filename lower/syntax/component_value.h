@@ -135,6 +135,19 @@ public:
         if (values_ == nullptr) build();
         return *values_;
     }
+    // When it is next built (if it is not built yet), built in the arena's
+    // passing memory: for a value read while one rule is lowered and by no
+    // one after. The arena forgets it (makes it unbuilt again) when it gives
+    // that memory back; a copy or move of it made before then starts unbuilt.
+    // Only for values of the arena's own pieces, which live as long as it.
+    void buildInPassingMemory() const {
+        if (values_ == nullptr && arena_ != nullptr && textSize_ != 0) passing_ = true;
+    }
+    // Unbuilt again, the passing memory it was built in given back.
+    void forgetPassingBuild() const {
+        values_ = nullptr;
+        passing_ = false;
+    }
     // What defer() was given: the arena, the text and the depth.
     ParseArena* arena() const { return arena_; }
     std::string_view text() const { return {textStart_, textSize_}; }
@@ -152,6 +165,9 @@ private:
         textStart_ = other.textStart_;
         textSize_ = other.textSize_;
         depth_ = other.depth_;
+        passing_ = false;
+        // One built in passing memory stays where the arena forgets it.
+        if (other.passing_) return;
         values_ = other.values_;
         owned_ = other.owned_;
         other.values_ = nullptr;
@@ -165,6 +181,8 @@ private:
     std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
     bool owned_ = false;  // whether `values_` is deleted with this
+    // Whether it is built, or to be built, in the arena's passing memory.
+    mutable bool passing_ = false;
 };
 
 struct Declaration {

@@ -69,6 +69,8 @@ public:
         while (at(TokenKind::Whitespace)) advance();
     }
     std::size_t currentStart() const { return currentStart_; }
+    // The lists of the component values read from here on made in `memory`.
+    void makeValueListsIn(std::pmr::memory_resource* memory) { memory_ = memory; }
 
     Rules consumeRuleList(Nesting nesting);
     // A block's contents alone, into `declarations`, `rules` and `order`.
@@ -659,7 +661,7 @@ void LazyComponentValues::setBuilt(ComponentValues values) {
 
 LazyComponentValues::LazyComponentValues(const LazyComponentValues& other)
     : arena_(other.arena_),
-      values_(other.values_),
+      values_(other.passing_ ? nullptr : other.values_),
       textStart_(other.textStart_),
       textSize_(other.textSize_),
       depth_(other.depth_) {
@@ -682,6 +684,19 @@ void LazyComponentValues::build() const {
     }
     const std::size_t start = static_cast<std::size_t>(textStart_ - arena_->text().data());
     Parser parser(*arena_, nullptr, kReadEverything, start);
+    if (passing_) {
+        std::pmr::memory_resource* passing = arena_->passingMemory();
+        parser.makeValueListsIn(passing);
+        ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
+        if (values.empty()) {
+            values_ = &emptyComponentValues();
+        } else {
+            values_ = new (passing->allocate(sizeof(ComponentValues), alignof(ComponentValues)))
+                ComponentValues(std::move(values));
+        }
+        arena_->notePassingBuild(*this);
+        return;
+    }
     ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
     values_ = values.empty() ? &emptyComponentValues() : &arena_->make<ComponentValues>(std::move(values));
 }

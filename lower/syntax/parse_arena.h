@@ -44,6 +44,26 @@ public:
     // Whether the text breaks lines with "\n" alone (as most do).
     bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
 
+    // Memory for the values read while one rule is lowered and by no one
+    // after (see LazyComponentValues::buildInPassingMemory()), given back
+    // after each rule so that a sheet's peak holds one rule's values, not
+    // all of them. Its first buffer is kept, so that most rules take no
+    // memory of the heap at all.
+    // Made on first use: most parses are never lowered.
+    std::pmr::memory_resource* passingMemory() {
+        if (passing_ == nullptr) passing_ = std::make_unique<PassingBuilds>();
+        return &passing_->memory;
+    }
+    void notePassingBuild(const LazyComponentValues& value) { passing_->built.push_back(&value); }
+    // Every value built in the passing memory made unbuilt again, and the
+    // memory given back.
+    void forgetPassingBuilds() {
+        if (passing_ == nullptr) return;
+        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild();
+        passing_->built.clear();
+        passing_->memory.release();
+    }
+
     // A copy of `bytes` that lives as long as the arena.
     std::string_view keep(std::string_view bytes) { return keepText(memory_, bytes); }
 
@@ -106,7 +126,16 @@ public:
     ScratchLists<std::string_view>& selectorLists() { return selectorLists_; }
 
 private:
+    // The passing memory and the values built in it.
+    struct PassingBuilds {
+        static constexpr std::size_t kFirstBufferSize = 64 * 1024;
+        std::unique_ptr<std::byte[]> firstBuffer = std::make_unique_for_overwrite<std::byte[]>(kFirstBufferSize);
+        std::pmr::monotonic_buffer_resource memory{firstBuffer.get(), kFirstBufferSize};
+        std::vector<const LazyComponentValues*> built;
+    };
+
     std::pmr::monotonic_buffer_resource memory_;
+    std::unique_ptr<PassingBuilds> passing_;
     std::string_view text_;
     bool newlinesOnly_ = true;
     ScratchLists<ComponentValue> componentValueLists_;
