@@ -26,8 +26,9 @@ lower::LoweringOptions screenOptions() {
     return options;
 }
 
-void runLowering(benchmark::State& state, const std::string& text) {
-    const lower::LoweringOptions options = screenOptions();
+void runLowering(benchmark::State& state, const std::string& text, bool readsPastByTokens = false) {
+    lower::LoweringOptions options = screenOptions();
+    options.readsPastByTokens = readsPastByTokens;
     std::size_t loweredBytes = 0;
     for (auto _ : state) {
         lower::LoweringResult result = lower::lowerStyleSheet(text, options);
@@ -42,6 +43,13 @@ void BM_Lower(benchmark::State& state, Sheet sheet) {
     if (const std::string* text = sheetOrSkip(sheet, state)) runLowering(state, *text);
 }
 CSSFILTER_BENCHMARK_SHEETS(BM_Lower);
+
+// The same, with the reader reading past values, preludes and blocks left
+// out token by token only (without its byte scanner): BM_Lower's gain.
+void BM_LowerReadingPastByTokens(benchmark::State& state, Sheet sheet) {
+    if (const std::string* text = sheetOrSkip(sheet, state)) runLowering(state, *text, true);
+}
+CSSFILTER_BENCHMARK_SHEETS(BM_LowerReadingPastByTokens);
 
 // The tokenizer alone: every token of the sheet, as the reading takes them.
 void BM_LowerTokenize(benchmark::State& state, Sheet sheet) {

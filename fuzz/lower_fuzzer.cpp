@@ -1,7 +1,8 @@
 // libFuzzer target: the lowering (lower/) on any bytes, read as UTF-8, for
 // print and for the screen. Beside what the sanitizers report, it aborts
-// when a dropped piece is placed outside the text or the lowered text does
-// not read back as rules only.
+// when a dropped piece is placed outside the text, the lowered text does
+// not read back as rules only, or the reader's reading past by bytes finds
+// other than its reading token by token.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "lower/sheet/style_sheet_lowering.h"
 #include "lower/syntax/css_parser.h"
+#include "tests/lower/syntax/parse_comparison.h"
 
 namespace {
 
@@ -52,5 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.medium = cssfilter::lower::Medium::Screen;
     screen.pageWidthPt = 900;
     check(text, screen);
+    const std::string difference = cssfilter::lower::testing::readingsDiffer(text);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "%s\n", difference.c_str());
+        fail("reading past by bytes differs from reading token by token");
+    }
     return 0;
 }

@@ -13,6 +13,9 @@ struct LoweringOptions {
     // check shows them). The lowered text is the same either way; without
     // the list a large sheet's lowering needs far less memory.
     bool listsDropped = true;
+    // Whether the reader reads past values and preludes token by token
+    // only, never by their bytes (the same result, slower: for comparing).
+    bool readsPastByTokens = false;
 
     // The page has the proportions of a letter page's text area, 6.5in by
     // 9in: vh, vmin and vmax and the height and orientation media features

@@ -2,8 +2,8 @@
 
 namespace cssfilter::lower {
 
-std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const ComponentValue> values) {
-    std::vector<std::span<const ComponentValue>> items;
+void splitAtCommas(std::span<const ComponentValue> values, std::vector<std::span<const ComponentValue>>& items) {
+    items.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (!values[i].isToken(TokenKind::Comma)) continue;
@@ -11,6 +11,11 @@ std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const Compo
         start = i + 1;
     }
     items.push_back(values.subspan(start));
+}
+
+std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const ComponentValue> values) {
+    std::vector<std::span<const ComponentValue>> items;
+    splitAtCommas(values, items);
     return items;
 }
 

@@ -59,7 +59,9 @@ private:
 };
 
 // The items of a comma-separated list at the top level of `values`: views
-// of it, without the commas.
+// of it, without the commas; into `items`, which is emptied first, or as a
+// list of their own.
+void splitAtCommas(std::span<const ComponentValue> values, std::vector<std::span<const ComponentValue>>& items);
 std::vector<std::span<const ComponentValue>> splitAtCommas(std::span<const ComponentValue> values);
 
 }  // namespace cssfilter::lower

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 
+#include "lower/syntax/parse_arena.h"
+
 namespace cssfilter::lower {
 
 ImportantDeclarations::Properties* ImportantDeclarations::propertiesOf(std::string_view selectorText, bool makes) {
     const bool sameView = hasLast_ && selectorText.data() == lastSelector_.data() &&
                           selectorText.size() == lastSelector_.size();
     if (!sameView) {
-        auto found = bySelector_.find(selectorText);
         lastSelector_ = selectorText;
-        lastProperties_ = found == bySelector_.end() ? nullptr : &found->second;
         hasLast_ = true;
+        // One look-up either way: the entry made where one is wanted.
+        if (makes) {
+            lastProperties_ = &bySelector_.try_emplace(selectorText).first->second;
+        } else {
+            auto found = bySelector_.find(selectorText);
+            lastProperties_ = found == bySelector_.end() ? nullptr : &found->second;
+        }
     }
-    if (lastProperties_ == nullptr && makes) lastProperties_ = &bySelector_[selectorText];
+    if (lastProperties_ == nullptr && makes) lastProperties_ = &bySelector_.try_emplace(selectorText).first->second;
     return lastProperties_;
 }
 
@@ -22,7 +29,7 @@ bool ImportantDeclarations::keeps(std::string_view selectorText, const LoweredDe
     Properties* properties = propertiesOf(selectorText, declaration.important);
     if (properties == nullptr) return true;
     const bool known = std::find(properties->begin(), properties->end(), declaration.property) != properties->end();
-    if (declaration.important && !known) properties->emplace_back(declaration.property);
+    if (declaration.important && !known) properties->push_back(keepText(memory_, declaration.property));
     return declaration.important || !known;
 }
 

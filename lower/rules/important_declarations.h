@@ -4,7 +4,7 @@
 // the later one is left out of the lowered sheet.
 #pragma once
 
-#include <string>
+#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,12 +20,16 @@ public:
     bool keeps(std::string_view selectorText, const LoweredDeclaration& declaration);
 
 private:
-    using Properties = std::vector<std::string>;  // given !important, a few for each selector text
+    // Given !important, a few for each selector text: views of copies in
+    // memory_, which also holds the table, so that no entry is a heap
+    // allocation of its own.
+    using Properties = std::pmr::vector<std::string_view>;
 
     // The entry of `selectorText`; null when it has none and `makes` is false.
     Properties* propertiesOf(std::string_view selectorText, bool makes);
 
-    std::unordered_map<std::string_view, Properties> bySelector_;
+    std::pmr::monotonic_buffer_resource memory_;
+    std::pmr::unordered_map<std::string_view, Properties> bySelector_{&memory_};
     // The declarations of a rule are asked about one after another: the
     // entry of the last selector text asked about (the same view) is kept.
     std::string_view lastSelector_;

@@ -66,11 +66,10 @@ bool followsSimpleSelector(std::string_view text, std::size_t at) {
 }
 
 // One nested selector with one parent, appended to `out`; false, with
-// `failure` set, when they do not combine.
-bool combine(std::string_view parent, std::span<const ComponentValue> nested, std::string_view nestedText,
+// `failure` set, when they do not combine. The nesting selectors of `nested`
+// are `ampersands`.
+bool combine(std::string_view parent, std::span<const ComponentValue* const> ampersands, std::string_view nestedText,
              std::string& out, std::string& failure) {
-    std::vector<const ComponentValue*> ampersands;
-    collectNestingSelectors(nested, ampersands);
     if (ampersands.empty()) {
         out.append(parent);
         out += ' ';
@@ -102,35 +101,64 @@ std::vector<std::string_view> selectorsOf(const ComponentValues& prelude) {
 }
 
 NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude) {
-    NestedSelectors result;
-    std::vector<std::span<const ComponentValue>> items = splitAtCommas(nestedPrelude);
-    if (parents.size() * items.size() > kMaxNestedSelectors) {
-        result.failure = "more than " + std::to_string(kMaxNestedSelectors) + " selectors when multiplied out";
-        return result;
+    SelectorNesting nesting;
+    return nesting.nest(parents, nestedPrelude);
+}
+
+const NestedSelectors& SelectorNesting::nest(std::span<const std::string_view> parents,
+                                             const ComponentValues& nestedPrelude) {
+    result_.text.clear();
+    result_.lengths.clear();
+    result_.failure.clear();
+    splitAtCommas(nestedPrelude, items_);
+    if (parents.size() * items_.size() > kMaxNestedSelectors) {
+        result_.failure = "more than " + std::to_string(kMaxNestedSelectors) + " selectors when multiplied out";
+        return result_;
     }
     for (std::string_view parent : parents) {
-        for (std::span<const ComponentValue> item : items) {
+        for (std::span<const ComponentValue> item : items_) {
             std::string_view text = sourceOf(item);
             if (text.empty()) {
-                result.failure = "an empty selector in the list";
-                return result;
+                result_.failure = "an empty selector in the list";
+                return result_;
             }
-            if (!result.lengths.empty()) result.text += ", ";
-            const std::size_t start = result.text.size();
-            if (!combine(parent, item, text, result.text, result.failure)) return result;
-            result.lengths.push_back(result.text.size() - start);
+            ampersands_.clear();
+            collectNestingSelectors(item, ampersands_);
+            if (!result_.lengths.empty()) result_.text += ", ";
+            const std::size_t start = result_.text.size();
+            if (!combine(parent, ampersands_, text, result_.text, result_.failure)) return result_;
+            result_.lengths.push_back(result_.text.size() - start);
         }
     }
-    return result;
+    return result_;
+}
+
+// An empty selector at the start adds no ", " (a list never starts with one).
+void appendJoined(std::string& out, std::span<const std::string_view> selectors) {
+    const std::size_t start = out.size();
+    for (std::string_view selector : selectors) {
+        if (out.size() > start) out += ", ";
+        out += selector;
+    }
 }
 
 std::string joinSelectors(std::span<const std::string_view> selectors) {
     std::string out;
-    for (std::string_view selector : selectors) {
-        if (!out.empty()) out += ", ";
-        out += selector;
-    }
+    appendJoined(out, selectors);
     return out;
+}
+
+bool isListOf(std::string_view text, std::span<const std::string_view> selectors) {
+    const std::size_t length = text.size();
+    for (std::string_view selector : selectors) {
+        if (text.size() < length) {
+            if (!text.starts_with(", ")) return false;
+            text.remove_prefix(2);
+        }
+        if (!text.starts_with(selector)) return false;
+        text.remove_prefix(selector.size());
+    }
+    return text.empty();
 }
 
 }  // namespace cssfilter::lower

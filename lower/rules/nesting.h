@@ -36,7 +36,24 @@ struct NestedSelectors {
 
 NestedSelectors nestSelectors(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude);
 
-// The selectors joined as one list: "a, b".
+// The same for one nested rule after another, in lists that are reused: no
+// rule makes lists of its own once they have grown to its size.
+class SelectorNesting {
+public:
+    // Valid until the next call.
+    const NestedSelectors& nest(std::span<const std::string_view> parents, const ComponentValues& nestedPrelude);
+
+private:
+    NestedSelectors result_;
+    std::vector<std::span<const ComponentValue>> items_;
+    std::vector<const ComponentValue*> ampersands_;
+};
+
+// The selectors joined as one list: "a, b"; appended to `out`, or as a
+// text of its own.
+void appendJoined(std::string& out, std::span<const std::string_view> selectors);
 std::string joinSelectors(std::span<const std::string_view> selectors);
+// Whether `text` is the selectors joined as one list.
+bool isListOf(std::string_view text, std::span<const std::string_view> selectors);
 
 }  // namespace cssfilter::lower

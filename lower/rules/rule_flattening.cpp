@@ -17,9 +17,15 @@ namespace {
 // at-rules in: such a prelude is no selector, and written out as one it
 // would read back as other rules (or, behind a leading U+FEFF that a reader
 // takes for a byte-order mark, as an at-rule). The bytes tell at once that
-// most preludes hold none of them.
+// most preludes hold none of them: one byte search for each (find_first_of
+// would search the three for every byte of the prelude).
+bool mayHoldWhatNoSelectorHolds(std::string_view prelude) {
+    return prelude.find('@') != std::string_view::npos || prelude.find(';') != std::string_view::npos ||
+           prelude.find('}') != std::string_view::npos;
+}
+
 bool holdsWhatNoSelectorHolds(const Rule& rule) {
-    if (rule.preludeSource.find_first_of("@;}") == std::string_view::npos) return false;
+    if (!mayHoldWhatNoSelectorHolds(rule.preludeSource)) return false;
     for (const ComponentValue& value : rule.prelude()) {
         if (value.isToken(TokenKind::AtKeyword) || value.isToken(TokenKind::Semicolon) ||
             value.isToken(TokenKind::CloseCurly))
@@ -51,6 +57,19 @@ std::string unreadAtRuleReason(std::string_view name) {
     return reason;
 }
 
+// At most as many flat rules as the walk can make of a list of rules: in
+// each block read (the blocks the reader passed over hold nothing), a rule
+// for each run of declarations, at most one more than its nested rules.
+// Counted first, so that the list is made once at its final size.
+std::size_t flatRuleBoundOf(const Rules& rules) {
+    std::size_t bound = 0;
+    for (const Rule& rule : rules) {
+        bound += std::min(rule.declarations.size(), rule.rules.size() + 1);
+        if (!rule.rules.empty()) bound += flatRuleBoundOf(rule.rules);
+    }
+    return bound;
+}
+
 struct Context {
     // The full selectors of the enclosing style rule and their text; none
     // at the top level.
@@ -66,13 +85,18 @@ public:
     explicit FlatRuleMemory(std::pmr::memory_resource& memory) : memory_(memory) {}
 
     std::string_view keep(std::string_view text) { return keepText(memory_, text); }
-    template <typename Range>
-    std::span<const std::string_view> keepViews(const Range& views) {
-        if (views.empty()) return {};
-        auto* copy = static_cast<std::string_view*>(
-            memory_.allocate(views.size() * sizeof(std::string_view), alignof(std::string_view)));
-        std::uninitialized_copy(views.begin(), views.end(), copy);
-        return {copy, views.size()};
+    // Views of each selector of `list`, a kept text of selectors of these
+    // lengths with ", " between them.
+    std::span<const std::string_view> keepSelectorsOf(std::string_view list, const std::vector<std::size_t>& lengths) {
+        if (lengths.empty()) return {};
+        auto* views = static_cast<std::string_view*>(
+            memory_.allocate(lengths.size() * sizeof(std::string_view), alignof(std::string_view)));
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            std::construct_at(views + i, list.substr(at, lengths[i]));
+            at += lengths[i] + 2;  // ", "
+        }
+        return {views, lengths.size()};
     }
 
 private:
@@ -82,27 +106,19 @@ private:
 class RuleFlattener {
 public:
     RuleFlattener(AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped, FlatRules& flat)
-        : options_(blocks.options()),
-          blocks_(blocks),
-          dropped_(dropped),
-          memory_(*flat.memory),
-          declarations_(flat.declarations) {}
+        : options_(blocks.options()), blocks_(blocks), dropped_(dropped), memory_(*flat.memory) {}
 
-    void walkRules(const Rules& rules, const Context& context) {
-        for (const Rule& rule : rules) walkRule(rule, context);
+    void walkTopLevel(const Rules& rules) {
+        rules_.reserve(flatRuleBoundOf(rules));
+        for (const Rule& rule : rules) walkRule(rule, Context{});
     }
 
-    // The rules, each shown its run of declarations_ (which no longer
-    // grows), in the order of the cascade.
+    // The rules in the order of the cascade.
     std::vector<FlatRule> inCascadeOrder() {
-        for (std::size_t i = 0; i < rules_.size(); ++i) {
-            const std::size_t end = i + 1 < rules_.size() ? firstDeclarations_[i + 1] : declarations_.size();
-            rules_[i].declarations = std::span<const Declaration* const>(declarations_)
-                                         .subspan(firstDeclarations_[i], end - firstDeclarations_[i]);
-        }
+        // Most sheets have no layered rules: their rules are in order already.
+        if (layerOfRule_.empty()) return std::move(rules_);
         std::vector<std::size_t> rank = layers_.ranks();
         auto byRank = [&](LayerOrder::LayerId a, LayerOrder::LayerId b) { return rank[a] < rank[b]; };
-        // Most sheets have no layers: their rules are in order already.
         if (std::is_sorted(layerOfRule_.begin(), layerOfRule_.end(), byRank)) return std::move(rules_);
         std::vector<std::size_t> order(rules_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -156,20 +172,13 @@ private:
             inner.parentText = rule.preludeSource;
             inner.parents = selectorsOfTopLevel(rule);
         } else {
-            NestedSelectors nested = nestSelectors(context.parents, rule.prelude());
+            const NestedSelectors& nested = nesting_.nest(context.parents, rule.prelude());
             if (!nested.failure.empty()) {
                 if (listsDropped()) drop(rule.position, std::string(rule.preludeSource) + " { … }", nested.failure);
                 return;
             }
             inner.parentText = memory_.keep(nested.text);
-            std::vector<std::string_view> selectors;
-            selectors.reserve(nested.lengths.size());
-            std::size_t at = 0;
-            for (std::size_t length : nested.lengths) {
-                selectors.push_back(inner.parentText.substr(at, length));
-                at += length + 2;  // ", "
-            }
-            inner.parents = memory_.keepViews(selectors);
+            inner.parents = memory_.keepSelectorsOf(inner.parentText, nested.lengths);
         }
         walkBlock(rule, inner);
     }
@@ -177,34 +186,40 @@ private:
     // The declarations and nested rules of a block, whose declarations apply
     // to the context's selectors (at the top level, to nothing).
     void walkBlock(const Rule& rule, const Context& context) {
+        const std::span<const Declaration> declarations = rule.declarations;
+        // Most blocks hold no nested rule: their declarations are one run.
+        if (rule.rules.empty() && context.inStyleRule) {
+            if (!declarations.empty()) addRule(context, declarations);
+            return;
+        }
         std::size_t declaration = 0;
         std::size_t nested = 0;
-        bool open = false;  // whether the last rule made takes this block's declarations
+        std::size_t runStart = 0;  // of the declarations since the last nested rule
+        auto endRun = [&] {
+            if (declaration > runStart) addRule(context, declarations.subspan(runStart, declaration - runStart));
+        };
         for (BlockItem item : rule.order) {
             if (item == BlockItem::Declaration) {
-                const Declaration& d = rule.declarations[declaration++];
-                if (!context.inStyleRule) {
-                    drop(d.position, d.source, "a declaration outside any style rule");
-                    continue;
-                }
-                if (!open) {
-                    openRule(FlatRule{context.parentText, context.parents, {}, d.position}, context.layer);
-                    open = true;
-                }
-                declarations_.push_back(&d);
+                const Declaration& d = declarations[declaration++];
+                if (!context.inStyleRule) drop(d.position, d.source, "a declaration outside any style rule");
             } else {
-                open = false;
+                if (context.inStyleRule) endRun();
                 walkRule(rule.rules[nested++], context);
+                runStart = declaration;
             }
         }
+        if (context.inStyleRule) endRun();
     }
 
-    // A flat rule whose declarations are those pushed from now on, until
-    // the next one is opened: its run is told by where the next one starts.
-    void openRule(const FlatRule& rule, LayerOrder::LayerId layer) {
-        rules_.push_back(rule);
-        firstDeclarations_.push_back(declarations_.size());
-        layerOfRule_.push_back(layer);
+    // A flat rule of the context's selectors and a run of declarations.
+    void addRule(const Context& context, std::span<const Declaration> run) {
+        const LayerOrder::LayerId layer = context.layer;
+        if (layer != LayerOrder::kUnlayered && layerOfRule_.empty()) {
+            layerOfRule_.reserve(rules_.capacity());
+            layerOfRule_.assign(rules_.size(), LayerOrder::kUnlayered);
+        }
+        if (layer != LayerOrder::kUnlayered || !layerOfRule_.empty()) layerOfRule_.push_back(layer);
+        rules_.push_back(FlatRule{context.parentText, context.parents, DeclarationRun(run.data(), run.size())});
     }
 
     void walkAtRule(const Rule& rule, const Context& context) {
@@ -240,8 +255,11 @@ private:
             return;
         }
         Context inner = context;
-        std::string joined = joinSelectors(context.parents);
-        if (joined != context.parentText) inner.parentText = memory_.keep(joined);
+        if (!isListOf(context.parentText, context.parents)) {
+            joined_.clear();
+            appendJoined(joined_, context.parents);
+            inner.parentText = memory_.keep(joined_);
+        }
         walkBlock(rule, inner);
     }
 
@@ -273,13 +291,13 @@ private:
     AtRuleBlocks& blocks_;
     std::vector<DroppedPiece>& dropped_;
     FlatRuleMemory memory_;
+    SelectorNesting nesting_;
+    std::string joined_;  // selectors joined as a list, before they are kept
     LayerOrder layers_;
-    // The rules as the walk makes them, and beside each where its run of
-    // declarations_ starts and its layer.
+    // The rules as the walk makes them, and beside each its layer (none
+    // until a rule is in a layer: most sheets have none).
     std::vector<FlatRule> rules_;
-    std::vector<std::size_t> firstDeclarations_;
     std::vector<LayerOrder::LayerId> layerOfRule_;
-    std::vector<const Declaration*>& declarations_;
 };
 
 }  // namespace
@@ -287,7 +305,7 @@ private:
 FlatRules flattenRules(const Rules& rules, AtRuleBlocks& blocks, std::vector<DroppedPiece>& dropped) {
     FlatRules flat;
     RuleFlattener flattener(blocks, dropped, flat);
-    flattener.walkRules(rules, Context{});
+    flattener.walkTopLevel(rules);
     flat.rules = flattener.inCascadeOrder();
     return flat;
 }

@@ -25,22 +25,54 @@
 
 namespace cssfilter::lower {
 
+// The declarations of a flat rule: a run of one block's declarations in
+// the parsed sheet, those between two of its nested rules (or all of
+// them), which lie next to each other there. Read one after another, as
+// the declarations' addresses.
+class DeclarationRun {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const Declaration* at) : at_(at) {}
+        const Declaration* operator*() const { return at_; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const Declaration* at_;
+    };
+
+    DeclarationRun() = default;
+    DeclarationRun(const Declaration* first, std::size_t count) : first_(first), count_(count) {}
+
+    Iterator begin() const { return Iterator(first_); }
+    Iterator end() const { return Iterator(first_ + count_); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    const Declaration* first_ = nullptr;
+    std::size_t count_ = 0;
+};
+
 // A flat rule shows what it holds: a top-level rule's selectors are views
 // of the source, a nested rule's full selectors views of the text that
-// FlatRules owns, its declarations those of the parsed sheet.
+// FlatRules owns, its declarations those of the parsed sheet (where it
+// starts is where its first declaration does).
 struct FlatRule {
     std::string_view selectorText;  // as written, or the full selectors of a nested rule
     std::span<const std::string_view> selectors;  // each selector of the list alone
-    std::span<const Declaration* const> declarations;
-    SourcePosition position;
+    DeclarationRun declarations;    // never empty
 };
 
-// The flat rules, and what their selectors and declaration lists show. It
-// moves, and its rules stay valid when it does.
+// The flat rules, and what their selectors show. It moves, and its rules
+// stay valid when it does.
 struct FlatRules {
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory =
         std::make_unique<std::pmr::monotonic_buffer_resource>();  // selectors and nested selector texts
-    std::vector<const Declaration*> declarations;  // a run for each rule
     std::vector<FlatRule> rules;
 };
 

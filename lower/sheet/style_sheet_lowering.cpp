@@ -77,6 +77,28 @@ void keepWhatImportantLeaves(std::string_view selectorText, std::vector<LoweredD
     lowered.erase(lowered.begin() + static_cast<std::ptrdiff_t>(kept), lowered.end());
 }
 
+// The pieces by where they start, those that start at the same place in
+// the order they came. Their places are sorted, not the pieces: each piece
+// (two texts) is moved once.
+void putInSourceOrder(std::vector<DroppedPiece>& pieces) {
+    struct Place {
+        SourcePosition position;
+        std::size_t index;
+    };
+    std::vector<Place> places;
+    places.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) places.push_back({pieces[i].position, i});
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        if (a.position.line != b.position.line) return a.position.line < b.position.line;
+        if (a.position.column != b.position.column) return a.position.column < b.position.column;
+        return a.index < b.index;
+    });
+    std::vector<DroppedPiece> sorted;
+    sorted.reserve(pieces.size());
+    for (const Place& place : places) sorted.push_back(std::move(pieces[place.index]));
+    pieces = std::move(sorted);
+}
+
 }  // namespace
 
 LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& options) {
@@ -87,6 +109,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     ParseOptions parsing;
     AtRuleBlocks blocks(options, reads);
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return blocks.reads(atRule); };
+    parsing.readsPastByTokens = options.readsPastByTokens;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     // Where the pieces left out go when the caller reads no list of them:
     // emptied after each step.
@@ -121,10 +144,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
         writeLoweredRule(result.css, rule.selectorText, lowered);
         ++result.rules;
     }
-    std::stable_sort(result.dropped.begin(), result.dropped.end(), [](const DroppedPiece& a, const DroppedPiece& b) {
-        return a.position.line != b.position.line ? a.position.line < b.position.line
-                                                  : a.position.column < b.position.column;
-    });
+    putInSourceOrder(result.dropped);
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/ascii.h"
 #include "lower/syntax/line_counter.h"
+#include "lower/syntax/read_past_scanner.h"
 #include "lower/syntax/tokenizer.h"
 
 namespace cssfilter::lower {
@@ -165,6 +166,11 @@ private:
         lines_.restore(mark.lines);
         advance();
     }
+    // To the token that starts at `offset`, as if read up to it.
+    void moveTo(std::size_t offset) {
+        tokenizer_.restore(offset);
+        advance();
+    }
     void advance() {
         beforeCurrent_ = tokenizer_.mark();
         currentStart_ = tokenizer_.next(current_);
@@ -190,10 +196,17 @@ private:
     }
     void skipTooDeep(std::size_t openerStart, SourcePosition openerPosition, TokenKind opener);
     std::size_t skipPast(TokenKind closer);
+    std::size_t skipPastByTokens(TokenKind closer);
     void consumeBlock(Rule& rule, int depth);
     void setPreludeSource(Rule& rule) const;
+    bool consumeQualifiedRuleByTokens(Rule& rule, Nesting nesting, int depth, std::vector<std::string_view>& selectors);
+    void acceptPrelude(Rule& rule, std::size_t start, std::size_t firstValue, std::size_t lastValueEnd,
+                       const std::vector<std::string_view>& selectors, int depth);
     void consumeBadDeclarationRemnants(int depth);
     bool passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    bool passDeclarationValueByTokens(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth);
+    void keepValue(Declaration& declaration, std::size_t start, std::size_t valueStart, std::size_t lastValueEnd,
+                   bool important, std::size_t beforeMarkerEnd, int depth);
     // A piece read into the end of `list`, taken off again when there was none.
     template <typename Piece, typename Read>
     bool readInto(std::vector<Piece>& list, Read read) {
@@ -214,6 +227,7 @@ private:
     std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
     std::vector<TokenKind> skipClosers_;  // skipPast()'s, kept for its next use
+    bool leftOut_ = false;  // whether the declaration read last is one that the caller does not keep
 };
 
 // A block or function nested deeper than the parser goes: read past it,
@@ -225,9 +239,23 @@ void Parser::skipTooDeep(std::size_t openerStart, SourcePosition openerPosition,
 
 // Reads past the tokens up to the `closer` that ends the block the parser
 // is in, taking it too (blocks inside balanced, each by its own closer).
-// Gives where that closer starts, or the end of the text. The tokens inside
-// are read for their kinds alone; the one after the closer in full.
+// Gives where that closer starts, or the end of the text.
 std::size_t Parser::skipPast(TokenKind closer) {
+    if (!options_.readsPastByTokens) {
+        // OPTIMIZATION: the block's bytes scanned for its closer; skipPastByTokens() is the plain twin.
+        const char closerByte = closer == TokenKind::CloseCurly ? '}' : closer == TokenKind::CloseSquare ? ']' : ')';
+        if (const std::optional<std::size_t> found = ReadPastScanner(text_).closerOfBlock(currentStart(), closerByte)) {
+            moveTo(*found);
+            if (!at(TokenKind::EndOfFile)) advance();
+            return *found;
+        }
+    }
+    return skipPastByTokens(closer);
+}
+
+// The tokens inside are read for their kinds alone; the one after the
+// closer in full.
+std::size_t Parser::skipPastByTokens(TokenKind closer) {
     // Kept by the parser: the blocks of the at-rules left out are many.
     std::vector<TokenKind>& closers = skipClosers_;
     closers.assign(1, closer);
@@ -405,7 +433,11 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
             if (readInto(block.declarations, [&](Declaration& declaration) {
                     return consumeDeclaration(declaration, DeclarationEnd::AtSemicolonOrBlockEnd, depth);
                 })) {
-                block.order.push_back(BlockItem::Declaration);
+                if (leftOut_) {
+                    block.declarations.pop_back();
+                } else {
+                    block.order.push_back(BlockItem::Declaration);
+                }
                 break;
             }
             restore(start);
@@ -475,16 +507,35 @@ void Parser::setPreludeSource(Rule& rule) const {
 bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
     rule.position = positionHere();
     const std::size_t start = currentStart();
+    // The selectors, each from its first value that is not white space to
+    // its last (none: an empty view), when there are commas outside blocks.
+    Gathering<std::string_view> selectors(*this, arena_.selectorLists());
+    if (!options_.readsPastByTokens) {
+        // OPTIMIZATION: the prelude's bytes scanned; consumeQualifiedRuleByTokens() is the plain twin.
+        if (const std::optional<ReadPastScanner::Prelude> prelude =
+                ReadPastScanner(text_).prelude(start, depth, nesting == Nesting::Nested, selectors.values())) {
+            moveTo(prelude->block);
+            acceptPrelude(rule, start, prelude->firstStart, prelude->lastEnd, selectors.values(), depth);
+            return true;
+        }
+    }
+    return consumeQualifiedRuleByTokens(rule, nesting, depth, selectors.values());
+}
+
+bool Parser::consumeQualifiedRuleByTokens(Rule& rule, Nesting nesting, int depth,
+                                          std::vector<std::string_view>& selectors) {
+    const std::size_t start = currentStart();
     std::size_t firstValue = std::string_view::npos;
     std::size_t lastValueEnd = start;
     int valuesSeen = 0;
     bool customPropertyName = false;
     bool likeCustomProperty = false;
-    // The selectors before the last top-level comma, each from its first
-    // value that is not white space to its last (none: an empty view).
-    Gathering<std::string_view> selectors(*this, arena_.selectorLists());
     std::size_t selectorStart = std::string_view::npos;
     std::size_t selectorEnd = start;
+    auto endSelector = [&] {
+        selectors.push_back(selectorStart == std::string_view::npos ? std::string_view()
+                                                                    : textBetween(selectorStart, selectorEnd));
+    };
     for (;;) {
         switch (current_.kind) {
         case TokenKind::EndOfFile:
@@ -512,15 +563,8 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
                 report(start, rule.position, "a custom property where a rule belongs");
                 return false;
             }
-            rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
-            if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
-            if (!selectors.values().empty()) {
-                selectors.values().push_back(selectorStart == std::string_view::npos
-                                                 ? std::string_view()
-                                                 : textBetween(selectorStart, selectorEnd));
-                rule.selectorTexts = arena_.keepList(selectors.values());
-            }
-            consumeBlock(rule, depth);
+            if (!selectors.empty()) endSelector();
+            acceptPrelude(rule, start, firstValue, lastValueEnd, selectors, depth);
             return true;
         default: break;
         }
@@ -539,15 +583,22 @@ bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth) {
         lastValueEnd = passComponentValue(depth);
         if (firstValue == std::string_view::npos) firstValue = valueStart;
         if (comma) {
-            selectors.values().push_back(selectorStart == std::string_view::npos
-                                             ? std::string_view()
-                                             : textBetween(selectorStart, selectorEnd));
+            endSelector();
             selectorStart = std::string_view::npos;
         } else {
             if (selectorStart == std::string_view::npos) selectorStart = valueStart;
             selectorEnd = lastValueEnd;
         }
     }
+}
+
+// At the "{" of a qualified rule whose prelude runs from `start`.
+void Parser::acceptPrelude(Rule& rule, std::size_t start, std::size_t firstValue, std::size_t lastValueEnd,
+                           const std::vector<std::string_view>& selectors, int depth) {
+    rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
+    if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
+    if (!selectors.empty()) rule.selectorTexts = arena_.keepList(selectors);
+    consumeBlock(rule, depth);
 }
 
 void Parser::consumeBadDeclarationRemnants(int depth) {
@@ -563,8 +614,6 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
     advance();
     skipWhitespace();
     if (!at(TokenKind::Colon)) return false;
-    advance();
-    skipWhitespace();
     return passDeclarationValue(declaration, start, end, depth);
 }
 
@@ -572,7 +621,26 @@ bool Parser::consumeDeclaration(Declaration& declaration, DeclarationEnd end, in
 // for, from where it starts to where the last of them ends, the priority
 // marker ("!" and "important", white space between allowed) left out. A
 // custom property's value may hold "{}" blocks anywhere.
+// At the declaration's ":".
 bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, DeclarationEnd end, int depth) {
+    if (end == DeclarationEnd::AtSemicolonOrBlockEnd && !options_.readsPastByTokens) {
+        // OPTIMIZATION: the value's bytes scanned, from right after the ":";
+        // passDeclarationValueByTokens() is the plain twin.
+        if (const std::optional<ReadPastScanner::Value> value =
+                ReadPastScanner(text_).declarationValue(currentEnd(), depth, declaration.name.starts_with("--"))) {
+            moveTo(value->end);
+            keepValue(declaration, start, value->firstStart, value->lastEnd, value->important, value->beforeMarkerEnd,
+                      depth);
+            return true;
+        }
+    }
+    advance();
+    skipWhitespace();
+    return passDeclarationValueByTokens(declaration, start, end, depth);
+}
+
+bool Parser::passDeclarationValueByTokens(Declaration& declaration, std::size_t start, DeclarationEnd end,
+                                          int depth) {
     // The last three values that are not white space, the last first.
     struct Passed {
         std::size_t end = 0;
@@ -581,7 +649,7 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
     };
     Passed last[3];
     int passed = 0;
-    std::size_t valueStart = 0;
+    std::size_t valueStart = std::string_view::npos;
     bool hasCurlyBlock = false;
     bool hasOther = false;
     const bool customProperty = declaration.name.starts_with("--");
@@ -608,18 +676,30 @@ bool Parser::passDeclarationValue(Declaration& declaration, std::size_t start, D
         hasCurlyBlock = hasCurlyBlock || curly;
         hasOther = hasOther || (!curly && !whitespace);
     }
-    const std::size_t sourceEnd = passed > 0 ? last[0].end : start + declaration.name.size();
+    const bool important = passed >= 2 && last[0].isImportant && last[1].isBang;
+    keepValue(declaration, start, valueStart, passed > 0 ? last[0].end : std::string_view::npos, important,
+              passed >= 3 ? last[2].end : std::string_view::npos, depth);
+    return true;
+}
+
+// The declaration from `start`, whose values that are not white space run
+// from `valueStart` to `lastValueEnd` (none: npos), the value before the
+// priority marker, if any, ending at `beforeMarkerEnd` (none: npos).
+void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t valueStart,
+                       std::size_t lastValueEnd, bool important, std::size_t beforeMarkerEnd, int depth) {
+    leftOut_ = options_.keepsDeclaration && !options_.keepsDeclaration(declaration.name);
+    if (leftOut_) return;
+    const bool hasValue = valueStart != std::string_view::npos;
+    const std::size_t sourceEnd = hasValue ? lastValueEnd : start + declaration.name.size();
     declaration.source = textBetween(start, sourceEnd);
     // The value of a declaration that the caller drops for its name stays empty.
-    if (passed == 0 || (options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name)))
-        return true;
+    if (!hasValue || (options_.readsDeclarationValue && !options_.readsDeclarationValue(declaration.name))) return;
     std::size_t valueEnd = sourceEnd;
-    if (passed >= 2 && last[0].isImportant && last[1].isBang) {
+    if (important) {
         declaration.important = true;
-        valueEnd = passed >= 3 ? last[2].end : valueStart;
+        valueEnd = beforeMarkerEnd != std::string_view::npos ? beforeMarkerEnd : valueStart;
     }
     declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
-    return true;
 }
 
 }  // namespace
@@ -715,27 +795,27 @@ ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options) 
     return result;
 }
 
-ParsedRules parseRuleList(std::string_view utf8) {
+ParsedRules parseRuleList(std::string_view utf8, const ParseOptions& options) {
     ParsedRules result;
     result.memory->setText(withoutByteOrderMark(utf8));
-    Parser parser(*result.memory, &result.problems);
+    Parser parser(*result.memory, &result.problems, options);
     result.rules = parser.consumeRuleList(Nesting::Nested);
     return result;
 }
 
-ParsedBlock parseBlockContents(std::string_view utf8) {
+ParsedBlock parseBlockContents(std::string_view utf8, const ParseOptions& options) {
     ParsedBlock result;
     result.memory->setText(withoutByteOrderMark(utf8));
-    Parser parser(*result.memory, &result.problems);
+    Parser parser(*result.memory, &result.problems, options);
     parser.consumeBlockContentsInto(result.declarations, result.rules, result.order);
     return result;
 }
 
-ParsedPiece<Rule> parseOneRule(std::string_view utf8) {
+ParsedPiece<Rule> parseOneRule(std::string_view utf8, const ParseOptions& options) {
     ParsedPiece<Rule> result;
     result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(*result.memory, &problems);
+    Parser parser(*result.memory, &problems, options);
     parser.skipWhitespace();
     if (parser.at(TokenKind::EndOfFile)) return result;
     Rule& rule = result.piece.emplace(result.memory->memory());
@@ -746,11 +826,14 @@ ParsedPiece<Rule> parseOneRule(std::string_view utf8) {
     return result;
 }
 
-ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8) {
+ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8, const ParseOptions& options) {
     ParsedPiece<Declaration> result;
     result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    Parser parser(*result.memory, &problems);
+    // A declaration alone is in no block to be left out of.
+    ParseOptions keepingIt = options;
+    keepingIt.keepsDeclaration = nullptr;
+    Parser parser(*result.memory, &problems, keepingIt);
     parser.skipWhitespace();
     Declaration& declaration = result.piece.emplace(result.memory->memory());
     if (!parser.consumeDeclaration(declaration, DeclarationEnd::AtEndOfText, 0)) result.piece.reset();

@@ -90,18 +90,26 @@ struct ParseOptions {
     // `position`, an empty value() and no `important`. Custom property
     // values are always built at once; the others when first asked for.
     std::function<bool(std::string_view name)> readsDeclarationValue;
+    // Whether a declaration of this name (as written) is kept. When not, it
+    // is read past and left out of its block's `declarations` and `order`,
+    // as if the text did not hold it; nothing of it is built.
+    std::function<bool(std::string_view name)> keepsDeclaration;
+    // Whether values, preludes and blocks left out are read past token by
+    // token only, never by their bytes: the plain reading, which the byte
+    // scanner (read_past_scanner.h) is checked against.
+    bool readsPastByTokens = false;
 };
 
 // A whole style sheet ("<!--" and "-->" between rules are passed over).
 ParsedRules parseStyleSheet(std::string_view utf8, const ParseOptions& options = {});
 // A list of rules, as in a block of an at-rule at the top level.
-ParsedRules parseRuleList(std::string_view utf8);
+ParsedRules parseRuleList(std::string_view utf8, const ParseOptions& options = {});
 // The contents of a block: declarations and nested rules.
-ParsedBlock parseBlockContents(std::string_view utf8);
+ParsedBlock parseBlockContents(std::string_view utf8, const ParseOptions& options = {});
 // One rule alone: nothing but white space may surround it.
-ParsedPiece<Rule> parseOneRule(std::string_view utf8);
+ParsedPiece<Rule> parseOneRule(std::string_view utf8, const ParseOptions& options = {});
 // One declaration: the whole text is its name, ":" and value.
-ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8);
+ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8, const ParseOptions& options = {});
 ParsedValues parseComponentValueList(std::string_view utf8);
 // One component value alone, white space around it allowed.
 ParsedPiece<ComponentValue> parseOneComponentValue(std::string_view utf8);

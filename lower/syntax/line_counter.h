@@ -28,6 +28,9 @@ public:
         std::size_t countedTo = 0;
         std::size_t lineStart = 0;
         std::uint32_t line = 1;
+        // Texts of "\n" alone: the first "\n" from countedTo on (the text's
+        // size: none), when it has been looked for.
+        std::size_t nextNewline = kNotLookedFor;
     };
     State state() const { return state_; }
     void restore(const State& state) { state_ = state; }
@@ -45,19 +48,25 @@ public:
     }
 
 private:
+    static constexpr std::size_t kNotLookedFor = static_cast<std::size_t>(-1);
+
     // Most texts break lines with "\n" alone: the breaks are found by the
-    // library's search for a byte.
+    // library's search for a byte, each once (the one past the place asked
+    // for is kept for the next), so that places on one line cost no search.
     void countNewlines(std::size_t end) {
-        const char* const text = text_.data();
-        const char* from = text + state_.countedTo;
-        while (from < text + end) {
-            const void* found = std::memchr(from, '\n', static_cast<std::size_t>(text + end - from));
-            if (found == nullptr) return;
-            const char* newline = static_cast<const char*>(found);
+        for (;;) {
+            if (state_.nextNewline == kNotLookedFor) state_.nextNewline = newlineFrom(state_.countedTo);
+            if (state_.nextNewline >= end) return;
             ++state_.line;
-            state_.lineStart = static_cast<std::size_t>(newline - text) + 1;
-            from = newline + 1;
+            state_.lineStart = state_.nextNewline + 1;
+            state_.countedTo = state_.lineStart;
+            state_.nextNewline = kNotLookedFor;
         }
+    }
+    std::size_t newlineFrom(std::size_t from) const {
+        if (from >= text_.size()) return text_.size();
+        const void* found = std::memchr(text_.data() + from, '\n', text_.size() - from);
+        return found == nullptr ? text_.size() : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
     }
 
     void countLineBreaks(std::size_t end) {

@@ -58,6 +58,48 @@ TEST_P(NestSelectorsTest, Combines) {
 INSTANTIATE_TEST_SUITE_P(Selectors, NestSelectorsTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// One nesting for rule after rule gives each what a nesting of its own
+// gives: nothing of an earlier rule (its text, its failure) is left over.
+TEST(SelectorNesting, EachRuleGetsWhatItWouldAlone) {
+    const std::string css = ".x& {} b, &:hover {} > i {} , {} &.c {}";
+    const ParsedRules parsed = parseStyleSheet(css);
+    ASSERT_EQ(parsed.rules.size(), 5u);
+    const std::vector<std::vector<std::string_view>> parents = {{".a .b"}, {".a", ".b"}, {"p"}, {".a"}, {"q", "r"}};
+    SelectorNesting nesting;
+    for (std::size_t i = 0; i < parsed.rules.size(); ++i) {
+        const NestedSelectors alone = nestSelectors(parents[i], parsed.rules[i].prelude());
+        const NestedSelectors& reused = nesting.nest(parents[i], parsed.rules[i].prelude());
+        EXPECT_EQ(reused.text, alone.text) << i;
+        EXPECT_EQ(reused.lengths, alone.lengths) << i;
+        EXPECT_EQ(reused.failure, alone.failure) << i;
+    }
+    EXPECT_EQ(nesting.nest(parents[4], parsed.rules[4].prelude()).text, "q.c, r.c");
+}
+
+struct JoinCase {
+    std::vector<std::string_view> selectors;
+    const char* joined;
+};
+
+// A selector list as the lowered sheet writes it; an empty selector at the
+// start adds no separator.
+TEST(JoinSelectors, JoinsAndKnowsItsJoin) {
+    const JoinCase cases[] = {
+        {{"a"}, "a"}, {{"a", "b > c"}, "a, b > c"}, {{"a", "", "b"}, "a, , b"}, {{"", "b"}, "b"}, {{}, ""},
+    };
+    for (const JoinCase& c : cases) {
+        EXPECT_EQ(joinSelectors(c.selectors), c.joined);
+        std::string appended = "x {";
+        appendJoined(appended, c.selectors);
+        EXPECT_EQ(appended, std::string("x {") + c.joined);
+        EXPECT_TRUE(isListOf(c.joined, c.selectors)) << c.joined;
+        EXPECT_FALSE(isListOf(std::string(c.joined) + " ", c.selectors)) << c.joined;
+    }
+    EXPECT_FALSE(isListOf("a,b", std::vector<std::string_view>{"a", "b"}));
+    EXPECT_FALSE(isListOf(", b", std::vector<std::string_view>{"", "b"}));
+    EXPECT_FALSE(isListOf("a, c", std::vector<std::string_view>{"a", "b"}));
+}
+
 TEST(NestSelectors, TooManySelectorsMultipliedOutLeaveTheRuleOut) {
     std::vector<std::string> parentTexts;
     for (int i = 0; i < 33; ++i) parentTexts.push_back(".p" + std::to_string(i));

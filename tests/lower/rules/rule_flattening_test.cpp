@@ -76,6 +76,24 @@ TEST(RuleFlattening, ANestedRuleHasFullSelectorsOfItsOwnThatMoveWithTheRules) {
     EXPECT_EQ(namesOf(moved.rules[2]), (std::vector<std::string>{"margin"}));
 }
 
+// Nested rules cut a block's declarations into runs; a nested rule with no
+// declarations makes no rule, and the runs show the parse's declarations.
+TEST(RuleFlattening, EachRunOfDeclarationsIsARuleOfTheParsesOwnDeclarations) {
+    const std::string css = "a { color: red; margin: 0; b { color: blue } padding: 0; c { } i { } top: 0 }";
+    const Flattened result = flatten(css);
+    ASSERT_EQ(selectorTextsOf(result.flat), (std::vector<std::string>{"a", "a b", "a", "a"}));
+    EXPECT_EQ(namesOf(result.flat.rules[0]), (std::vector<std::string>{"color", "margin"}));
+    EXPECT_EQ(namesOf(result.flat.rules[1]), (std::vector<std::string>{"color"}));
+    EXPECT_EQ(namesOf(result.flat.rules[2]), (std::vector<std::string>{"padding"}));
+    EXPECT_EQ(namesOf(result.flat.rules[3]), (std::vector<std::string>{"top"}));
+    const std::span<const Declaration> outer = result.parsed.rules[0].declarations;
+    ASSERT_EQ(outer.size(), 4u);
+    std::vector<const Declaration*> shown;
+    for (std::size_t i : {0u, 2u, 3u})
+        for (const Declaration* declaration : result.flat.rules[i].declarations) shown.push_back(declaration);
+    EXPECT_EQ(shown, (std::vector<const Declaration*>{&outer[0], &outer[1], &outer[2], &outer[3]}));
+}
+
 TEST(RuleFlattening, AConditionalBlockInARuleAppliesToItsSelectorsJoined) {
     const std::string css = ".a,.b { color: red; @media print { margin: 0 } }";
     const Flattened result = flatten(css);

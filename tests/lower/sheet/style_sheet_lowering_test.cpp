@@ -3,6 +3,7 @@
 #include "lower/sheet/style_sheet_lowering.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,13 @@ const Case kCases[] = {
      ".a {\n  margin-top: 2pt;\n}\n\n.b {\n  margin-top: 1pt;\n}\n"},
     {"CustomPropertiesFromEachSelectorOfAList", ".a, .b { --w: 2pt } @media print { .b { margin-top: var(--w) } }",
      ".b {\n  margin-top: 2pt;\n}\n"},
+    {"CustomPropertiesPerSelectorInAnyLetterCaseAndEscaped",
+     ":root { --w: 1pt } .a { --w: 2pt } .a { margin-top: VAR(--w) } .a { margin-bottom: v\\61r(--w) }",
+     ".a {\n  margin-top: 2pt;\n}\n\n.a {\n  margin-bottom: 2pt;\n}\n"},
+    {"CustomPropertiesOfTheSelectorInTheRulesColorAndFontSize",
+     ":root { --c: red; --s: 10pt } .a { --c: blue; --s: 20pt }\n"
+     ".a { font-size: var(--s); color: var(--c); border-top-color: currentcolor; margin-top: calc(1em + 1pt) }",
+     ".a {\n  font-size: 20pt;\n  color: blue;\n  border-top-color: blue;\n  margin-top: 21pt;\n}\n"},
     {"RootFontSizeFromHtml", "html { font-size: 20px } a { margin-top: 1rem }",
      "html {\n  font-size: 20px;\n}\n\na {\n  margin-top: 15pt;\n}\n"},
     {"RootFontSizeInPercent", ":root { font-size: 62.5% } a { margin-top: 2rem }",
@@ -180,6 +188,22 @@ TEST(StyleSheetLoweringDrops, EachDroppedPieceHasItsPlaceInTheOriginalAndAReason
     EXPECT_EQ(drops[3].reason, "an earlier !important declaration of color wins");
     EXPECT_EQ(drops[4].line, 8u);
     EXPECT_EQ(drops[4].column, 7u);
+}
+
+// Layers put the rules out of source order; what is left out of them is
+// listed in source order all the same.
+TEST(StyleSheetLoweringDrops, ThePiecesOfRulesThatLayersReorderAreListedInSourceOrder) {
+    const std::string css =
+        "@layer b, a;\n"
+        "@layer a { p { margin: 1vq; color: red !important } }\n"
+        "@layer b { i { margin: 2vq } p { color: blue } }\n"
+        "@font-face { font-family: X }\n";
+    const std::vector<Drop> drops = dropsOf(css);
+    std::vector<std::pair<std::uint32_t, std::string>> places;
+    for (const Drop& drop : drops) places.emplace_back(drop.line, drop.what);
+    const std::vector<std::pair<std::uint32_t, std::string>> expected = {
+        {2, "margin: 1vq"}, {3, "margin: 2vq"}, {4, "@font-face"}};
+    EXPECT_EQ(places, expected);
 }
 
 TEST(StyleSheetLoweringDrops, DeclarationsOutsideAnyRuleAreDropped) {

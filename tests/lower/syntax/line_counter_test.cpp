@@ -54,5 +54,31 @@ TEST(LineCounter, TheSearchForNewlinesGivesThePlacesOfTheByteWalk) {
     }
 }
 
+// The newline found past a place is kept for the next: places on its line,
+// at it, past the text's end and after going back still agree with the walk.
+TEST(LineCounter, TheNewlineKeptForTheNextPlaceAgreesWithTheWalk) {
+    const std::string text = "ab\n\ncdef\ng\n";
+    LineCounter searching(text, true);
+    LineCounter walking(text, false);
+    const std::size_t offsets[] = {0, 1, 1, 2, 3, 4, 4, 6, 9, 10, 11, 12, 13, 14, 20};
+    LineCounter::State searchingAtSix{};
+    LineCounter::State walkingAtSix{};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::size_t offset : offsets) {
+            if (pass == 1 && offset < 6) continue;
+            const SourcePosition a = searching.positionAt(offset);
+            const SourcePosition b = walking.positionAt(offset);
+            ASSERT_EQ(a.line, b.line) << offset;
+            ASSERT_EQ(a.column, b.column) << offset;
+            if (pass == 0 && offset == 6) {
+                searchingAtSix = searching.state();
+                walkingAtSix = walking.state();
+            }
+        }
+        searching.restore(searchingAtSix);
+        walking.restore(walkingAtSix);
+    }
+}
+
 }  // namespace
 }  // namespace cssfilter::lower
