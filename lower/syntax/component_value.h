@@ -16,6 +16,7 @@
 // the heap; a block's lists are views of what the parse made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <span>
@@ -104,8 +105,9 @@ class ParseArena;
 // conversion's), which the building on first use relies on.
 //
 // Kept small, since a sheet holds one per declaration and rule: the text is
-// its start and length, and the list a pointer to one made only when built
-// (in the arena, or owned here when given without one).
+// its offset in the arena's text and its length, and one pointer is the
+// arena while the list is to be built and the list once it is (made in the
+// arena, or owned here when given without one).
 class LazyComponentValues {
 public:
     LazyComponentValues() = default;
@@ -113,7 +115,7 @@ public:
     explicit LazyComponentValues(std::pmr::memory_resource* /*memory*/) {}
     LazyComponentValues(const LazyComponentValues& other);
     LazyComponentValues& operator=(const LazyComponentValues& other);
-    LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
+    LazyComponentValues(LazyComponentValues&& other) noexcept;
     LazyComponentValues& operator=(LazyComponentValues&& other) noexcept {
         if (this != &other) {
             release();
@@ -132,57 +134,58 @@ public:
     void setBuilt(ComponentValues values);
 
     const ComponentValues& get() const {
-        if (values_ == nullptr) build();
-        return *values_;
+        if (state_ < State::Built) build();
+        return *place_.values;
     }
+    // What defer() was given, kept once it is built: where the text starts
+    // in the arena's text, its length, and the depth.
+    std::size_t textOffset() const { return textOffset_; }
+    std::size_t textSize() const { return textSize_; }
+    int depth() const { return depth_; }
     // When it is next built (if it is not built yet), built in the arena's
     // passing memory: for a value read while one rule is lowered and by no
     // one after. The arena forgets it (makes it unbuilt again) when it gives
-    // that memory back; a copy or move of it made before then starts unbuilt.
-    // Only for values of the arena's own pieces, which live as long as it.
+    // that memory back; a copy or move of it made before then has a list of
+    // its own. Only for values of the arena's own pieces, which live as long
+    // as it.
     void buildInPassingMemory() const {
-        if (values_ == nullptr && arena_ != nullptr && textSize_ != 0) passing_ = true;
+        if (state_ == State::Unbuilt && place_.arena != nullptr && textSize_ != 0) state_ = State::ToBuildPassing;
     }
-    // Unbuilt again, the passing memory it was built in given back.
-    void forgetPassingBuild() const {
-        values_ = nullptr;
-        passing_ = false;
+    // Unbuilt again, to be built from `arena`'s text: the passing memory it
+    // was built in is given back.
+    void forgetPassingBuild(ParseArena& arena) const {
+        place_.arena = &arena;
+        state_ = State::Unbuilt;
     }
-    // What defer() was given: the arena, the text and the depth.
-    ParseArena* arena() const { return arena_; }
-    std::string_view text() const { return {textStart_, textSize_}; }
-    int depth() const { return depth_; }
 
 private:
+    // The unbuilt states first: get() builds below Built.
+    enum class State : std::uint8_t { Unbuilt, ToBuildPassing, Built, BuiltPassing, Owned };
+    // Unbuilt, ToBuildPassing: the arena (null: nothing to build); the
+    // others: the list (Owned: deleted with this).
+    union Place {
+        ParseArena* arena;
+        const ComponentValues* values;
+    };
+
     void build() const;  // in css_parser.cpp
     void release() {
-        if (owned_) delete values_;
-        values_ = nullptr;
-        owned_ = false;
+        if (state_ == State::Owned) delete place_.values;
+        place_.arena = nullptr;
+        state_ = State::Unbuilt;
     }
-    void takeFrom(LazyComponentValues& other) {
-        arena_ = other.arena_;
-        textStart_ = other.textStart_;
-        textSize_ = other.textSize_;
-        depth_ = other.depth_;
-        passing_ = false;
-        // One built in passing memory stays where the arena forgets it.
-        if (other.passing_) return;
-        values_ = other.values_;
-        owned_ = other.owned_;
-        other.values_ = nullptr;
-        other.owned_ = false;
-    }
+    // What `other` holds: a list kept in the arena shared, one owned by it
+    // or in passing memory (which stays with `other`, where the arena
+    // forgets it) copied.
+    void copyFrom(const LazyComponentValues& other);
+    // The same, but a list owned by `other` taken from it.
+    void takeFrom(LazyComponentValues& other);
 
-    ParseArena* arena_ = nullptr;
-    // Null: not built yet (when the text is empty, the shared empty list).
-    mutable const ComponentValues* values_ = nullptr;
-    const char* textStart_ = nullptr;
+    mutable Place place_{nullptr};
+    std::uint32_t textOffset_ = 0;
     std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
-    bool owned_ = false;  // whether `values_` is deleted with this
-    // Whether it is built, or to be built, in the arena's passing memory.
-    mutable bool passing_ = false;
+    mutable State state_ = State::Unbuilt;
 };
 
 struct Declaration {

@@ -712,45 +712,74 @@ const ComponentValues& emptyComponentValues() {
 
 void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int depth) {
     release();
-    arena_ = arena;
-    textStart_ = text.data();
+    place_.arena = arena;
+    const std::size_t offset = static_cast<std::size_t>(text.data() - arena->text().data());
+    textOffset_ = static_cast<std::uint32_t>(offset);
     textSize_ = static_cast<std::uint32_t>(text.size());
     depth_ = static_cast<std::uint8_t>(depth);
-    // A text longer than the size kept can hold is built at once.
-    if (text.size() != textSize_) {
-        Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text.data() - arena_->text().data()));
-        setBuilt(*arena_, parser.consumeComponentValuesUpTo(
-                              static_cast<std::size_t>(text.data() - arena_->text().data()) + text.size(), depth));
+    // A text further in or longer than the sizes kept can hold is built at once.
+    if (offset != textOffset_ || text.size() != textSize_) {
+        Parser parser(*arena, nullptr, kReadEverything, offset);
+        setBuilt(*arena, parser.consumeComponentValuesUpTo(offset + text.size(), depth));
     }
 }
 
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
     release();
-    values_ = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+    place_.values = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+    state_ = State::Built;
 }
 
 void LazyComponentValues::setBuilt(ComponentValues values) {
     release();
     if (values.empty()) {
-        values_ = &emptyComponentValues();
+        place_.values = &emptyComponentValues();
+        state_ = State::Built;
         return;
     }
-    values_ = new ComponentValues(std::move(values));
-    owned_ = true;
+    place_.values = new ComponentValues(std::move(values));
+    state_ = State::Owned;
 }
 
-LazyComponentValues::LazyComponentValues(const LazyComponentValues& other)
-    : arena_(other.arena_),
-      values_(other.passing_ ? nullptr : other.values_),
-      textStart_(other.textStart_),
-      textSize_(other.textSize_),
-      depth_(other.depth_) {
-    // A list kept in the arena is shared; one owned here is copied.
-    if (other.owned_) {
-        values_ = new ComponentValues(*other.values_);
-        owned_ = true;
+void LazyComponentValues::copyFrom(const LazyComponentValues& other) {
+    textOffset_ = other.textOffset_;
+    textSize_ = other.textSize_;
+    depth_ = other.depth_;
+    switch (other.state_) {
+    case State::Unbuilt:
+    case State::ToBuildPassing:
+        place_.arena = other.place_.arena;
+        state_ = State::Unbuilt;
+        return;
+    case State::Built:
+        place_.values = other.place_.values;
+        state_ = State::Built;
+        return;
+    case State::BuiltPassing:
+    case State::Owned:
+        place_.values = new ComponentValues(*other.place_.values);
+        state_ = State::Owned;
+        return;
     }
 }
+
+void LazyComponentValues::takeFrom(LazyComponentValues& other) {
+    if (other.state_ != State::Owned) {
+        copyFrom(other);
+        return;
+    }
+    textOffset_ = other.textOffset_;
+    textSize_ = other.textSize_;
+    depth_ = other.depth_;
+    place_.values = other.place_.values;
+    state_ = State::Owned;
+    other.place_.arena = nullptr;
+    other.state_ = State::Unbuilt;
+}
+
+LazyComponentValues::LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
+
+LazyComponentValues::LazyComponentValues(const LazyComponentValues& other) { copyFrom(other); }
 
 LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& other) {
     if (this != &other) *this = LazyComponentValues(other);
@@ -758,27 +787,31 @@ LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& o
 }
 
 void LazyComponentValues::build() const {
-    if (arena_ == nullptr || textSize_ == 0) {
-        values_ = &emptyComponentValues();
+    ParseArena* arena = place_.arena;
+    if (arena == nullptr || textSize_ == 0) {
+        place_.values = &emptyComponentValues();
+        state_ = State::Built;
         return;
     }
-    const std::size_t start = static_cast<std::size_t>(textStart_ - arena_->text().data());
-    Parser parser(*arena_, nullptr, kReadEverything, start);
-    if (passing_) {
-        std::pmr::memory_resource* passing = arena_->passingMemory();
+    Parser parser(*arena, nullptr, kReadEverything, textOffset_);
+    const std::size_t end = std::size_t{textOffset_} + textSize_;
+    if (state_ == State::ToBuildPassing) {
+        std::pmr::memory_resource* passing = arena->passingMemory();
         parser.makeValueListsIn(passing);
-        ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
+        ComponentValues values = parser.consumeComponentValuesUpTo(end, depth_);
         if (values.empty()) {
-            values_ = &emptyComponentValues();
+            place_.values = &emptyComponentValues();
         } else {
-            values_ = new (passing->allocate(sizeof(ComponentValues), alignof(ComponentValues)))
+            place_.values = new (passing->allocate(sizeof(ComponentValues), alignof(ComponentValues)))
                 ComponentValues(std::move(values));
         }
-        arena_->notePassingBuild(*this);
+        state_ = State::BuiltPassing;
+        arena->notePassingBuild(*this);
         return;
     }
-    ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
-    values_ = values.empty() ? &emptyComponentValues() : &arena_->make<ComponentValues>(std::move(values));
+    ComponentValues values = parser.consumeComponentValuesUpTo(end, depth_);
+    place_.values = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
+    state_ = State::Built;
 }
 
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {

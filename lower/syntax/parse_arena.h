@@ -59,7 +59,7 @@ public:
     // memory given back.
     void forgetPassingBuilds() {
         if (passing_ == nullptr) return;
-        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild();
+        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild(*this);
         passing_->built.clear();
         passing_->memory.release();
     }
