@@ -138,7 +138,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);
         unlisted.clear();
-        parsed.memory->forgetPassingBuilds();
+        parsed.memory->forgetPassingBuildsOnceGrown();
         keepWhatImportantLeaves(rule.selectorText, lowered, important, options.listsDropped ? &dropped : nullptr);
         if (lowered.empty()) continue;
         writeLoweredRule(result.css, rule.selectorText, lowered);

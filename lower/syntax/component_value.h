@@ -113,9 +113,9 @@ public:
     LazyComponentValues() = default;
     // The memory is where lists given to setBuilt() were made; it is not kept.
     explicit LazyComponentValues(std::pmr::memory_resource* /*memory*/) {}
-    LazyComponentValues(const LazyComponentValues& other);
+    LazyComponentValues(const LazyComponentValues& other) { copyFrom(other); }
     LazyComponentValues& operator=(const LazyComponentValues& other);
-    LazyComponentValues(LazyComponentValues&& other) noexcept;
+    LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
     LazyComponentValues& operator=(LazyComponentValues&& other) noexcept {
         if (this != &other) {
             release();
@@ -177,9 +177,34 @@ private:
     // What `other` holds: a list kept in the arena shared, one owned by it
     // or in passing memory (which stays with `other`, where the arena
     // forgets it) copied.
-    void copyFrom(const LazyComponentValues& other);
+    void copyFrom(const LazyComponentValues& other) {
+        textOffset_ = other.textOffset_;
+        textSize_ = other.textSize_;
+        depth_ = other.depth_;
+        place_ = other.place_;
+        state_ = other.state_;
+        if (state_ == State::Unbuilt || state_ == State::Built) return;
+        if (state_ == State::ToBuildPassing) {
+            state_ = State::Unbuilt;
+            return;
+        }
+        place_.values = new ComponentValues(*other.place_.values);
+        state_ = State::Owned;
+    }
     // The same, but a list owned by `other` taken from it.
-    void takeFrom(LazyComponentValues& other);
+    void takeFrom(LazyComponentValues& other) {
+        if (other.state_ != State::Owned) {
+            copyFrom(other);
+            return;
+        }
+        textOffset_ = other.textOffset_;
+        textSize_ = other.textSize_;
+        depth_ = other.depth_;
+        place_ = other.place_;
+        state_ = State::Owned;
+        other.place_.arena = nullptr;
+        other.state_ = State::Unbuilt;
+    }
 
     mutable Place place_{nullptr};
     std::uint32_t textOffset_ = 0;

@@ -702,6 +702,15 @@ void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t 
     declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
 }
 
+// The component values of the arena's text from `offset` (where a token
+// starts) up to `end`, read at `depth`, their lists made in `memory`.
+ComponentValues valuesOfText(ParseArena& arena, std::size_t offset, std::size_t end, int depth,
+                             std::pmr::memory_resource* memory) {
+    Parser parser(arena, nullptr, kReadEverything, offset);
+    parser.makeValueListsIn(memory);
+    return parser.consumeComponentValuesUpTo(end, depth);
+}
+
 }  // namespace
 
 // The list of a value with nothing in it, shared: it is never changed.
@@ -718,10 +727,8 @@ void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int de
     textSize_ = static_cast<std::uint32_t>(text.size());
     depth_ = static_cast<std::uint8_t>(depth);
     // A text further in or longer than the sizes kept can hold is built at once.
-    if (offset != textOffset_ || text.size() != textSize_) {
-        Parser parser(*arena, nullptr, kReadEverything, offset);
-        setBuilt(*arena, parser.consumeComponentValuesUpTo(offset + text.size(), depth));
-    }
+    if (offset != textOffset_ || text.size() != textSize_)
+        setBuilt(*arena, valuesOfText(*arena, offset, offset + text.size(), depth, arena->memory()));
 }
 
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
@@ -741,46 +748,6 @@ void LazyComponentValues::setBuilt(ComponentValues values) {
     state_ = State::Owned;
 }
 
-void LazyComponentValues::copyFrom(const LazyComponentValues& other) {
-    textOffset_ = other.textOffset_;
-    textSize_ = other.textSize_;
-    depth_ = other.depth_;
-    switch (other.state_) {
-    case State::Unbuilt:
-    case State::ToBuildPassing:
-        place_.arena = other.place_.arena;
-        state_ = State::Unbuilt;
-        return;
-    case State::Built:
-        place_.values = other.place_.values;
-        state_ = State::Built;
-        return;
-    case State::BuiltPassing:
-    case State::Owned:
-        place_.values = new ComponentValues(*other.place_.values);
-        state_ = State::Owned;
-        return;
-    }
-}
-
-void LazyComponentValues::takeFrom(LazyComponentValues& other) {
-    if (other.state_ != State::Owned) {
-        copyFrom(other);
-        return;
-    }
-    textOffset_ = other.textOffset_;
-    textSize_ = other.textSize_;
-    depth_ = other.depth_;
-    place_.values = other.place_.values;
-    state_ = State::Owned;
-    other.place_.arena = nullptr;
-    other.state_ = State::Unbuilt;
-}
-
-LazyComponentValues::LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
-
-LazyComponentValues::LazyComponentValues(const LazyComponentValues& other) { copyFrom(other); }
-
 LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& other) {
     if (this != &other) *this = LazyComponentValues(other);
     return *this;
@@ -793,23 +760,15 @@ void LazyComponentValues::build() const {
         state_ = State::Built;
         return;
     }
-    Parser parser(*arena, nullptr, kReadEverything, textOffset_);
     const std::size_t end = std::size_t{textOffset_} + textSize_;
     if (state_ == State::ToBuildPassing) {
-        std::pmr::memory_resource* passing = arena->passingMemory();
-        parser.makeValueListsIn(passing);
-        ComponentValues values = parser.consumeComponentValuesUpTo(end, depth_);
-        if (values.empty()) {
-            place_.values = &emptyComponentValues();
-        } else {
-            place_.values = new (passing->allocate(sizeof(ComponentValues), alignof(ComponentValues)))
-                ComponentValues(std::move(values));
-        }
+        ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->passingMemory());
+        place_.values = values.empty() ? &emptyComponentValues() : &arena->makePassing<ComponentValues>(std::move(values));
         state_ = State::BuiltPassing;
         arena->notePassingBuild(*this);
         return;
     }
-    ComponentValues values = parser.consumeComponentValuesUpTo(end, depth_);
+    ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->memory());
     place_.values = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
     state_ = State::Built;
 }

@@ -103,5 +103,28 @@ TEST(PassingBuilds, EachRuleOfASheetReadsItsValuesInTheMemoryOfTheOneBefore) {
     }
 }
 
+// Between rules the values stay until they fill the first buffer: then all
+// of them are forgotten at once.
+TEST(PassingBuilds, BetweenRulesTheMemoryIsGivenBackOnceItsFirstBufferIsFull) {
+    std::string sheet;
+    for (int i = 0; i < 4000; ++i) sheet += ".r" + std::to_string(i) + " { margin: 1px 2px 3px " + std::to_string(i) + "px }\n";
+    const ParsedRules parsed = parseStyleSheet(sheet);
+    const Declaration& first = parsed.rules[0].declarations[0];
+    first.lazyValue.buildInPassingMemory();
+    const ComponentValues* firstBuild = &first.value();
+    parsed.memory->forgetPassingBuildsOnceGrown();
+    EXPECT_EQ(&first.value(), firstBuild) << "forgotten before the first buffer was full";
+    std::size_t rule = 1;
+    for (; rule < parsed.rules.size() && &first.value() == firstBuild; ++rule) {
+        const Declaration& declaration = parsed.rules[rule].declarations[0];
+        declaration.lazyValue.buildInPassingMemory();
+        EXPECT_EQ(declaration.value().size(), 7U);
+        parsed.memory->forgetPassingBuildsOnceGrown();
+    }
+    EXPECT_LT(rule, parsed.rules.size()) << "never given back";
+    EXPECT_GT(rule, 10U) << "given back before the first buffer was full";
+    EXPECT_EQ(shapeOf(first.value()), "1px| |2px| |3px| |0px");
+}
+
 }  // namespace
 }  // namespace cssfilter::lower
