@@ -23,9 +23,13 @@ struct RuleOwnValues {
     const ComponentValues* fontSize = nullptr;
 };
 
+// In the same pass, each of the rule's values is marked to be built in
+// passing memory: it is read while the rule is lowered and by no one after
+// (but those of custom properties, which any rule may take).
 RuleOwnValues ownValuesOf(const FlatRule& rule) {
     RuleOwnValues values;
     for (const Declaration* declaration : rule.declarations) {
+        if (!declaration->name.starts_with("--")) declaration->lazyValue.buildInPassingMemory();
         if (equalsIgnoringCase(declaration->name, "color")) {
             values.color = &declaration->value();
         } else if (equalsIgnoringCase(declaration->name, "font-size")) {
@@ -128,10 +132,6 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     ImportantDeclarations important;
     std::vector<LoweredDeclaration> lowered;
     for (const FlatRule& rule : rules) {
-        // A rule's values are read while it is lowered and by no one after
-        // (but those of custom properties, which any rule may take).
-        for (const Declaration* declaration : rule.declarations)
-            if (!declaration->name.starts_with("--")) declaration->lazyValue.buildInPassingMemory();
         const RuleOwnValues own = ownValuesOf(rule);
         DeclarationContext context{options, scopes.scopeFor(rule.selectors), own.color, rootFontSize, own.fontSize};
         lowered.clear();

@@ -125,9 +125,10 @@ public:
     }
     ~LazyComponentValues() { release(); }
 
-    // To be built of the component values in `text` (a view of the arena's
-    // text that starts where a token starts), read at nesting `depth`.
-    void defer(ParseArena* arena, std::string_view text, int depth);
+    // To be built of the component values in the `size` bytes of the
+    // arena's text from `offset` (where a token starts), read at nesting
+    // `depth`.
+    void defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth);
     // Built already: `values`, kept in the arena's memory.
     void setBuilt(ParseArena& arena, ComponentValues values);
     // Built already: `values`, kept here.
@@ -178,32 +179,37 @@ private:
     // or in passing memory (which stays with `other`, where the arena
     // forgets it) copied.
     void copyFrom(const LazyComponentValues& other) {
+        copyFields(other);
+        if (!holdsPlainly()) copyWhatIsHeld(other);
+    }
+    // The same, but a list owned by `other` taken from it.
+    void takeFrom(LazyComponentValues& other) {
+        copyFields(other);
+        if (holdsPlainly()) return;
+        if (state_ != State::Owned) {
+            copyWhatIsHeld(other);
+            return;
+        }
+        other.place_.arena = nullptr;
+        other.state_ = State::Unbuilt;
+    }
+    void copyFields(const LazyComponentValues& other) {
+        place_ = other.place_;
         textOffset_ = other.textOffset_;
         textSize_ = other.textSize_;
         depth_ = other.depth_;
-        place_ = other.place_;
         state_ = other.state_;
-        if (state_ == State::Unbuilt || state_ == State::Built) return;
+    }
+    // Whether a bare copy of the fields holds the same: an arena to build
+    // from, or a list shared.
+    bool holdsPlainly() const { return state_ == State::Unbuilt || state_ == State::Built; }
+    void copyWhatIsHeld(const LazyComponentValues& other) {
         if (state_ == State::ToBuildPassing) {
             state_ = State::Unbuilt;
             return;
         }
         place_.values = new ComponentValues(*other.place_.values);
         state_ = State::Owned;
-    }
-    // The same, but a list owned by `other` taken from it.
-    void takeFrom(LazyComponentValues& other) {
-        if (other.state_ != State::Owned) {
-            copyFrom(other);
-            return;
-        }
-        textOffset_ = other.textOffset_;
-        textSize_ = other.textSize_;
-        depth_ = other.depth_;
-        place_ = other.place_;
-        state_ = State::Owned;
-        other.place_.arena = nullptr;
-        other.state_ = State::Unbuilt;
     }
 
     mutable Place place_{nullptr};

@@ -595,7 +595,7 @@ bool Parser::consumeQualifiedRuleByTokens(Rule& rule, Nesting nesting, int depth
 // At the "{" of a qualified rule whose prelude runs from `start`.
 void Parser::acceptPrelude(Rule& rule, std::size_t start, std::size_t firstValue, std::size_t lastValueEnd,
                            const std::vector<std::string_view>& selectors, int depth) {
-    rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
+    rule.lazyPrelude.defer(&arena_, start, currentStart() - start, depth);
     if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
     if (!selectors.empty()) rule.selectorTexts = arena_.keepList(selectors);
     consumeBlock(rule, depth);
@@ -699,7 +699,7 @@ void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t 
         declaration.important = true;
         valueEnd = beforeMarkerEnd != std::string_view::npos ? beforeMarkerEnd : valueStart;
     }
-    declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
+    declaration.lazyValue.defer(&arena_, valueStart, valueEnd - valueStart, depth);
 }
 
 // The component values of the arena's text from `offset` (where a token
@@ -719,16 +719,15 @@ const ComponentValues& emptyComponentValues() {
     return empty;
 }
 
-void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int depth) {
+void LazyComponentValues::defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth) {
     release();
     place_.arena = arena;
-    const std::size_t offset = static_cast<std::size_t>(text.data() - arena->text().data());
     textOffset_ = static_cast<std::uint32_t>(offset);
-    textSize_ = static_cast<std::uint32_t>(text.size());
+    textSize_ = static_cast<std::uint32_t>(size);
     depth_ = static_cast<std::uint8_t>(depth);
     // A text further in or longer than the sizes kept can hold is built at once.
-    if (offset != textOffset_ || text.size() != textSize_)
-        setBuilt(*arena, valuesOfText(*arena, offset, offset + text.size(), depth, arena->memory()));
+    if (offset != textOffset_ || size != textSize_)
+        setBuilt(*arena, valuesOfText(*arena, offset, offset + size, depth, arena->memory()));
 }
 
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
