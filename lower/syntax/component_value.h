@@ -150,7 +150,7 @@ public:
     // its own. Only for values of the arena's own pieces, which live as long
     // as it.
     void buildInPassingMemory() const {
-        if (state_ == State::Unbuilt && place_.arena != nullptr && textSize_ != 0) state_ = State::ToBuildPassing;
+        if (state_ == State::Unbuilt) state_ = State::ToBuildPassing;
     }
     // Unbuilt again, to be built from `arena`'s text: the passing memory it
     // was built in is given back.
