@@ -6,33 +6,17 @@
 //
 //   cssfilter_lower_memory FILE
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench_inputs.h"
 #include "lower/sheet/style_sheet_lowering.h"
-
-namespace {
-
-// The file in one buffer of its exact size.
-std::string readFile(const char* path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) return {};
-    return text;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
-    const std::string text = readFile(argv[1]);
+    const std::string text = cssfilter::bench::readFile(argv[1]);
     if (text.empty()) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
