@@ -1,5 +1,7 @@
 #include "lower/rules/custom_property_scopes.h"
 
+#include <functional>
+
 #include "base/ascii.h"
 
 namespace cssfilter::lower {
@@ -20,8 +22,7 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
                 if (selectsTheRoot(rule.selectors)) {
                     scopes.push_back(&root_);
                 } else {
-                    for (std::string_view selector : rule.selectors)
-                        scopes.push_back(&bySelector_.try_emplace(selector, &root_).first->second);
+                    for (std::string_view selector : rule.selectors) scopes.push_back(&scopeOf(selector));
                 }
             }
             for (CustomProperties* scope : scopes) scope->declareWithoutCopy(declaration->name, declaration->lazyValue);
@@ -29,11 +30,42 @@ CustomPropertyScopes::CustomPropertyScopes(const std::vector<FlatRule>& rules) {
     }
 }
 
+CustomProperties* CustomPropertyScopes::find(std::string_view selector, std::size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; slots_[slot].scope != nullptr; slot = (slot + 1) & mask) {
+        if (slots_[slot].hash == hash && slots_[slot].selector == selector) return slots_[slot].scope;
+    }
+    return nullptr;
+}
+
+void CustomPropertyScopes::index(const SelectorScope& selectorScope) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = selectorScope.hash & mask;
+    while (slots_[slot].scope != nullptr) slot = (slot + 1) & mask;
+    slots_[slot] = selectorScope;
+}
+
+CustomProperties& CustomPropertyScopes::scopeOf(std::string_view selector) {
+    const std::size_t hash = std::hash<std::string_view>{}(selector);
+    if (CustomProperties* scope = find(selector, hash)) return *scope;
+    CustomProperties& scope = scopes_.emplace_back(&root_);
+    if (2 * scopes_.size() > slots_.size()) {
+        // Twice the room, every scope indexed again.
+        std::vector<SelectorScope> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : 2 * old.size(), SelectorScope{});
+        for (const SelectorScope& entry : old) {
+            if (entry.scope != nullptr) index(entry);
+        }
+    }
+    index({selector, hash, &scope});
+    return scope;
+}
+
 const CustomProperties& CustomPropertyScopes::scopeFor(std::span<const std::string_view> selectors) const {
-    if (bySelector_.empty()) return root_;
+    if (scopes_.empty()) return root_;
     for (std::string_view selector : selectors) {
-        auto found = bySelector_.find(selector);
-        if (found != bySelector_.end()) return found->second;
+        if (const CustomProperties* scope = find(selector, std::hash<std::string_view>{}(selector))) return *scope;
     }
     return root_;
 }

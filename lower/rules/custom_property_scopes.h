@@ -5,11 +5,16 @@
 // selectors. A rule with a selector list takes those of the first of its
 // selectors that has any.
 // In each scope the last declaration in cascade order wins.
+//
+// Scopes are made only for the selectors that declare custom properties, and
+// found by a hash of the selector's text.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lower/rules/rule_flattening.h"
@@ -34,9 +39,23 @@ public:
     const CustomProperties& sheetScope() const { return root_; }
 
 private:
+    struct SelectorScope {
+        std::string_view selector;
+        std::size_t hash = 0;
+        CustomProperties* scope = nullptr;
+    };
+
+    // The scope of `selector`, of that hash, or nullptr.
+    CustomProperties* find(std::string_view selector, std::size_t hash) const;
+    CustomProperties& scopeOf(std::string_view selector);
+    void index(const SelectorScope& selectorScope);
+
     CustomProperties root_;
-    // Each chained to root_; the nodes of the map stay where they are made.
-    std::unordered_map<std::string_view, CustomProperties> bySelector_;
+    // Each chained to root_; a deque keeps them where they are made.
+    std::deque<CustomProperties> scopes_;
+    // The selectors of `scopes_` by hash: open addressing, at most half
+    // full; an empty slot has no scope.
+    std::vector<SelectorScope> slots_;
 };
 
 }  // namespace cssfilter::lower

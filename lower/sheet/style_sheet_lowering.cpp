@@ -16,27 +16,28 @@
 namespace cssfilter::lower {
 namespace {
 
-// The last values of a rule's own `color` (for currentcolor) and
-// `font-size` (for the ems of math functions), found in one pass.
-struct RuleOwnValues {
-    const ComponentValues* color = nullptr;
-    const ComponentValues* fontSize = nullptr;
+// The last of a rule's own `color` (for currentcolor) and `font-size` (for
+// the ems of math functions) declarations, found in one pass; their values
+// are built only where a declaration asks for them.
+struct RuleOwnDeclarations {
+    const Declaration* color = nullptr;
+    const Declaration* fontSize = nullptr;
 };
 
 // In the same pass, each of the rule's values is marked to be built in
 // passing memory: it is read while the rule is lowered and by no one after
 // (but those of custom properties, which any rule may take).
-RuleOwnValues ownValuesOf(const FlatRule& rule) {
-    RuleOwnValues values;
+RuleOwnDeclarations ownDeclarationsOf(const FlatRule& rule) {
+    RuleOwnDeclarations own;
     for (const Declaration* declaration : rule.declarations) {
         if (!declaration->name.starts_with("--")) declaration->lazyValue.buildInPassingMemory();
         if (equalsIgnoringCase(declaration->name, "color")) {
-            values.color = &declaration->value();
+            own.color = declaration;
         } else if (equalsIgnoringCase(declaration->name, "font-size")) {
-            values.fontSize = &declaration->value();
+            own.fontSize = declaration;
         }
     }
-    return values;
+    return own;
 }
 
 // An @supports condition holds for a declaration that lowers, whole, to
@@ -132,8 +133,9 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     ImportantDeclarations important;
     std::vector<LoweredDeclaration> lowered;
     for (const FlatRule& rule : rules) {
-        const RuleOwnValues own = ownValuesOf(rule);
-        DeclarationContext context{options, scopes.scopeFor(rule.selectors), own.color, rootFontSize, own.fontSize};
+        const RuleOwnDeclarations own = ownDeclarationsOf(rule);
+        const DeclarationContext context = DeclarationContext::forRule(options, scopes.scopeFor(rule.selectors),
+                                                                       own.color, rootFontSize, own.fontSize);
         lowered.clear();
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);

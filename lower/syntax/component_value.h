@@ -105,9 +105,9 @@ class ParseArena;
 // conversion's), which the building on first use relies on.
 //
 // Kept small, since a sheet holds one per declaration and rule: the text is
-// its offset in the arena's text and its length, and one pointer is the
-// arena while the list is to be built and the list once it is (made in the
-// arena, or owned here when given without one).
+// its offset in the arena's text and its length, and the list a pointer to
+// one made only when built (in the arena, or owned here when given without
+// one).
 class LazyComponentValues {
 public:
     LazyComponentValues() = default;
@@ -136,12 +136,11 @@ public:
 
     const ComponentValues& get() const {
         if (state_ < State::Built) build();
-        return *place_.values;
+        return *values_;
     }
-    // What defer() was given, kept once it is built: where the text starts
-    // in the arena's text, its length, and the depth.
-    std::size_t textOffset() const { return textOffset_; }
-    std::size_t textSize() const { return textSize_; }
+    // What defer() was given: the arena, the text and the depth.
+    ParseArena* arena() const { return arena_; }
+    std::string_view text() const;  // in css_parser.cpp
     int depth() const { return depth_; }
     // When it is next built (if it is not built yet), built in the arena's
     // passing memory: for a value read while one rule is lowered and by no
@@ -152,27 +151,20 @@ public:
     void buildInPassingMemory() const {
         if (state_ == State::Unbuilt) state_ = State::ToBuildPassing;
     }
-    // Unbuilt again, to be built from `arena`'s text: the passing memory it
-    // was built in is given back.
-    void forgetPassingBuild(ParseArena& arena) const {
-        place_.arena = &arena;
+    // Unbuilt again: the passing memory it was built in is given back.
+    void forgetPassingBuild() const {
+        values_ = nullptr;
         state_ = State::Unbuilt;
     }
 
 private:
     // The unbuilt states first: get() builds below Built.
     enum class State : std::uint8_t { Unbuilt, ToBuildPassing, Built, BuiltPassing, Owned };
-    // Unbuilt, ToBuildPassing: the arena (null: nothing to build); the
-    // others: the list (Owned: deleted with this).
-    union Place {
-        ParseArena* arena;
-        const ComponentValues* values;
-    };
 
     void build() const;  // in css_parser.cpp
     void release() {
-        if (state_ == State::Owned) delete place_.values;
-        place_.arena = nullptr;
+        if (state_ == State::Owned) delete values_;
+        values_ = nullptr;
         state_ = State::Unbuilt;
     }
     // What `other` holds: a list kept in the arena shared, one owned by it
@@ -190,17 +182,18 @@ private:
             copyWhatIsHeld(other);
             return;
         }
-        other.place_.arena = nullptr;
+        other.values_ = nullptr;
         other.state_ = State::Unbuilt;
     }
     void copyFields(const LazyComponentValues& other) {
-        place_ = other.place_;
+        arena_ = other.arena_;
+        values_ = other.values_;
         textOffset_ = other.textOffset_;
         textSize_ = other.textSize_;
         depth_ = other.depth_;
         state_ = other.state_;
     }
-    // Whether a bare copy of the fields holds the same: an arena to build
+    // Whether a bare copy of the fields holds the same: a text to build
     // from, or a list shared.
     bool holdsPlainly() const { return state_ == State::Unbuilt || state_ == State::Built; }
     void copyWhatIsHeld(const LazyComponentValues& other) {
@@ -208,11 +201,13 @@ private:
             state_ = State::Unbuilt;
             return;
         }
-        place_.values = new ComponentValues(*other.place_.values);
+        values_ = new ComponentValues(*other.values_);
         state_ = State::Owned;
     }
 
-    mutable Place place_{nullptr};
+    ParseArena* arena_ = nullptr;
+    // Null: not built yet (when the text is empty, the shared empty list).
+    mutable const ComponentValues* values_ = nullptr;
     std::uint32_t textOffset_ = 0;
     std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;

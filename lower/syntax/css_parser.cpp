@@ -721,7 +721,7 @@ const ComponentValues& emptyComponentValues() {
 
 void LazyComponentValues::defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth) {
     release();
-    place_.arena = arena;
+    arena_ = arena;
     textOffset_ = static_cast<std::uint32_t>(offset);
     textSize_ = static_cast<std::uint32_t>(size);
     depth_ = static_cast<std::uint8_t>(depth);
@@ -730,20 +730,25 @@ void LazyComponentValues::defer(ParseArena* arena, std::size_t offset, std::size
         setBuilt(*arena, valuesOfText(*arena, offset, offset + size, depth, arena->memory()));
 }
 
+std::string_view LazyComponentValues::text() const {
+    if (arena_ == nullptr) return {};
+    return arena_->text().substr(textOffset_, textSize_);
+}
+
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
     release();
-    place_.values = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+    values_ = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
     state_ = State::Built;
 }
 
 void LazyComponentValues::setBuilt(ComponentValues values) {
     release();
     if (values.empty()) {
-        place_.values = &emptyComponentValues();
+        values_ = &emptyComponentValues();
         state_ = State::Built;
         return;
     }
-    place_.values = new ComponentValues(std::move(values));
+    values_ = new ComponentValues(std::move(values));
     state_ = State::Owned;
 }
 
@@ -753,22 +758,22 @@ LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& o
 }
 
 void LazyComponentValues::build() const {
-    ParseArena* arena = place_.arena;
+    ParseArena* arena = arena_;
     if (arena == nullptr || textSize_ == 0) {
-        place_.values = &emptyComponentValues();
+        values_ = &emptyComponentValues();
         state_ = State::Built;
         return;
     }
     const std::size_t end = std::size_t{textOffset_} + textSize_;
     if (state_ == State::ToBuildPassing) {
         ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->passingMemory());
-        place_.values = values.empty() ? &emptyComponentValues() : &arena->makePassing<ComponentValues>(std::move(values));
+        values_ = values.empty() ? &emptyComponentValues() : &arena->makePassing<ComponentValues>(std::move(values));
         state_ = State::BuiltPassing;
         arena->notePassingBuild(*this);
         return;
     }
     ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->memory());
-    place_.values = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
+    values_ = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
     state_ = State::Built;
 }
 

@@ -65,7 +65,7 @@ public:
     // memory given back.
     void forgetPassingBuilds() {
         if (passing_ == nullptr) return;
-        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild(*this);
+        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild();
         passing_->built.clear();
         passing_->memory.release();
         passing_->beyondFirstBuffer.grew = false;

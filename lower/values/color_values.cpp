@@ -118,29 +118,30 @@ struct ColorArguments {
 // A number or percentage standing for what calc() and the other math
 // functions compute (hsl(210, 50%, calc(40% + 10%))). Angles and lengths
 // have no place in a colour's arguments, so the page does not matter here.
-std::optional<ColorArgument> computedArgument(const ComponentValue& function) {
+std::optional<ColorArgument> computedArgument(const ComponentValue& function, SubstitutedValues&& arguments) {
     static const LoweringOptions kNoPage;
     std::string reason;
-    const auto quantity = evaluateMath(function, UnitContext{kNoPage, 12}, reason);
+    const auto quantity = evaluateMath(function, std::move(arguments), UnitContext{kNoPage, 12}, reason);
     if (!quantity) return std::nullopt;
     if (quantity->kind == QuantityKind::Number) return ColorArgument{true, TokenKind::Number, quantity->value, {}};
     if (quantity->kind == QuantityKind::Percent) return ColorArgument{true, TokenKind::Percentage, quantity->value, {}};
     return std::nullopt;
 }
 
-std::optional<ColorArguments> splitColorArguments(const ComponentValues& children) {
+std::optional<ColorArguments> splitColorArguments(SubstitutedValues& children) {
     // The most that a colour takes: v , v , v , a
     constexpr std::size_t kMostItems = 7;
     std::array<ColorArgument, kMostItems> items;
     std::size_t count = 0;
-    for (const ComponentValue& child : children) {
+    while (const ComponentValue* next = children.next()) {
+        const ComponentValue& child = *next;
         if (child.isToken(TokenKind::Whitespace)) continue;
         if (count == kMostItems) return std::nullopt;
         if (!isMathFunction(child)) {
             items[count++] = ColorArgument::of(child);
             continue;
         }
-        auto computed = computedArgument(child);
+        auto computed = computedArgument(child, children.inside(child));
         if (!computed) return std::nullopt;
         items[count++] = *computed;
     }
@@ -259,12 +260,12 @@ ColorOutcome readHsl(const ColorArguments& arguments) {
     return computed(rgbOfHsl(*hue, *saturation, *lightness, *alpha));
 }
 
-ColorOutcome readColorFunction(const ComponentValue& function) {
+ColorOutcome readColorFunction(const ComponentValue& function, SubstitutedValues& children) {
     const std::string_view name = function.token.value;
     const bool rgb = equalsIgnoringCase(name, "rgb") || equalsIgnoringCase(name, "rgba");
     const bool hsl = equalsIgnoringCase(name, "hsl") || equalsIgnoringCase(name, "hsla");
     if (!rgb && !hsl) return {Kind::NotAColor, {}};
-    const auto arguments = splitColorArguments(function.children);
+    const auto arguments = splitColorArguments(children);
     if (!arguments) return invalid();
     return rgb ? readRgb(*arguments) : readHsl(*arguments);
 }
@@ -281,10 +282,12 @@ bool isColorNameTheFilterReads(std::string_view lowerName) {
     return place < kFilterColorCount && kFilterColorNames[place].name == lowerName;
 }
 
-ColorOutcome readColor(const ComponentValue& value) {
+ColorOutcome readColor(const ComponentValue& value) { return readColor(value, SubstitutedValues(value.children)); }
+
+ColorOutcome readColor(const ComponentValue& value, SubstitutedValues&& arguments) {
     if (value.isToken(TokenKind::Hash)) return readHexColor(value.token.value);
     if (value.isToken(TokenKind::Ident)) return readColorName(value.token.value);
-    if (value.kind == ComponentValue::Kind::Function) return readColorFunction(value);
+    if (value.kind == ComponentValue::Kind::Function) return readColorFunction(value, arguments);
     return {Kind::NotAColor, {}};
 }
 

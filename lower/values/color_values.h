@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "lower/syntax/component_value.h"
+#include "lower/values/substituted_values.h"
 
 namespace cssfilter::lower {
 
@@ -38,6 +39,9 @@ struct ColorOutcome {
 
 // What one component value is as a colour.
 ColorOutcome readColor(const ComponentValue& value);
+// The same where a colour function's arguments are read through `arguments`
+// (the walk inside `value`, its var() replaced).
+ColorOutcome readColor(const ComponentValue& value, SubstitutedValues&& arguments);
 
 // Whether `lowerName` is one of the 147 named colours the filter knows.
 bool isColorNameTheFilterReads(std::string_view lowerName);

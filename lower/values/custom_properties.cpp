@@ -8,10 +8,6 @@
 namespace cssfilter::lower {
 namespace {
 
-bool isReference(const ComponentValue& value) {
-    return value.kind == ComponentValue::Kind::Function && equalsIgnoringCase(value.token.value, "var");
-}
-
 // The parts of var(--name) or var(--name, fallback), viewing the arguments.
 struct Reference {
     std::string_view name;
@@ -48,29 +44,65 @@ constexpr const char* kTooLong = "the value grows too long through its reference
 
 }  // namespace
 
+std::size_t CustomProperties::indexedPlaceOf(std::string_view name, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t place = slots_[slot] - 1U;
+        if (entries_[place].hash == hash && entries_[place].name == name) return place;
+    }
+    return kNoEntry;
+}
+
+void CustomProperties::index(std::size_t place) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = entries_[place].hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(place + 1);
+}
+
+void CustomProperties::rebuildIndex() {
+    std::size_t size = 4 * kMostSearchedEntries;
+    while (size < 2 * entries_.size()) size *= 2;
+    slots_.assign(size, 0);
+    for (std::size_t place = 0; place < entries_.size(); ++place) index(place);
+}
+
 CustomProperties::Entry& CustomProperties::entryToDeclare(std::string_view name, bool copyName) {
     // What was resolved before may have used the earlier value: a new
     // generation makes it stale, here and in every scope chained to this one.
     ++generation_;
-    if (copyName && !entries_.contains(name)) name = ownedNames_.emplace_front(name);
-    auto [found, inserted] = entries_.try_emplace(name);
-    Entry& entry = found->second;
-    if (inserted) return entry;
-    // A name declared again before it was ever resolved (as a sheet's are,
-    // all declared before any is used) holds nothing else to forget.
-    if (entry.generation == 0) {
-        entry.owned.reset();
-    } else {
-        entry = Entry{};
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    if (const std::size_t place = placeOf(name, hash); place != kNoEntry) {
+        Entry& entry = entries_[place];
+        // A name declared again before it was ever resolved (as a sheet's are,
+        // all declared before any is used) holds nothing else to forget.
+        if (entry.generation == 0) {
+            if (entry.owned != nullptr) entry.owned->declared.reset();
+        } else {
+            entry = Entry(entry.name, hash);
+        }
+        return entry;
     }
-    return entry;
+    if (copyName) name = ownedNames_.emplace_front(name);
+    // Most scopes declare a few names: room for them at once.
+    if (entries_.empty()) entries_.reserve(kMostSearchedEntries / 2);
+    entries_.emplace_back(name, hash);
+    if (entries_.size() > kMostSearchedEntries) {
+        if (2 * entries_.size() > slots_.size()) {
+            rebuildIndex();
+        } else {
+            index(entries_.size() - 1);
+        }
+    }
+    return entries_.back();
 }
 
 void CustomProperties::declare(std::string_view name, ComponentValues value) {
     Entry& entry = entryToDeclare(name, true);
-    entry.owned = std::make_unique<LazyComponentValues>();
-    entry.owned->setBuilt(std::move(value));
-    entry.declared = entry.owned.get();
+    std::unique_ptr<LazyComponentValues>& owned = entry.ownedPart().declared;
+    owned = std::make_unique<LazyComponentValues>();
+    owned->setBuilt(std::move(value));
+    entry.declared = owned.get();
 }
 
 void CustomProperties::declareWithoutCopy(std::string_view name, const LazyComponentValues& value) {
@@ -84,12 +116,18 @@ std::uint64_t CustomProperties::chainGeneration() const {
 bool CustomProperties::isDeclared(std::string_view name) const { return find(name).entry != nullptr; }
 
 CustomProperties::Declared CustomProperties::find(std::string_view name) const {
+    // One hash for every scope of the chain.
+    const std::size_t hash = std::hash<std::string_view>{}(name);
     for (const CustomProperties* scope = this; scope != nullptr; scope = scope->outer_) {
         if (scope->entries_.empty()) continue;
-        auto found = scope->entries_.find(name);
-        if (found != scope->entries_.end()) return {scope, &found->second};
+        const std::size_t place = scope->placeOf(name, hash);
+        if (place != kNoEntry) return {scope, &scope->entries_[place]};
     }
     return {};
+}
+
+bool CustomProperties::isReference(const ComponentValue& value) {
+    return value.kind == ComponentValue::Kind::Function && equalsIgnoringCase(value.token.value, "var");
 }
 
 bool CustomProperties::containsReference(const ComponentValues& value) {
@@ -105,6 +143,25 @@ bool CustomProperties::substitute(const ComponentValues& value, ComponentValues&
     std::size_t size = 0;
     ResolvingStack resolving;
     return substituteInto(value, &out, size, 0, resolving, reason);
+}
+
+bool CustomProperties::substitutes(const ComponentValues& value, std::string& reason,
+                                   NotedReplacements* noted) const {
+    std::size_t size = 0;
+    ResolvingStack resolving;
+    return substituteInto(value, nullptr, size, 0, resolving, reason, noted);
+}
+
+std::span<const ComponentValue> CustomProperties::replacementOf(const ComponentValue& reference) const {
+    const auto parts = readReference(reference.children);
+    if (!parts) return {};
+    if (const Declared declared = find(parts->name); declared.entry != nullptr) {
+        // Resolved already, by substitutes(), at the depth it met it.
+        ResolvingStack resolving;
+        const Entry& entry = declared.scope->resolve(*declared.entry, parts->name, 1, resolving);
+        if (entry.state == State::Resolved) return *entry.resolved;
+    }
+    return parts->fallback;
 }
 
 const ComponentValues* CustomProperties::substituted(const ComponentValues& value, ComponentValues& scratch,
@@ -129,7 +186,7 @@ const ComponentValues* CustomProperties::resolvedReference(const ComponentValue&
 
 bool CustomProperties::substituteInto(std::span<const ComponentValue> value, ComponentValues* out,
                                       std::size_t& size, int depth, ResolvingStack& resolving,
-                                      std::string& reason) const {
+                                      std::string& reason, NotedReplacements* noted) const {
     if (depth > kMaxReferenceDepth) {
         reason = "references nested too deeply";
         return false;
@@ -138,7 +195,7 @@ bool CustomProperties::substituteInto(std::span<const ComponentValue> value, Com
     if (out != nullptr && out->empty()) out->reserve(value.size());
     for (const ComponentValue& item : value) {
         if (isReference(item)) {
-            if (!substituteReference(item, out, size, depth, resolving, reason)) return false;
+            if (!substituteReference(item, out, size, depth, resolving, reason, noted)) return false;
             continue;
         }
         if (++size > kMaxSubstitutedValues) {
@@ -150,7 +207,7 @@ bool CustomProperties::substituteInto(std::span<const ComponentValue> value, Com
             continue;
         }
         if (out == nullptr) {
-            if (!substituteInto(item.children, nullptr, size, depth + 1, resolving, reason)) return false;
+            if (!substituteInto(item.children, nullptr, size, depth + 1, resolving, reason, noted)) return false;
             continue;
         }
         ComponentValue copy;
@@ -165,7 +222,7 @@ bool CustomProperties::substituteInto(std::span<const ComponentValue> value, Com
 
 bool CustomProperties::substituteReference(const ComponentValue& reference, ComponentValues* out,
                                            std::size_t& size, int depth, ResolvingStack& resolving,
-                                           std::string& reason) const {
+                                           std::string& reason, NotedReplacements* noted) const {
     const auto parts = readReference(reference.children);
     if (!parts) {
         reason = "a malformed var()";
@@ -182,6 +239,7 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
                 return false;
             }
             if (out != nullptr) out->insert(out->end(), entry.resolved->begin(), entry.resolved->end());
+            if (noted != nullptr) noted->note(reference, *entry.resolved);
             return true;
         }
         if (entry.state == State::Resolving) {
@@ -194,9 +252,12 @@ bool CustomProperties::substituteReference(const ComponentValue& reference, Comp
             failed = &entry;
         }
     }
-    if (parts->hasFallback) return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason);
+    if (parts->hasFallback) {
+        if (noted != nullptr) noted->note(reference, parts->fallback);
+        return substituteInto(parts->fallback, out, size, depth + 1, resolving, reason, noted);
+    }
     if (failed != nullptr) {
-        reason = failed->failure;
+        reason = failed->failure();
     } else {
         reason = std::string(parts->name) + (inCycle ? " is in a cycle of references" : " is not declared");
     }
@@ -215,7 +276,7 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
     const ComponentValues& declared = entry.declared->get();
     if (isInitialKeyword(declared)) {
         entry.state = State::Failed;
-        entry.failure = std::string(name) + " is initial";
+        entry.ownedPart().failure = std::string(name) + " is initial";
         return entry;
     }
     entry.state = State::Resolving;
@@ -230,15 +291,20 @@ const CustomProperties::Entry& CustomProperties::resolve(Entry& entry, std::stri
     resolving.pop_back();
     if (entry.inCycle) {
         entry.state = State::Failed;
-        entry.failure = std::string(name) + " is in a cycle of references";
+        entry.ownedPart().failure = std::string(name) + " is in a cycle of references";
     } else if (substituted) {
         entry.state = State::Resolved;
-        if (copies) entry.substituted = std::make_unique<ComponentValues>(std::move(resolved));
-        entry.resolved = copies ? entry.substituted.get() : &declared;
+        if (copies) {
+            std::unique_ptr<ComponentValues>& kept = entry.ownedPart().substituted;
+            kept = std::make_unique<ComponentValues>(std::move(resolved));
+            entry.resolved = kept.get();
+        } else {
+            entry.resolved = &declared;
+        }
         entry.size = size;
     } else {
         entry.state = State::Failed;
-        entry.failure = std::move(failure);
+        entry.ownedPart().failure = std::move(failure);
     }
     return entry;
 }

@@ -19,14 +19,13 @@
 #include <cstdint>
 #include <forward_list>
 #include <memory>
-#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "lower/syntax/component_value.h"
+#include "lower/values/noted_replacements.h"
 
 namespace cssfilter::lower {
 
@@ -63,22 +62,49 @@ public:
     const ComponentValues* substituted(const ComponentValues& value, ComponentValues& scratch,
                                        std::string& reason) const;
 
-    // Whether `value` holds a var() anywhere.
+    // Whether substitute() would give `value` a value: false, with `reason`
+    // set, where it would not. Nothing is copied; afterwards replacementOf()
+    // tells what each var() in `value` stands for (while the scopes stay as
+    // they are), and `noted`, where given, holds what it found of them.
+    bool substitutes(const ComponentValues& value, std::string& reason, NotedReplacements* noted = nullptr) const;
+    // What the var() `reference` stands for, in a value that substitutes()
+    // passed: the resolved value of its name, or else its fallback. The
+    // resolved values hold no var(); a fallback may.
+    std::span<const ComponentValue> replacementOf(const ComponentValue& reference) const;
+
+    // Whether `value` is a var() / holds a var() anywhere.
+    static bool isReference(const ComponentValue& value);
     static bool containsReference(const ComponentValues& value);
 
 private:
     enum class State : std::uint8_t { Unresolved, Resolving, Resolved, Failed };
+    // What few entries own: kept apart, so that an entry is small and cheap
+    // to move and to free.
+    struct Owned {
+        std::unique_ptr<LazyComponentValues> declared;  // where declare() copied the value
+        std::unique_ptr<ComponentValues> substituted;   // a resolved value that held var()
+        std::string failure;                            // State::Failed
+    };
     struct Entry {
-        const LazyComponentValues* declared = nullptr;  // the value: `*owned` or the caller's
-        std::unique_ptr<LazyComponentValues> owned;      // the value, where declare() copied it
+        Entry(std::string_view entryName, std::size_t nameHash) : name(entryName), hash(nameHash) {}
+
+        std::string_view name;  // a view of the declaration's, or of `ownedNames_`
+        std::size_t hash;       // of `name`
+        const LazyComponentValues* declared = nullptr;  // the value: `owned->declared` or the caller's
         State state = State::Unresolved;
-        // State::Resolved: `declared` where it holds no var(), else `*substituted`.
+        bool inCycle = false;  // met again while being resolved
+        // State::Resolved: `declared` where it holds no var(), else `owned->substituted`.
         const ComponentValues* resolved = nullptr;
-        std::unique_ptr<ComponentValues> substituted;
         std::size_t size = 0;          // of `resolved`, counted down into functions and blocks
-        std::string failure;           // State::Failed
         std::uint64_t generation = 0;  // chainGeneration() when resolved
-        bool inCycle = false;          // met again while being resolved
+        std::unique_ptr<Owned> owned;  // made when first needed
+
+        Owned& ownedPart() {
+            if (owned == nullptr) owned = std::make_unique<Owned>();
+            return *owned;
+        }
+        // State::Failed: why.
+        const std::string& failure() const { return owned->failure; }
     };
     // The entries being resolved, outermost first.
     using ResolvingStack = std::vector<Entry*>;
@@ -89,7 +115,25 @@ private:
         Entry* entry = nullptr;
     };
 
+    static constexpr std::size_t kNoEntry = ~std::size_t{0};
+    // Scopes of up to this many names (nearly all but the sheet's) are
+    // searched by hash; larger ones keep an index.
+    static constexpr std::size_t kMostSearchedEntries = 8;
+
     Entry& entryToDeclare(std::string_view name, bool copyName);
+    // The place of `name` (of that hash) in `entries_`, or kNoEntry.
+    std::size_t placeOf(std::string_view name, std::size_t hash) const {
+        if (slots_.empty()) {
+            for (std::size_t place = 0; place < entries_.size(); ++place) {
+                if (entries_[place].hash == hash && entries_[place].name == name) return place;
+            }
+            return kNoEntry;
+        }
+        return indexedPlaceOf(name, hash);
+    }
+    std::size_t indexedPlaceOf(std::string_view name, std::size_t hash) const;
+    void index(std::size_t place);
+    void rebuildIndex();
 
     // Changes whenever a name is declared in this scope or an outer one.
     std::uint64_t chainGeneration() const;
@@ -100,23 +144,26 @@ private:
     const Entry& resolve(Entry& entry, std::string_view name, int depth, ResolvingStack& resolving) const;
 
     // Appends `value` substituted to `out`, or only counts and checks it
-    // where `out` is null (a value without var()).
+    // where `out` is null (and notes the replacements it finds in `noted`,
+    // where given).
     bool substituteInto(std::span<const ComponentValue> value, ComponentValues* out, std::size_t& size, int depth,
-                        ResolvingStack& resolving, std::string& reason) const;
+                        ResolvingStack& resolving, std::string& reason, NotedReplacements* noted = nullptr) const;
     bool substituteReference(const ComponentValue& reference, ComponentValues* out, std::size_t& size,
-                             int depth, ResolvingStack& resolving, std::string& reason) const;
+                             int depth, ResolvingStack& resolving, std::string& reason,
+                             NotedReplacements* noted) const;
     // The value of the one var() `reference` where its name has one.
     const ComponentValues* resolvedReference(const ComponentValue& reference) const;
 
     const CustomProperties* outer_;
     std::uint64_t generation_ = 0;
-    // The names declare() copied: the keys of `entries_` view them.
+    // The names declare() copied: entries view them.
     std::forward_list<std::string> ownedNames_;
-    // The entries of a scope are made one after another and freed at once.
-    std::pmr::monotonic_buffer_resource entryMemory_;
     // Resolution state is a cache of this conversion's own scopes: mutable
     // so that substitution stays a question one asks of a const scope.
-    mutable std::pmr::unordered_map<std::string_view, Entry> entries_{&entryMemory_};
+    mutable std::vector<Entry> entries_;
+    // Where there are more than kMostSearchedEntries: a table of places in
+    // `entries_` + 1 (0: an empty slot) by hash, at most half full.
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace cssfilter::lower

@@ -7,6 +7,8 @@
 #include "lower/values/drop_reason.h"
 #include "lower/values/math_functions.h"
 #include "lower/values/property_table.h"
+#include "lower/values/substituted_values.h"
+#include "lower/values/value_tokens.h"
 #include "lower/values/value_words.h"
 
 namespace cssfilter::lower {
@@ -45,6 +47,7 @@ struct ReadProperty {
     enum class Unread : std::uint8_t { No, VendorPrefixed, NoProperty, NoValueKept };
     Unread unread = Unread::No;
     std::string_view name;                     // as the lowering writes it, in lower case
+    KnownProperty known;                       // what the name is
     const PropertyMapping* mapping = nullptr;  // where the property is logical
     std::string_view target;                   // the physical property
     const FilterProperty* property = nullptr;
@@ -57,6 +60,7 @@ ReadProperty readPropertyOf(std::string_view name) {
         return read;
     }
     const KnownProperty known = knownProperty(name);
+    read.known = known;
     read.mapping = known.mapping;
     if (read.mapping != nullptr) {
         read.name = read.mapping->name;
@@ -102,18 +106,29 @@ public:
             return;
         }
         name_ = read.name;
+        known_ = read.known;
         const PropertyMapping* mapping = read.mapping;
         const std::string_view target = read.target;
         const FilterProperty* property = read.property;
 
-        ComponentValues substituted;
-        const ComponentValues* value = &declaration_.value();
-        if (CustomProperties::containsReference(declaration_.value())) {
-            std::string reason;
-            value = context_.customProperties.substituted(declaration_.value(), substituted, reason);
-            if (value == nullptr) return drop(reason);
+        // No function, so no var(): the tokens as they are; else the value
+        // read with its var() replaced, without a copy.
+        std::optional<ValueTokens> tokens;
+        if (readsTokens()) tokens.emplace(declaration_);
+        const ComponentValues* value = nullptr;
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (tokens) {
+            if (tokens->empty()) return drop("the value is empty");
+        } else {
+            value = &declaration_.value();
+            if (CustomProperties::containsReference(*value)) {
+                std::string reason;
+                if (!context_.customProperties.substitutes(*value, reason, &noted)) return drop(reason);
+                scope = &context_.customProperties;
+            }
+            if (SubstitutedValues(*value, scope, &noted).next() == nullptr) return drop("the value is empty");
         }
-        if (value->empty()) return drop("the value is empty");
 
         UnitContext units(context_.options, context_.rootFontSizePt);
         // In font-size itself an em is the parent's.
@@ -121,7 +136,8 @@ public:
         // Where the words go to properties of their own.
         const bool keepsWords = name_ == "outline" || (mapping != nullptr && mapping->expansion != Expansion::Same);
         const WordContext words{units, property->shape, target, this, keepsWords};
-        LoweredValue lowered = lowerValue(*value, words);
+        LoweredValue lowered = tokens ? lowerValue(std::move(*tokens), words)
+                                      : lowerValue(SubstitutedValues(*value, scope, &noted), words);
         if (lowered.failed) return drop(lowered.failure);
         if (!lowered.leftOut.empty()) report(lowered.leftOut);
         if (lowered.itemCount == 0) return drop("nothing of the value is left");
@@ -141,11 +157,15 @@ public:
 private:
     bool lists() const { return context_.options.listsDropped; }
 
+    // Whether the value is read token by token from its text rather than
+    // built.
+    bool readsTokens() const { return ValueTokens::canRead(declaration_); }
+
     // A single keyword that the physical property names otherwise.
     bool mapKeyword(LoweredValue& lowered) {
         if (!lowered.isOneWord()) return true;
         const std::string_view keyword = lowered.text;
-        const std::string_view mapped = mappedKeyword(name_, keyword);
+        const std::string_view mapped = mappedKeyword(known_, keyword);
         if (!mapped.empty()) {
             lowered.text = mapped;
             if (!lowered.words.empty()) lowered.words.front() = {0, mapped.size()};
@@ -188,23 +208,25 @@ private:
     }
 
     std::optional<std::string> lowerRuleColor(std::string& reason) const {
-        if (context_.ruleColor == nullptr) {
+        const ComponentValues* ruleColor = context_.ruleColorValue();
+        if (ruleColor == nullptr) {
             reason = "currentcolor without a color in the rule";
             return std::nullopt;
         }
-        ComponentValues substituted;
-        const ComponentValues* value = context_.ruleColor;
-        if (CustomProperties::containsReference(*value)) {
-            value = context_.customProperties.substituted(*value, substituted, reason);
-            if (value == nullptr) {
+        const ComponentValues& value = *ruleColor;
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (CustomProperties::containsReference(value)) {
+            if (!context_.customProperties.substitutes(value, reason, &noted)) {
                 reason = "currentcolor: " + reason;
                 return std::nullopt;
             }
+            scope = &context_.customProperties;
         }
         // The rule's colour has no currentcolor of its own to resolve.
         const WordContext colorContext{UnitContext(context_.options, context_.rootFontSizePt), ValueShape::Plain,
                                        "color", nullptr};
-        LoweredValue color = lowerValue(*value, colorContext);
+        LoweredValue color = lowerValue(SubstitutedValues(value, scope, &noted), colorContext);
         if (color.failed) {
             reason = "currentcolor: " + color.failure;
             return std::nullopt;
@@ -227,23 +249,27 @@ private:
     }
 
     std::optional<double> lowerRuleFontSize() const {
-        if (context_.ruleFontSize == nullptr || context_.ruleFontSize->size() != 1) return std::nullopt;
-        ComponentValues substituted;
-        const ComponentValues* value = context_.ruleFontSize;
-        if (CustomProperties::containsReference(*value)) {
+        const ComponentValues* ruleFontSize = context_.ruleFontSizeValue();
+        if (ruleFontSize == nullptr || ruleFontSize->size() != 1) return std::nullopt;
+        const ComponentValues& value = *ruleFontSize;
+        const CustomProperties* scope = nullptr;
+        NotedReplacements noted;
+        if (CustomProperties::containsReference(value)) {
             std::string reason;
-            value = context_.customProperties.substituted(*value, substituted, reason);
-            if (value == nullptr) return std::nullopt;
+            if (!context_.customProperties.substitutes(value, reason, &noted)) return std::nullopt;
+            scope = &context_.customProperties;
         }
-        if (value->size() != 1) return std::nullopt;
-        const ComponentValue& size = value->front();
+        // One component value, once its var() are replaced.
+        SubstitutedValues values(value, scope, &noted);
+        const ComponentValue* size = values.next();
+        if (size == nullptr || values.next() != nullptr) return std::nullopt;
         const UnitContext units(context_.options, context_.rootFontSizePt);
         std::optional<Quantity> quantity;
-        if (size.isToken(TokenKind::Dimension)) {
-            quantity = quantityOfDimension(size.token.number, size.token.value, units);
-        } else if (isMathFunction(size)) {
+        if (size->isToken(TokenKind::Dimension)) {
+            quantity = quantityOfDimension(size->token.number, size->token.value, units);
+        } else if (isMathFunction(*size)) {
             std::string reason;
-            quantity = evaluateMath(size, units, reason);
+            quantity = evaluateMath(*size, values.inside(*size), units, reason);
         }
         if (!quantity || quantity->kind != QuantityKind::Length) return std::nullopt;
         return quantity->value;
@@ -295,6 +321,7 @@ private:
     std::vector<LoweredDeclaration>& out_;
     std::vector<DroppedPiece>& dropped_;
     std::string_view name_;  // the property's, as the lowering writes it
+    KnownProperty known_;    // what that name is
 };
 
 }  // namespace

@@ -50,6 +50,26 @@ struct DeclarationContext {
           rootFontSizePt(rootFontSize),
           ruleFontSize(fontSize) {}
 
+    // The rule's own `color` and `font-size` as declarations, whose values
+    // are built only if a declaration of the rule asks for them (most never
+    // do); they stand in for `ruleColor` and `ruleFontSize` where those are
+    // null.
+    static DeclarationContext forRule(const LoweringOptions& loweringOptions, const CustomProperties& scope,
+                                      const Declaration* color, double rootFontSize, const Declaration* fontSize) {
+        DeclarationContext context(loweringOptions, scope, nullptr, rootFontSize);
+        context.ruleColorDeclaration = color;
+        context.ruleFontSizeDeclaration = fontSize;
+        return context;
+    }
+
+    const ComponentValues* ruleColorValue() const {
+        return ruleColor != nullptr || ruleColorDeclaration == nullptr ? ruleColor : &ruleColorDeclaration->value();
+    }
+    const ComponentValues* ruleFontSizeValue() const {
+        return ruleFontSize != nullptr || ruleFontSizeDeclaration == nullptr ? ruleFontSize
+                                                                              : &ruleFontSizeDeclaration->value();
+    }
+
     const LoweringOptions& options;
     const CustomProperties& customProperties;  // those in scope for the rule
     const ComponentValues* ruleColor;          // the rule's own `color`, for currentcolor
@@ -57,6 +77,8 @@ struct DeclarationContext {
     // The rule's own `font-size`: where it is absolute, a math function may
     // add ems to lengths (calc(1.5em + 2px)) in the rule's other properties.
     const ComponentValues* ruleFontSize;
+    const Declaration* ruleColorDeclaration = nullptr;
+    const Declaration* ruleFontSizeDeclaration = nullptr;
     // A cache of this one context: it changes nothing the lowering gives.
     mutable RuleDerivedValues derived;
 };

@@ -46,8 +46,8 @@ bool unifyKinds(Quantity& a, Quantity& b, const UnitContext& context) {
 // or a parenthesised block, white space skipped.
 class MathReader {
 public:
-    MathReader(const ComponentValues& items, const UnitContext& context, std::string& reason, int depth)
-        : items_(items), context_(context), reason_(reason), depth_(depth) {}
+    MathReader(SubstitutedValues& items, const UnitContext& context, std::string& reason, int depth)
+        : items_(items), context_(context), reason_(reason), depth_(depth), current_(items.next()) {}
 
     // The sums between commas (one for calc(), several for min() and the rest).
     std::optional<std::vector<Quantity>> readArguments() {
@@ -58,8 +58,8 @@ public:
             arguments.push_back(*sum);
             skipWhiteSpace();
             if (atEnd()) return arguments;
-            if (!items_[next_].isToken(TokenKind::Comma)) return fail("is malformed");
-            ++next_;
+            if (!current_->isToken(TokenKind::Comma)) return fail("is malformed");
+            advance();
         }
     }
 
@@ -68,9 +68,9 @@ private:
         auto total = readProduct();
         while (total) {
             skipWhiteSpace();
-            if (atEnd() || !(isDelim(items_[next_], '+') || isDelim(items_[next_], '-'))) return total;
-            const bool minus = isDelim(items_[next_], '-');
-            ++next_;
+            if (atEnd() || !(isDelim(*current_, '+') || isDelim(*current_, '-'))) return total;
+            const bool minus = isDelim(*current_, '-');
+            advance();
             auto term = readProduct();
             if (!term) return std::nullopt;
             if (!unifyKinds(*total, *term, context_)) {
@@ -85,9 +85,9 @@ private:
         auto product = readValue();
         while (product) {
             skipWhiteSpace();
-            if (atEnd() || !(isDelim(items_[next_], '*') || isDelim(items_[next_], '/'))) return product;
-            const bool divide = isDelim(items_[next_], '/');
-            ++next_;
+            if (atEnd() || !(isDelim(*current_, '*') || isDelim(*current_, '/'))) return product;
+            const bool divide = isDelim(*current_, '/');
+            advance();
             auto factor = readValue();
             if (!factor) return std::nullopt;
             if (divide) {
@@ -108,7 +108,8 @@ private:
     std::optional<Quantity> readValue() {
         skipWhiteSpace();
         if (atEnd()) return fail("is malformed");
-        const ComponentValue& item = items_[next_++];
+        const ComponentValue& item = *current_;
+        advance();
         if (item.isToken(TokenKind::Number)) return Quantity{item.token.number, QuantityKind::Number};
         if (item.isToken(TokenKind::Percentage)) return Quantity{item.token.number, QuantityKind::Percent};
         if (item.isToken(TokenKind::Dimension)) {
@@ -117,14 +118,15 @@ private:
             return quantity;
         }
         if (item.kind == ComponentValue::Kind::Block && item.token.kind == TokenKind::OpenParen) {
-            return nested(item.children);
+            return nested(item);
         }
         if (isMathFunction(item)) return evaluateNested(item);
         return fail("holds " + std::string(item.source));
     }
 
-    std::optional<Quantity> nested(const ComponentValues& items) {
+    std::optional<Quantity> nested(const ComponentValue& block) {
         if (depth_ >= kMaxNesting) return fail("is nested too deeply");
+        SubstitutedValues items = items_.inside(block);
         MathReader inner(items, context_, reason_, depth_ + 1);
         auto arguments = inner.readArguments();
         if (!arguments) return std::nullopt;
@@ -134,33 +136,34 @@ private:
 
     std::optional<Quantity> evaluateNested(const ComponentValue& function);
 
+    void advance() { current_ = items_.next(); }
     void skipWhiteSpace() {
-        while (!atEnd() && items_[next_].isToken(TokenKind::Whitespace)) ++next_;
+        while (!atEnd() && current_->isToken(TokenKind::Whitespace)) advance();
     }
-    bool atEnd() const { return next_ >= items_.size(); }
+    bool atEnd() const { return current_ == nullptr; }
     std::nullopt_t fail(const std::string& what) {
         if (reason_.empty()) reason_ = "the math function " + what;
         return std::nullopt;
     }
 
-    const ComponentValues& items_;
+    SubstitutedValues& items_;
     const UnitContext& context_;
     std::string& reason_;
     int depth_;
-    std::size_t next_ = 0;
+    const ComponentValue* current_;  // the item read next; nullptr at the end
 };
 
-std::optional<Quantity> evaluateAt(const ComponentValue& function, const UnitContext& context,
-                                   std::string& reason, int depth) {
+std::optional<Quantity> evaluateAt(const ComponentValue& function, SubstitutedValues& arguments,
+                                   const UnitContext& context, std::string& reason, int depth) {
     if (depth >= kMaxNesting) {
         reason = "the math function is nested too deeply";
         return std::nullopt;
     }
     const std::string name = lowerCopy(function.token.value);
-    MathReader reader(function.children, context, reason, depth + 1);
-    auto arguments = reader.readArguments();
-    if (!arguments) return std::nullopt;
-    std::vector<Quantity>& values = *arguments;
+    MathReader reader(arguments, context, reason, depth + 1);
+    auto sums = reader.readArguments();
+    if (!sums) return std::nullopt;
+    std::vector<Quantity>& values = *sums;
     for (Quantity& value : values) {
         if (!unifyKinds(values.front(), value, context)) {
             reason = name + "() compares " + kindName(values.front().kind) + " and " + kindName(value.kind);
@@ -184,7 +187,8 @@ std::optional<Quantity> evaluateAt(const ComponentValue& function, const UnitCon
 }
 
 std::optional<Quantity> MathReader::evaluateNested(const ComponentValue& function) {
-    return evaluateAt(function, context_, reason_, depth_);
+    SubstitutedValues arguments = items_.inside(function);
+    return evaluateAt(function, arguments, context_, reason_, depth_);
 }
 
 }  // namespace
@@ -198,8 +202,13 @@ bool isMathFunction(const ComponentValue& value) {
 
 std::optional<Quantity> evaluateMath(const ComponentValue& function, const UnitContext& context,
                                      std::string& reason) {
+    return evaluateMath(function, SubstitutedValues(function.children), context, reason);
+}
+
+std::optional<Quantity> evaluateMath(const ComponentValue& function, SubstitutedValues&& arguments,
+                                     const UnitContext& context, std::string& reason) {
     reason.clear();
-    auto result = evaluateAt(function, context, reason, 0);
+    auto result = evaluateAt(function, arguments, context, reason, 0);
     if (result && !std::isfinite(result->value)) {
         reason = "the math function gives no finite number";
         return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "lower/syntax/component_value.h"
 #include "lower/values/length_units.h"
+#include "lower/values/substituted_values.h"
 
 namespace cssfilter::lower {
 
@@ -20,5 +21,9 @@ bool isMathFunction(const ComponentValue& value);
 // not reduce (mixed kinds, an unknown unit, a division by zero, bad syntax).
 std::optional<Quantity> evaluateMath(const ComponentValue& function, const UnitContext& context,
                                      std::string& reason);
+// The same where the function's arguments are read through `arguments` (the
+// walk inside `function`, its var() replaced).
+std::optional<Quantity> evaluateMath(const ComponentValue& function, SubstitutedValues&& arguments,
+                                     const UnitContext& context, std::string& reason);
 
 }  // namespace cssfilter::lower

@@ -206,14 +206,38 @@ constexpr std::array<KeywordRange, kKeywordMappedPropertyCount> kKeywordRanges =
 
 constexpr NameIndex kKeywordMappedProperties(namesOf(kKeywordRanges));
 static_assert(kKeywordMappedProperties.isWellFormed());
+static_assert(kKeywordMappedPropertyCount < KnownProperty::kNoKeywords);
+
+// For each place of kKnownNames, the place of its keywords in
+// kKeywordRanges, or KnownProperty::kNoKeywords.
+constexpr std::array<std::uint8_t, kFilterPropertyCount + std::size(kMappings)> kKeywordsOfKnownNames = [] {
+    std::array<std::uint8_t, kFilterPropertyCount + std::size(kMappings)> keywords{};
+    std::size_t next = 0;
+    auto note = [&](std::string_view name) {
+        const std::size_t place = kKeywordMappedProperties.find(name);
+        keywords[next++] = place == kKeywordMappedProperties.kNotFound ? KnownProperty::kNoKeywords
+                                                                       : static_cast<std::uint8_t>(place);
+    };
+    for (const FilterProperty& property : kFilterProperties) note(property.name);
+    for (const PropertyMapping& mapping : kMappings) note(mapping.name);
+    return keywords;
+}();
+
+std::string_view mappedKeywordIn(std::size_t place, std::string_view keyword) {
+    for (std::size_t i = kKeywordRanges[place].first; i < kKeywordRanges[place].end; ++i) {
+        if (equalsIgnoringCase(keyword, kKeywordMappings[i].keyword)) return kKeywordMappings[i].mapped;
+    }
+    return {};
+}
 
 }  // namespace
 
 KnownProperty knownProperty(std::string_view name) {
     const std::size_t place = kKnownNames.find(name);
-    if (place < kFilterPropertyCount) return {&kFilterProperties[place], nullptr};
     if (place == kKnownNames.kNotFound) return {};
-    return {nullptr, &kMappings[place - kFilterPropertyCount]};
+    const std::uint8_t keywords = kKeywordsOfKnownNames[place];
+    if (place < kFilterPropertyCount) return {&kFilterProperties[place], nullptr, keywords};
+    return {nullptr, &kMappings[place - kFilterPropertyCount], keywords};
 }
 
 const FilterProperty* filterProperty(std::string_view lowerName) {
@@ -229,10 +253,12 @@ const PropertyMapping* propertyMapping(std::string_view lowerName) {
 std::string_view mappedKeyword(std::string_view fromProperty, std::string_view keyword) {
     const std::size_t place = kKeywordMappedProperties.find(fromProperty);
     if (place == kKeywordMappedProperties.kNotFound) return {};
-    for (std::size_t i = kKeywordRanges[place].first; i < kKeywordRanges[place].end; ++i) {
-        if (equalsIgnoringCase(keyword, kKeywordMappings[i].keyword)) return kKeywordMappings[i].mapped;
-    }
-    return {};
+    return mappedKeywordIn(place, keyword);
+}
+
+std::string_view mappedKeyword(const KnownProperty& fromProperty, std::string_view keyword) {
+    if (fromProperty.keywords == KnownProperty::kNoKeywords) return {};
+    return mappedKeywordIn(fromProperty.keywords, keyword);
 }
 
 }  // namespace cssfilter::lower

@@ -50,8 +50,13 @@ const PropertyMapping* propertyMapping(std::string_view lowerName);
 // filter's property of that name, or the mapping of a name the filter does
 // not know; neither for any other name.
 struct KnownProperty {
+    static constexpr std::uint8_t kNoKeywords = 0xFF;
+
     const FilterProperty* property = nullptr;
     const PropertyMapping* mapping = nullptr;
+    // Which of the properties whose keywords map (mappedKeyword()) it is,
+    // or kNoKeywords: found with the name, so that no second lookup is made.
+    std::uint8_t keywords = kNoKeywords;
 };
 KnownProperty knownProperty(std::string_view name);
 
@@ -62,5 +67,7 @@ KnownProperty knownProperty(std::string_view name);
 // a newer property whose values differ (break-before), is looked up under
 // that name.
 std::string_view mappedKeyword(std::string_view fromProperty, std::string_view keyword);
+// The same for a property already looked up.
+std::string_view mappedKeyword(const KnownProperty& fromProperty, std::string_view keyword);
 
 }  // namespace cssfilter::lower

@@ -44,8 +44,11 @@ bool isPlainIdentifier(std::string_view name) {
 // component values are read.
 class ItemLowering {
 public:
-    ItemLowering(const WordContext& context, LoweredValue& result)
+    // `values`: the value the item is of, which reads the arguments of its
+    // functions.
+    ItemLowering(const WordContext& context, const SubstitutedValues& values, LoweredValue& result)
         : context_(context),
+          values_(values),
           result_(result),
           text_(result.text),
           itemStart_(result.text.size()),
@@ -133,15 +136,16 @@ private:
         const std::string_view name = function.token.value;
         if (isMathFunction(function)) {
             std::string reason;
-            const auto quantity = evaluateMath(function, context_.units, reason);
+            const auto quantity = evaluateMath(function, values_.inside(function), context_.units, reason);
             if (!quantity) return fail(reason);
             if (quantity->kind == QuantityKind::Number) return lowerNumber(quantity->value);
             if (!appendQuantity(text_, *quantity)) return fail("the number is too large");
             return true;
         }
         if (equalsIgnoringCase(name, "url")) {
-            for (const ComponentValue& argument : function.children) {
-                if (argument.isToken(TokenKind::String)) return appendUrl(argument.token.value);
+            SubstitutedValues arguments = values_.inside(function);
+            while (const ComponentValue* argument = arguments.next()) {
+                if (argument->isToken(TokenKind::String)) return appendUrl(argument->token.value);
             }
             return fail("a url() without its address");
         }
@@ -151,7 +155,7 @@ private:
             text_ += "()";
             return true;
         }
-        const ColorOutcome color = readColor(function);
+        const ColorOutcome color = readColor(function, values_.inside(function));
         if (color.kind == ColorOutcome::Kind::NotAColor) return fail(LowerCased{name}, "() is not read");
         return writeColorOutcome(color, function);
     }
@@ -246,6 +250,7 @@ private:
     }
 
     const WordContext& context_;
+    const SubstitutedValues& values_;
     LoweredValue& result_;
     std::string& text_;            // result_.text
     const std::size_t itemStart_;  // where the item (its ", " included) begins
@@ -275,14 +280,23 @@ void failWith(LoweredValue& result, const WordContext& context, std::string_view
     if (context.units.options.listsDropped) result.failure = reason;
 }
 
+// The walk that reads the arguments of the functions among `values`: the
+// walk itself, or, for tokens, which hold no function, one of nothing.
+const SubstitutedValues& argumentsOf(const SubstitutedValues& values) { return values; }
+const SubstitutedValues& argumentsOf(const ValueTokens& /*tokens*/) {
+    static const SubstitutedValues kNothing{std::span<const ComponentValue>{}};
+    return kNothing;
+}
+
 // background: only its colour is read, and only the colour is lowered.
-LoweredValue lowerBackground(const ComponentValues& value, const WordContext& context) {
+template <typename Values>
+LoweredValue lowerBackground(Values& value, const WordContext& context) {
     LoweredValue result;
-    for (const ComponentValue& item : value) {
-        const ColorOutcome color = readColor(item);
+    while (const ComponentValue* item = value.next()) {
+        const ColorOutcome color = readColor(*item, argumentsOf(value).inside(*item));
         if (color.kind == ColorOutcome::Kind::NotAColor) continue;
-        ItemLowering lowering(context, result);
-        if (!lowering.lower(item)) return result;
+        ItemLowering lowering(context, argumentsOf(value), result);
+        if (!lowering.lower(*item)) return result;
         lowering.finish();
         if (lowering.hasWords()) result.itemCount = 1;
         return result;
@@ -291,24 +305,26 @@ LoweredValue lowerBackground(const ComponentValues& value, const WordContext& co
     return result;
 }
 
-}  // namespace
-
-LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
+// The items of `value`, as next() gives its component values.
+template <typename Values>
+LoweredValue lowerItems(Values& value, const WordContext& context) {
     if (context.shape == ValueShape::Background) return lowerBackground(value, context);
     LoweredValue result;
-    std::size_t itemCount = 1;
-    for (const ComponentValue& item : value) if (item.isToken(TokenKind::Comma)) ++itemCount;
-    std::size_t next = 0;
     std::size_t vendorItems = 0;
-    while (next <= value.size()) {
-        ItemLowering lowering(context, result);
-        std::size_t end = next;
-        for (; end < value.size() && !value[end].isToken(TokenKind::Comma); ++end) {
-            if (!lowering.lower(value[end])) return result;
+    // Items end at a comma; the value is a list where the first one does.
+    bool first = true;
+    bool list = false;
+    for (bool more = true; more; first = false) {
+        ItemLowering lowering(context, argumentsOf(value), result);
+        const ComponentValue* item = value.next();
+        for (; item != nullptr && !item->isToken(TokenKind::Comma); item = value.next()) {
+            if (!lowering.lower(*item)) return result;
         }
+        more = item != nullptr;
+        if (first) list = more;
         lowering.finish();
         if (lowering.vendorPrefixed()) {
-            if (itemCount == 1) {
+            if (!list) {
                 failWith(result, context, "a vendor-prefixed value");
                 return result;
             }
@@ -316,14 +332,23 @@ LoweredValue lowerValue(const ComponentValues& value, const WordContext& context
             ++vendorItems;
             lowering.takeBack();
         } else if (!lowering.hasWords()) {
-            failWith(result, context, itemCount == 1 ? "nothing of the value is left" : "an empty item in the list");
+            failWith(result, context, list ? "an empty item in the list" : "nothing of the value is left");
             return result;
         } else {
             ++result.itemCount;
         }
-        next = end + 1;
     }
     return result;
 }
+
+}  // namespace
+
+LoweredValue lowerValue(const ComponentValues& value, const WordContext& context) {
+    return lowerValue(SubstitutedValues(value), context);
+}
+
+LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context) { return lowerItems(value, context); }
+
+LoweredValue lowerValue(ValueTokens&& value, const WordContext& context) { return lowerItems(value, context); }
 
 }  // namespace cssfilter::lower

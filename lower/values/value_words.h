@@ -14,6 +14,8 @@
 #include "lower/syntax/component_value.h"
 #include "lower/values/length_units.h"
 #include "lower/values/property_table.h"
+#include "lower/values/substituted_values.h"
+#include "lower/values/value_tokens.h"
 
 namespace cssfilter::lower {
 
@@ -69,5 +71,9 @@ struct LoweredValue {
 
 // `value` has had its var() substituted.
 LoweredValue lowerValue(const ComponentValues& value, const WordContext& context);
+// The same of a value read with its var() replaced, and of one read token
+// by token from its text.
+LoweredValue lowerValue(SubstitutedValues&& value, const WordContext& context);
+LoweredValue lowerValue(ValueTokens&& value, const WordContext& context);
 
 }  // namespace cssfilter::lower

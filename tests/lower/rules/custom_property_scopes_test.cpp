@@ -65,6 +65,25 @@ TEST(CustomPropertyScopes, EachSelectorHasItsOwnInFrontOfTheSheets) {
     EXPECT_TRUE(scopes.scopeFor(Views{elsewhere}).isDeclared("--of-c"));
 }
 
+// Hundreds of selectors with scopes of their own, as a framework's
+// components have: each keeps its own names, and the others see none.
+TEST(CustomPropertyScopes, ManySelectorsEachKeepTheirOwn) {
+    using Views = std::vector<std::string_view>;
+    std::string css = ":root { --shared: 1px }";
+    for (int i = 0; i < 300; ++i) css += " .c" + std::to_string(i) + " { --own" + std::to_string(i) + ": 2px }";
+    const SheetScopes sheet(css);
+    const CustomPropertyScopes& scopes = sheet.scopes;
+    for (int i = 0; i < 300; i += 7) {
+        const std::string selector = ".c" + std::to_string(i);
+        const std::string own = "--own" + std::to_string(i);
+        const std::string other = "--own" + std::to_string(i + 1);
+        EXPECT_TRUE(scopes.scopeFor(Views{selector}).isDeclared(own)) << selector;
+        EXPECT_TRUE(scopes.scopeFor(Views{selector}).isDeclared("--shared")) << selector;
+        EXPECT_FALSE(scopes.scopeFor(Views{selector}).isDeclared(other)) << selector;
+        EXPECT_FALSE(scopes.scopeFor(Views{"p", ".d" + std::to_string(i)}).isDeclared(own));
+    }
+}
+
 // The scopes keep the declarations as read and build a value only when its
 // name is resolved: the value is the same as one built while reading.
 TEST(CustomPropertyScopes, ResolvesValuesReadPast) {

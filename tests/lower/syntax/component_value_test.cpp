@@ -63,8 +63,8 @@ TEST(LazyComponentValues, OneOfTheParseIsSharedOnceBuiltAndBuiltByItsCopiesBefor
     EXPECT_NE(&copiedUnbuilt.get(), &declaration.value());
     const LazyComponentValues copiedBuilt = declaration.lazyValue;
     EXPECT_EQ(&copiedBuilt.get(), &declaration.value());
-    EXPECT_EQ(copiedBuilt.textOffset(), declaration.lazyValue.textOffset());
-    EXPECT_EQ(copiedBuilt.textSize(), std::string_view("1px auto").size());
+    EXPECT_EQ(copiedBuilt.text().data(), declaration.lazyValue.text().data());
+    EXPECT_EQ(copiedBuilt.text(), "1px auto");
 }
 
 }  // namespace

@@ -94,8 +94,7 @@ private:
         compareView(a.source, b.source, where + " source");
         comparePosition(a.position, b.position, where + " position");
         differs(a.important != b.important, where, "important differs");
-        compareNumber(a.lazyValue.textOffset(), b.lazyValue.textOffset(), where + " value text offset");
-        compareNumber(a.lazyValue.textSize(), b.lazyValue.textSize(), where + " value text size");
+        compareView(a.lazyValue.text(), b.lazyValue.text(), where + " value text");
         compareNumber(a.lazyValue.depth(), b.lazyValue.depth(), where + " value depth");
         compareValues(a.value(), b.value(), where + " value");
     }
@@ -119,8 +118,7 @@ private:
         compareView(a.preludeSource, b.preludeSource, where + " prelude source");
         compareView(a.blockSource, b.blockSource, where + " block source");
         comparePosition(a.position, b.position, where + " position");
-        compareNumber(a.lazyPrelude.textOffset(), b.lazyPrelude.textOffset(), where + " prelude text offset");
-        compareNumber(a.lazyPrelude.textSize(), b.lazyPrelude.textSize(), where + " prelude text size");
+        compareView(a.lazyPrelude.text(), b.lazyPrelude.text(), where + " prelude text");
         compareNumber(a.lazyPrelude.depth(), b.lazyPrelude.depth(), where + " prelude depth");
         if (!differs(a.selectorTexts.size() != b.selectorTexts.size(), where, "selector counts differ")) {
             for (std::size_t i = 0; i < a.selectorTexts.size(); ++i)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lower/syntax/css_parser.h"
 #include "lowering_cases.h"
 
@@ -67,6 +70,35 @@ TEST(CustomProperties, TheLastDeclarationWins) {
 
 // A name resolved through an outer scope is resolved again once the outer
 // scope declares anew, where the value is copied and where it is not.
+// A scope of a few names searches them; a larger one indexes them. Either
+// way each name finds its own last value.
+TEST(CustomProperties, ManyNamesEachFindTheirLastValue) {
+    for (const int count : {3, 8, 9, 40, 300}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+        for (int i = 0; i < count; ++i) {
+            names.push_back("--n" + std::to_string(i));
+            values.push_back("v" + std::to_string(i));
+        }
+        CustomProperties root;
+        CustomProperties rule(&root);
+        for (int i = 0; i < count; ++i) root.declare(names[i], {ident("first")});
+        for (int i = 0; i < count; ++i) root.declare(names[i], {ident(values[i].c_str())});
+        for (int i = 0; i < count; i += 2) rule.declare(names[i], {ident("inner")});
+        ComponentValues out;
+        std::string reason;
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(root.substitute({reference(names[i].c_str())}, out, reason)) << reason;
+            EXPECT_EQ(words(out), values[i]);
+            ASSERT_TRUE(rule.substitute({reference(names[i].c_str())}, out, reason)) << reason;
+            EXPECT_EQ(words(out), i % 2 == 0 ? "inner" : values[i]);
+        }
+        EXPECT_FALSE(rule.isDeclared("--n" + std::to_string(count)));
+        EXPECT_FALSE(rule.isDeclared("--N0"));
+    }
+}
+
 TEST(CustomProperties, ALaterOuterDeclarationIsSeenByInnerScopes) {
     CustomProperties root;
     root.declare("--a", {ident("red")});

@@ -41,4 +41,11 @@ void expectLowered(const std::vector<LoweringCase>& cases, const LoweringSetup& 
     }
 }
 
+void forEachDeclaration(const Rules& rules, const std::function<void(const Declaration&)>& visit) {
+    for (const Rule& rule : rules) {
+        for (const Declaration& declaration : rule.declarations) visit(declaration);
+        forEachDeclaration(rule.rules, visit);
+    }
+}
+
 }  // namespace cssfilter::lower::testing

@@ -2,6 +2,7 @@
 // declarations as "property: value" joined by "; ", or "dropped: REASON".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,9 @@ struct LoweringCase {
 
 // Expects `lowered` of each case's declaration to be its expected text.
 void expectLowered(const std::vector<LoweringCase>& cases, const LoweringSetup& setup = {});
+
+// Calls `visit` with each declaration of `rules` and of the rules nested in
+// them, in source order.
+void forEachDeclaration(const Rules& rules, const std::function<void(const Declaration&)>& visit);
 
 }  // namespace cssfilter::lower::testing

@@ -47,6 +47,21 @@ TEST(PropertyTable, KeywordsOfNewerProperties) {
     EXPECT_EQ(mappedKeyword("margin", "start"), "");
 }
 
+// A property looked up once maps its keywords as its name does.
+TEST(PropertyTable, KeywordsOfAPropertyLookedUpOnceAreTheSame) {
+    const char* const properties[] = {"text-align", "break-before", "break-after", "break-inside", "float",
+                                      "clear",      "page-break-before", "margin", "Text-Align", "inset"};
+    const char* const keywords[] = {"start", "end", "page", "avoid-page", "inline-end", "Inline-Start", "left",
+                                    "column", "auto", "none"};
+    for (const char* property : properties) {
+        const KnownProperty known = knownProperty(property);
+        for (const char* keyword : keywords) {
+            EXPECT_EQ(mappedKeyword(known, keyword), mappedKeyword(property, keyword)) << property << " " << keyword;
+        }
+    }
+    EXPECT_EQ(mappedKeyword(knownProperty("no-such-property"), "start"), "");
+}
+
 // The lowering looks names up as they are written: any letter case.
 TEST(PropertyTable, KnownPropertiesAreFoundInAnyLetterCase) {
     struct Case {
