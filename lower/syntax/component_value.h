@@ -105,9 +105,8 @@ class ParseArena;
 // conversion's), which the building on first use relies on.
 //
 // Kept small, since a sheet holds one per declaration and rule: the text is
-// its offset in the arena's text and its length, and the list a pointer to
-// one made only when built (in the arena, or owned here when given without
-// one).
+// its start and length, and the list a pointer to one made only when built
+// (in the arena, or owned here when given without one).
 class LazyComponentValues {
 public:
     LazyComponentValues() = default;
@@ -140,7 +139,7 @@ public:
     }
     // What defer() was given: the arena, the text and the depth.
     ParseArena* arena() const { return arena_; }
-    std::string_view text() const;  // in css_parser.cpp
+    std::string_view text() const { return {textStart_, textSize_}; }
     int depth() const { return depth_; }
     // When it is next built (if it is not built yet), built in the arena's
     // passing memory: for a value read while one rule is lowered and by no
@@ -188,7 +187,7 @@ private:
     void copyFields(const LazyComponentValues& other) {
         arena_ = other.arena_;
         values_ = other.values_;
-        textOffset_ = other.textOffset_;
+        textStart_ = other.textStart_;
         textSize_ = other.textSize_;
         depth_ = other.depth_;
         state_ = other.state_;
@@ -208,7 +207,7 @@ private:
     ParseArena* arena_ = nullptr;
     // Null: not built yet (when the text is empty, the shared empty list).
     mutable const ComponentValues* values_ = nullptr;
-    std::uint32_t textOffset_ = 0;
+    const char* textStart_ = nullptr;
     std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
     mutable State state_ = State::Unbuilt;

@@ -722,17 +722,11 @@ const ComponentValues& emptyComponentValues() {
 void LazyComponentValues::defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth) {
     release();
     arena_ = arena;
-    textOffset_ = static_cast<std::uint32_t>(offset);
+    textStart_ = arena->text().data() + offset;
     textSize_ = static_cast<std::uint32_t>(size);
     depth_ = static_cast<std::uint8_t>(depth);
-    // A text further in or longer than the sizes kept can hold is built at once.
-    if (offset != textOffset_ || size != textSize_)
-        setBuilt(*arena, valuesOfText(*arena, offset, offset + size, depth, arena->memory()));
-}
-
-std::string_view LazyComponentValues::text() const {
-    if (arena_ == nullptr) return {};
-    return arena_->text().substr(textOffset_, textSize_);
+    // A text longer than the size kept can hold is built at once.
+    if (size != textSize_) setBuilt(*arena, valuesOfText(*arena, offset, offset + size, depth, arena->memory()));
 }
 
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
@@ -764,15 +758,16 @@ void LazyComponentValues::build() const {
         state_ = State::Built;
         return;
     }
-    const std::size_t end = std::size_t{textOffset_} + textSize_;
+    const std::size_t start = static_cast<std::size_t>(textStart_ - arena->text().data());
+    const std::size_t end = start + textSize_;
     if (state_ == State::ToBuildPassing) {
-        ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->passingMemory());
+        ComponentValues values = valuesOfText(*arena, start, end, depth_, arena->passingMemory());
         values_ = values.empty() ? &emptyComponentValues() : &arena->makePassing<ComponentValues>(std::move(values));
         state_ = State::BuiltPassing;
         arena->notePassingBuild(*this);
         return;
     }
-    ComponentValues values = valuesOfText(*arena, textOffset_, end, depth_, arena->memory());
+    ComponentValues values = valuesOfText(*arena, start, end, depth_, arena->memory());
     values_ = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
     state_ = State::Built;
 }
