@@ -9,16 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) return {};
-    return text;
-}
-
 std::vector<fs::path> corpusSheets() {
     std::vector<fs::path> sheets;
     std::error_code error;
@@ -118,6 +108,16 @@ private:
 std::filesystem::path corpusDir() {
     if (const char* dir = std::getenv("CSSFILTER_CORPUS"); dir != nullptr && *dir != '\0') return dir;
     return CSSFILTER_CORPUS_DIR;
+}
+
+std::string readFile(const fs::path& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) return {};
+    std::ifstream in(path, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) return {};
+    return text;
 }
 
 std::string readCorpusFile(const std::string& relativePath) { return readFile(corpusDir() / relativePath); }

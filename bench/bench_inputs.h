@@ -16,6 +16,10 @@ namespace cssfilter::bench {
 // repository.
 std::filesystem::path corpusDir();
 
+// A file's bytes in one string of their exact size, or an empty string when
+// it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 // A corpus file's bytes, or an empty string when it cannot be read.
 std::string readCorpusFile(const std::string& relativePath);
 

@@ -24,9 +24,13 @@ struct RuleOwnDeclarations {
     const Declaration* fontSize = nullptr;
 };
 
+// In the same pass, each of the rule's values is marked to be built in
+// passing memory: it is read while the rule is lowered and by no one after
+// (but those of custom properties, which any rule may take).
 RuleOwnDeclarations ownDeclarationsOf(const FlatRule& rule) {
     RuleOwnDeclarations own;
     for (const Declaration* declaration : rule.declarations) {
+        if (!declaration->name.starts_with("--")) declaration->lazyValue.buildInPassingMemory();
         if (equalsIgnoringCase(declaration->name, "color")) {
             own.color = declaration;
         } else if (equalsIgnoringCase(declaration->name, "font-size")) {
@@ -136,6 +140,7 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
         for (const Declaration* declaration : rule.declarations)
             lowerDeclaration(*declaration, context, lowered, dropped);
         unlisted.clear();
+        parsed.memory->forgetPassingBuildsOnceGrown();
         keepWhatImportantLeaves(rule.selectorText, lowered, important, options.listsDropped ? &dropped : nullptr);
         if (lowered.empty()) continue;
         writeLoweredRule(result.css, rule.selectorText, lowered);

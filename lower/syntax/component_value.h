@@ -16,6 +16,7 @@
 // the heap; a block's lists are views of what the parse made.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <span>
@@ -111,7 +112,7 @@ public:
     LazyComponentValues() = default;
     // The memory is where lists given to setBuilt() were made; it is not kept.
     explicit LazyComponentValues(std::pmr::memory_resource* /*memory*/) {}
-    LazyComponentValues(const LazyComponentValues& other);
+    LazyComponentValues(const LazyComponentValues& other) { copyFrom(other); }
     LazyComponentValues& operator=(const LazyComponentValues& other);
     LazyComponentValues(LazyComponentValues&& other) noexcept { takeFrom(other); }
     LazyComponentValues& operator=(LazyComponentValues&& other) noexcept {
@@ -123,39 +124,84 @@ public:
     }
     ~LazyComponentValues() { release(); }
 
-    // To be built of the component values in `text` (a view of the arena's
-    // text that starts where a token starts), read at nesting `depth`.
-    void defer(ParseArena* arena, std::string_view text, int depth);
+    // To be built of the component values in the `size` bytes of the
+    // arena's text from `offset` (where a token starts), read at nesting
+    // `depth`.
+    void defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth);
     // Built already: `values`, kept in the arena's memory.
     void setBuilt(ParseArena& arena, ComponentValues values);
     // Built already: `values`, kept here.
     void setBuilt(ComponentValues values);
 
     const ComponentValues& get() const {
-        if (values_ == nullptr) build();
+        if (state_ < State::Built) build();
         return *values_;
     }
     // What defer() was given: the arena, the text and the depth.
     ParseArena* arena() const { return arena_; }
     std::string_view text() const { return {textStart_, textSize_}; }
     int depth() const { return depth_; }
+    // When it is next built (if it is not built yet), built in the arena's
+    // passing memory: for a value read while one rule is lowered and by no
+    // one after. The arena forgets it (makes it unbuilt again) when it gives
+    // that memory back; a copy or move of it made before then has a list of
+    // its own. Only for values of the arena's own pieces, which live as long
+    // as it.
+    void buildInPassingMemory() const {
+        if (state_ == State::Unbuilt) state_ = State::ToBuildPassing;
+    }
+    // Unbuilt again: the passing memory it was built in is given back.
+    void forgetPassingBuild() const {
+        values_ = nullptr;
+        state_ = State::Unbuilt;
+    }
 
 private:
+    // The unbuilt states first: get() builds below Built.
+    enum class State : std::uint8_t { Unbuilt, ToBuildPassing, Built, BuiltPassing, Owned };
+
     void build() const;  // in css_parser.cpp
     void release() {
-        if (owned_) delete values_;
+        if (state_ == State::Owned) delete values_;
         values_ = nullptr;
-        owned_ = false;
+        state_ = State::Unbuilt;
     }
+    // What `other` holds: a list kept in the arena shared, one owned by it
+    // or in passing memory (which stays with `other`, where the arena
+    // forgets it) copied.
+    void copyFrom(const LazyComponentValues& other) {
+        copyFields(other);
+        if (!holdsPlainly()) copyWhatIsHeld(other);
+    }
+    // The same, but a list owned by `other` taken from it.
     void takeFrom(LazyComponentValues& other) {
+        copyFields(other);
+        if (holdsPlainly()) return;
+        if (state_ != State::Owned) {
+            copyWhatIsHeld(other);
+            return;
+        }
+        other.values_ = nullptr;
+        other.state_ = State::Unbuilt;
+    }
+    void copyFields(const LazyComponentValues& other) {
         arena_ = other.arena_;
+        values_ = other.values_;
         textStart_ = other.textStart_;
         textSize_ = other.textSize_;
         depth_ = other.depth_;
-        values_ = other.values_;
-        owned_ = other.owned_;
-        other.values_ = nullptr;
-        other.owned_ = false;
+        state_ = other.state_;
+    }
+    // Whether a bare copy of the fields holds the same: a text to build
+    // from, or a list shared.
+    bool holdsPlainly() const { return state_ == State::Unbuilt || state_ == State::Built; }
+    void copyWhatIsHeld(const LazyComponentValues& other) {
+        if (state_ == State::ToBuildPassing) {
+            state_ = State::Unbuilt;
+            return;
+        }
+        values_ = new ComponentValues(*other.values_);
+        state_ = State::Owned;
     }
 
     ParseArena* arena_ = nullptr;
@@ -164,7 +210,7 @@ private:
     const char* textStart_ = nullptr;
     std::uint32_t textSize_ = 0;
     std::uint8_t depth_ = 0;
-    bool owned_ = false;  // whether `values_` is deleted with this
+    mutable State state_ = State::Unbuilt;
 };
 
 struct Declaration {

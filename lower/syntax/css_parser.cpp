@@ -71,6 +71,8 @@ public:
         while (at(TokenKind::Whitespace)) advance();
     }
     std::size_t currentStart() const { return currentStart_; }
+    // The lists of the component values read from here on made in `memory`.
+    void makeValueListsIn(std::pmr::memory_resource* memory) { memory_ = memory; }
 
     Rules consumeRuleList(Nesting nesting);
     // A block's contents alone, into `declarations`, `rules` and `order`.
@@ -630,7 +632,7 @@ bool Parser::consumeQualifiedRuleByTokens(Rule& rule, Nesting nesting, int depth
 // At the "{" of a qualified rule whose prelude runs from `start`.
 void Parser::acceptPrelude(Rule& rule, std::size_t start, std::size_t firstValue, std::size_t lastValueEnd,
                            const std::vector<std::string_view>& selectors, int depth) {
-    rule.lazyPrelude.defer(&arena_, textBetween(start, currentStart()), depth);
+    rule.lazyPrelude.defer(&arena_, start, currentStart() - start, depth);
     if (firstValue != std::string_view::npos) rule.preludeSource = textBetween(firstValue, lastValueEnd);
     if (!selectors.empty()) rule.selectorTexts = arena_.keepList(selectors);
     consumeBlock(rule, depth);
@@ -780,7 +782,16 @@ void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t 
         declaration.important = true;
         valueEnd = beforeMarkerEnd != std::string_view::npos ? beforeMarkerEnd : valueStart;
     }
-    declaration.lazyValue.defer(&arena_, textBetween(valueStart, valueEnd), depth);
+    declaration.lazyValue.defer(&arena_, valueStart, valueEnd - valueStart, depth);
+}
+
+// The component values of the arena's text from `offset` (where a token
+// starts) up to `end`, read at `depth`, their lists made in `memory`.
+ComponentValues valuesOfText(ParseArena& arena, std::size_t offset, std::size_t end, int depth,
+                             std::pmr::memory_resource* memory) {
+    Parser parser(arena, nullptr, kReadEverything, offset);
+    parser.makeValueListsIn(memory);
+    return parser.consumeComponentValuesUpTo(end, depth);
 }
 
 }  // namespace
@@ -791,46 +802,31 @@ const ComponentValues& emptyComponentValues() {
     return empty;
 }
 
-void LazyComponentValues::defer(ParseArena* arena, std::string_view text, int depth) {
+void LazyComponentValues::defer(ParseArena* arena, std::size_t offset, std::size_t size, int depth) {
     release();
     arena_ = arena;
-    textStart_ = text.data();
-    textSize_ = static_cast<std::uint32_t>(text.size());
+    textStart_ = arena->text().data() + offset;
+    textSize_ = static_cast<std::uint32_t>(size);
     depth_ = static_cast<std::uint8_t>(depth);
     // A text longer than the size kept can hold is built at once.
-    if (text.size() != textSize_) {
-        Parser parser(*arena_, nullptr, kReadEverything, static_cast<std::size_t>(text.data() - arena_->text().data()));
-        setBuilt(*arena_, parser.consumeComponentValuesUpTo(
-                              static_cast<std::size_t>(text.data() - arena_->text().data()) + text.size(), depth));
-    }
+    if (size != textSize_) setBuilt(*arena, valuesOfText(*arena, offset, offset + size, depth, arena->memory()));
 }
 
 void LazyComponentValues::setBuilt(ParseArena& arena, ComponentValues values) {
     release();
     values_ = values.empty() ? &emptyComponentValues() : &arena.make<ComponentValues>(std::move(values));
+    state_ = State::Built;
 }
 
 void LazyComponentValues::setBuilt(ComponentValues values) {
     release();
     if (values.empty()) {
         values_ = &emptyComponentValues();
+        state_ = State::Built;
         return;
     }
     values_ = new ComponentValues(std::move(values));
-    owned_ = true;
-}
-
-LazyComponentValues::LazyComponentValues(const LazyComponentValues& other)
-    : arena_(other.arena_),
-      values_(other.values_),
-      textStart_(other.textStart_),
-      textSize_(other.textSize_),
-      depth_(other.depth_) {
-    // A list kept in the arena is shared; one owned here is copied.
-    if (other.owned_) {
-        values_ = new ComponentValues(*other.values_);
-        owned_ = true;
-    }
+    state_ = State::Owned;
 }
 
 LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& other) {
@@ -839,14 +835,24 @@ LazyComponentValues& LazyComponentValues::operator=(const LazyComponentValues& o
 }
 
 void LazyComponentValues::build() const {
-    if (arena_ == nullptr || textSize_ == 0) {
+    ParseArena* arena = arena_;
+    if (arena == nullptr || textSize_ == 0) {
         values_ = &emptyComponentValues();
+        state_ = State::Built;
         return;
     }
-    const std::size_t start = static_cast<std::size_t>(textStart_ - arena_->text().data());
-    Parser parser(*arena_, nullptr, kReadEverything, start);
-    ComponentValues values = parser.consumeComponentValuesUpTo(start + textSize_, depth_);
-    values_ = values.empty() ? &emptyComponentValues() : &arena_->make<ComponentValues>(std::move(values));
+    const std::size_t start = static_cast<std::size_t>(textStart_ - arena->text().data());
+    const std::size_t end = start + textSize_;
+    if (state_ == State::ToBuildPassing) {
+        ComponentValues values = valuesOfText(*arena, start, end, depth_, arena->passingMemory());
+        values_ = values.empty() ? &emptyComponentValues() : &arena->makePassing<ComponentValues>(std::move(values));
+        state_ = State::BuiltPassing;
+        arena->notePassingBuild(*this);
+        return;
+    }
+    ComponentValues values = valuesOfText(*arena, start, end, depth_, arena->memory());
+    values_ = values.empty() ? &emptyComponentValues() : &arena->make<ComponentValues>(std::move(values));
+    state_ = State::Built;
 }
 
 std::vector<std::string_view> selectorTextsOf(const Rule& qualifiedRule) {

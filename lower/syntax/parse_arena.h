@@ -44,6 +44,38 @@ public:
     // Whether the text breaks lines with "\n" alone (as most do).
     bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
 
+    // Memory for the values read while one rule is lowered and by no one
+    // after (see LazyComponentValues::buildInPassingMemory()), given back
+    // after the rule that fills its first buffer, so that a sheet's peak
+    // holds a few rules' values, not all of them. The first buffer is kept
+    // for the next rules.
+    // Made on first use: most parses are never lowered.
+    std::pmr::memory_resource* passingMemory() {
+        if (passing_ == nullptr) passing_ = std::make_unique<PassingBuilds>();
+        return &passing_->memory;
+    }
+    // As make(), in the passing memory.
+    template <typename Piece, typename... Arguments>
+    Piece& makePassing(Arguments&&... arguments) {
+        void* place = passing_->memory.allocate(sizeof(Piece), alignof(Piece));
+        return *new (place) Piece(std::forward<Arguments>(arguments)...);
+    }
+    void notePassingBuild(const LazyComponentValues& value) { passing_->built.push_back(&value); }
+    // Every value built in the passing memory made unbuilt again, and the
+    // memory given back.
+    void forgetPassingBuilds() {
+        if (passing_ == nullptr) return;
+        for (const LazyComponentValues* value : passing_->built) value->forgetPassingBuild();
+        passing_->built.clear();
+        passing_->memory.release();
+        passing_->beyondFirstBuffer.grew = false;
+    }
+    // The same, once the values built fill more than the first buffer: to
+    // be called between rules, when none of their values is in use.
+    void forgetPassingBuildsOnceGrown() {
+        if (passing_ != nullptr && passing_->beyondFirstBuffer.grew) forgetPassingBuilds();
+    }
+
     // A copy of `bytes` that lives as long as the arena.
     std::string_view keep(std::string_view bytes) { return keepText(memory_, bytes); }
 
@@ -106,7 +138,33 @@ public:
     ScratchLists<std::string_view>& selectorLists() { return selectorLists_; }
 
 private:
+    // The passing memory and the values built in it.
+    // The heap, noting when it is asked for memory.
+    class GrowthNotingResource : public std::pmr::memory_resource {
+    public:
+        bool grew = false;
+
+    private:
+        void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+            grew = true;
+            return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+        }
+        void do_deallocate(void* place, std::size_t bytes, std::size_t alignment) override {
+            std::pmr::new_delete_resource()->deallocate(place, bytes, alignment);
+        }
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    };
+    struct PassingBuilds {
+        static constexpr std::size_t kFirstBufferSize = 64 * 1024;
+        std::unique_ptr<std::byte[]> firstBuffer = std::make_unique_for_overwrite<std::byte[]>(kFirstBufferSize);
+        // Where buffers after the first come from.
+        GrowthNotingResource beyondFirstBuffer;
+        std::pmr::monotonic_buffer_resource memory{firstBuffer.get(), kFirstBufferSize, &beyondFirstBuffer};
+        std::vector<const LazyComponentValues*> built;
+    };
+
     std::pmr::monotonic_buffer_resource memory_;
+    std::unique_ptr<PassingBuilds> passing_;
     std::string_view text_;
     bool newlinesOnly_ = true;
     ScratchLists<ComponentValue> componentValueLists_;
