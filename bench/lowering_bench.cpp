@@ -44,8 +44,9 @@ void BM_Lower(benchmark::State& state, Sheet sheet) {
 }
 CSSFILTER_BENCHMARK_SHEETS(BM_Lower);
 
-// The same, with the reader reading past values, preludes and blocks left
-// out token by token only (without its byte scanner): BM_Lower's gain.
+// The same, with the reader reading token by token only (without its byte
+// scanner: values, preludes, blocks left out, and the names and separators
+// between declarations): BM_Lower's gain.
 void BM_LowerReadingPastByTokens(benchmark::State& state, Sheet sheet) {
     if (const std::string* text = sheetOrSkip(sheet, state)) runLowering(state, *text, true);
 }

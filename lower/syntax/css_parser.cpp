@@ -182,12 +182,6 @@ private:
         currentStart_ = tokenizer_.next(current_);
         currentEnd_ = tokenizer_.offset();
     }
-    // The next token for its kind and extent alone (Tokenizer::pass()).
-    void passToken() {
-        beforeCurrent_ = tokenizer_.mark();
-        currentStart_ = tokenizer_.next(current_);
-        currentEnd_ = tokenizer_.offset();
-    }
     std::size_t currentEnd() const { return currentEnd_; }
     std::string_view currentSource() const { return textBetween(currentStart_, currentEnd_); }
     std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
@@ -281,7 +275,7 @@ std::size_t Parser::skipPastByTokens(TokenKind closer) {
                 return closerStart;
             }
         }
-        passToken();
+        advance();
     }
 }
 
@@ -342,7 +336,7 @@ void Parser::passBlock(TokenKind opener, int depth) {
     std::array<TokenKind, kMaxNestingDepth + 1> closers{};
     std::size_t open = 0;
     closers[open++] = closerOf(opener);
-    passToken();
+    advance();
     for (;;) {
         const TokenKind kind = current_.kind;
         if (kind == TokenKind::EndOfFile) return;
@@ -357,7 +351,7 @@ void Parser::passBlock(TokenKind opener, int depth) {
             advance();
             return;
         }
-        passToken();
+        advance();
     }
 }
 

@@ -87,8 +87,8 @@ struct ParseOptions {
     std::function<bool(const Rule&)> readsAtRuleBlock;
     // Whether the value of a declaration of this name (as written) is
     // wanted. When not, the declaration has its name, `source` and
-    // `position`, an empty value() and no `important`. Custom property
-    // values are always built at once; the others when first asked for.
+    // `position`, an empty value() and no `important`. A value wanted is
+    // built when first asked for.
     std::function<bool(std::string_view name)> readsDeclarationValue;
     // Whether a declaration of this name (as written) is kept. When not, it
     // is read past and left out of its block's `declarations` and `order`,
