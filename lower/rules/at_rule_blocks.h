@@ -2,12 +2,12 @@
 // matches, a @supports whose condition holds, every @layer; no other.
 //
 // The reader asks first, to pass over the blocks left out without building
-// them, and the flattening asks again for those it meets: each condition is
-// worked out once, at the first ask, and its answer kept by where the
-// at-rule starts (no two start at the same place).
+// them, and keeps the answer in the rule (`Rule::blockReadAnswer`); the
+// flattening takes it from there, so each condition is worked out once. A
+// rule read without asking has its condition worked out when asked. So the
+// rules asked about are read with this object's reads() as the reader's
+// ParseOptions::readsAtRuleBlock, or with none.
 #pragma once
-
-#include <vector>
 
 #include "lower/lowering_options.h"
 #include "lower/rules/supports_condition.h"
@@ -33,17 +33,11 @@ public:
 
 private:
     enum class Condition { Media, Supports };
-    struct Answer {
-        SourcePosition position;
-        bool holds;
-    };
 
-    bool conditionHolds(const Rule& atRule, Condition condition);
-    bool workOut(const Rule& atRule, Condition condition) const;
+    bool conditionHolds(const Rule& atRule, Condition condition) const;
 
     const LoweringOptions options_;
     const DeclarationTest& readsDeclaration_;
-    std::vector<Answer> answers_;  // by position: the reader asks in source order
 };
 
 }  // namespace cssfilter::lower

@@ -114,6 +114,8 @@ LoweringResult lowerStyleSheet(std::string_view utf8Css, const LoweringOptions& 
     ParseOptions parsing;
     AtRuleBlocks blocks(options, reads);
     parsing.readsAtRuleBlock = [&](const Rule& atRule) { return blocks.reads(atRule); };
+    // Places are shown only in the list of what is left out.
+    parsing.notesPositions = options.listsDropped;
     parsing.readsPastByTokens = options.readsPastByTokens;
     ParsedRules parsed = parseStyleSheet(utf8Css, parsing);
     // Where the pieces left out go when the caller reads no list of them:

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -251,6 +252,9 @@ struct Rule {
 
     Kind kind = Kind::Qualified;
     bool hasBlock = false;
+    // At, with a block, where the parser was given ParseOptions::
+    // readsAtRuleBlock: what it answered for this rule.
+    std::optional<bool> blockReadAnswer;
     std::string_view atName;   // At: the name without "@", escapes resolved
     LazyComponentValues lazyPrelude;  // what prelude() gives
     std::string_view preludeSource;  // white space at both ends removed

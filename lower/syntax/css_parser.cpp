@@ -187,7 +187,10 @@ private:
     std::string_view textBetween(std::size_t from, std::size_t to) const { return text_.substr(from, to - from); }
     std::size_t offsetOf(std::string_view piece) const { return static_cast<std::size_t>(piece.data() - text_.data()); }
     std::size_t endOf(std::string_view piece) const { return offsetOf(piece) + piece.size(); }
-    SourcePosition positionHere() { return lines_.positionAt(currentStart_); }
+    SourcePosition positionHere() { return positionAt(currentStart_); }
+    SourcePosition positionAt(std::size_t offset) {
+        return options_.notesPositions ? lines_.positionAt(offset) : SourcePosition{};
+    }
 
     void report(std::size_t from, SourcePosition position, std::string reason) {
         if (problems_ == nullptr) return;
@@ -504,7 +507,8 @@ bool Parser::consumeAtRule(Rule& rule, Nesting nesting, int depth) {
         case TokenKind::OpenCurly:
             endPrelude();
             setPreludeSource(rule);
-            if (options_.readsAtRuleBlock && !options_.readsAtRuleBlock(rule)) {
+            if (options_.readsAtRuleBlock) rule.blockReadAnswer = options_.readsAtRuleBlock(rule);
+            if (rule.blockReadAnswer.has_value() && !*rule.blockReadAnswer) {
                 rule.hasBlock = true;
                 std::size_t start = currentEnd();
                 advance();
@@ -536,7 +540,7 @@ void Parser::setPreludeSource(Rule& rule) const {
 // where its values that are not white space do, and whether it starts like
 // a custom property ("--name:").
 bool Parser::consumeQualifiedRule(Rule& rule, Nesting nesting, int depth, std::size_t start) {
-    rule.position = lines_.positionAt(start);
+    rule.position = positionAt(start);
     // The selectors, each from its first value that is not white space to
     // its last (none: an empty view), when there are commas outside blocks.
     Gathering<std::string_view> selectors(*this, arena_.selectorLists());
@@ -666,7 +670,7 @@ std::size_t Parser::readPlainDeclarations(BlockLists block, int depth, std::size
         if (!value) return start;
         Declaration& declaration = block.declarations.emplace_back(memory_);
         declaration.name = name;
-        declaration.position = lines_.positionAt(start);
+        declaration.position = positionAt(start);
         keepScannedValue(declaration, start, *value, depth);
         if (leftOut_) {
             block.declarations.pop_back();

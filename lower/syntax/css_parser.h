@@ -83,7 +83,8 @@ struct ParsedValues : ParseResult {
 struct ParseOptions {
     // Whether to read the block of an at-rule whose name and prelude are
     // read. When not, the block is passed over whole: `hasBlock` and
-    // `blockSource` are set, nothing in it is parsed or reported.
+    // `blockSource` are set, nothing in it is parsed or reported. Either
+    // way the answer is kept in the rule (`Rule::blockReadAnswer`).
     std::function<bool(const Rule&)> readsAtRuleBlock;
     // Whether the value of a declaration of this name (as written) is
     // wanted. When not, the declaration has its name, `source` and
@@ -99,6 +100,10 @@ struct ParseOptions {
     // tokens, never by their bytes: the plain reading, which the byte
     // scanner (read_past_scanner.h) is checked against.
     bool readsPastByTokens = false;
+    // Whether rules, declarations and problems are given their line and
+    // column. When not, each has the first place ({1, 1}) and the line
+    // breaks are never counted: for a caller that shows no place.
+    bool notesPositions = true;
 };
 
 // A whole style sheet ("<!--" and "-->" between rules are passed over).

@@ -74,6 +74,40 @@ TEST(AtRuleBlocks, WorksOutEachConditionOnceForTheReaderAndTheFlattening) {
     EXPECT_EQ(dropped[0].reason, "the condition asks for what the filter does not read");
 }
 
+// The reader keeps its answer in the rule, and the flattening takes it
+// from there: the places of the rules play no part (a reader that notes
+// none gives every rule the same).
+TEST(AtRuleBlocks, TheReadersAnswerIsKeptInTheRule) {
+    const std::string css =
+        "@media print { a { color: red } }\n"
+        "@media screen { b { color: red } }\n"
+        "@supports (color: red) { i { color: red } }\n"
+        "@font-face { font-family: x }\n";
+    int asked = 0;
+    DeclarationTest readsColor = [&](const Declaration& d) {
+        ++asked;
+        return d.name == "color";
+    };
+    AtRuleBlocks blocks(LoweringOptions{}, readsColor);
+    ParseOptions parsing;
+    parsing.readsAtRuleBlock = [&](const Rule& atRule) { return blocks.reads(atRule); };
+    parsing.notesPositions = false;
+    const ParsedRules parsed = parseStyleSheet(css, parsing);
+    ASSERT_EQ(parsed.rules.size(), 4u);
+    const bool answers[] = {true, false, true, false};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(parsed.rules[i].blockReadAnswer.has_value()) << i;
+        EXPECT_EQ(*parsed.rules[i].blockReadAnswer, answers[i]) << i;
+    }
+    EXPECT_EQ(asked, 1);
+    std::vector<DroppedPiece> dropped;
+    const FlatRules flat = flattenRules(parsed.rules, blocks, dropped);
+    EXPECT_EQ(asked, 1);
+    std::vector<std::string> selectors;
+    for (const FlatRule& rule : flat.rules) selectors.emplace_back(rule.selectorText);
+    EXPECT_EQ(selectors, (std::vector<std::string>{"a", "i"}));
+}
+
 TEST(AtRuleBlocks, ASheetFlattenedWithoutTheReaderAskingWorksOutItsConditions) {
     const ParsedRules parsed = parseStyleSheet("@supports (color: red) { a { color: red } }");
     int asked = 0;

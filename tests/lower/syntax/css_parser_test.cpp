@@ -611,6 +611,36 @@ TEST(CssParser, PositionsCountLinesAndByteColumnsFromAfterTheMark) {
     EXPECT_EQ(media.rules[0].position.column, 2u);
 }
 
+// A caller that shows no place is given none: every piece and problem at
+// the first place, the rest read as with places.
+TEST(CssParser, PiecesReadWithoutPositionsAreAtTheFirstPlace) {
+    const std::string css = "a {\n  color: red;\n  b: c }\n@media print {\n d { e: f } }\ng { h: i }\nj k";
+    ParseOptions withoutPositions;
+    withoutPositions.notesPositions = false;
+    const ParsedRules placed = parseStyleSheet(css);
+    const ParsedRules unplaced = parseStyleSheet(css, withoutPositions);
+    ASSERT_EQ(placed.rules.size(), unplaced.rules.size());
+    ASSERT_EQ(placed.rules.size(), 3u);
+    EXPECT_EQ(placed.rules[0].declarations[1].position.line, 3u);
+    EXPECT_EQ(placed.rules[1].position.line, 4u);
+    ASSERT_FALSE(placed.problems.empty());
+    EXPECT_EQ(placed.problems[0].position.line, 7u);
+    auto atFirstPlace = [](SourcePosition p) { return p.line == 1 && p.column == 1; };
+    for (std::size_t i = 0; i < placed.rules.size(); ++i) {
+        const Rule& rule = unplaced.rules[i];
+        EXPECT_TRUE(atFirstPlace(rule.position)) << i;
+        EXPECT_EQ(rule.preludeSource, placed.rules[i].preludeSource) << i;
+        ASSERT_EQ(rule.declarations.size(), placed.rules[i].declarations.size()) << i;
+        for (std::size_t d = 0; d < rule.declarations.size(); ++d) {
+            EXPECT_TRUE(atFirstPlace(rule.declarations[d].position)) << i << "/" << d;
+            EXPECT_EQ(rule.declarations[d].source, placed.rules[i].declarations[d].source) << i << "/" << d;
+        }
+        for (const Rule& nested : rule.rules) EXPECT_TRUE(atFirstPlace(nested.position)) << i;
+    }
+    ASSERT_EQ(unplaced.problems.size(), placed.problems.size());
+    for (const SyntaxProblem& problem : unplaced.problems) EXPECT_TRUE(atFirstPlace(problem.position));
+}
+
 TEST(CssParser, ADeclarationThatIsNeitherIsReportedWhereItStarts) {
     ParsedRules parsed = parseStyleSheet("a {\n  color red;\n  x: y }");
     ASSERT_EQ(parsed.rules.size(), 1u);
