@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "lower/syntax/parse_arena.h"
-
 namespace cssfilter::lower {
 
 ImportantDeclarations::Properties* ImportantDeclarations::propertiesOf(std::string_view selectorText, bool makes) {
@@ -29,7 +27,8 @@ bool ImportantDeclarations::keeps(std::string_view selectorText, const LoweredDe
     Properties* properties = propertiesOf(selectorText, declaration.important);
     if (properties == nullptr) return true;
     const bool known = std::find(properties->begin(), properties->end(), declaration.property) != properties->end();
-    if (declaration.important && !known) properties->push_back(keepText(memory_, declaration.property));
+    // The property is a name of the lowering's tables: kept as the view.
+    if (declaration.important && !known) properties->push_back(declaration.property);
     return declaration.important || !known;
 }
 

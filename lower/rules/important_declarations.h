@@ -16,13 +16,15 @@ namespace cssfilter::lower {
 class ImportantDeclarations {
 public:
     // Whether `declaration`, in a rule of `selectorText`, stays (asked in
-    // cascade order). The selector text must outlive this record of them.
+    // cascade order). The selector text and the declaration's property must
+    // outlive this record of them.
     bool keeps(std::string_view selectorText, const LoweredDeclaration& declaration);
 
 private:
-    // Given !important, a few for each selector text: views of copies in
-    // memory_, which also holds the table, so that no entry is a heap
-    // allocation of its own.
+    // Given !important, a few for each selector text: the declarations' own
+    // views of the property names, which live as long as the program; memory_
+    // holds the table and these lists, so that no entry is a heap allocation
+    // of its own.
     using Properties = std::pmr::vector<std::string_view>;
 
     // The entry of `selectorText`; null when it has none and `makes` is false.

@@ -61,7 +61,7 @@ void reportSyntaxProblems(const std::vector<SyntaxProblem>& problems, std::vecto
 }
 
 std::string declarationText(const LoweredDeclaration& declaration) {
-    return declaration.property + ": " + declaration.value;
+    return std::string(declaration.property) + ": " + declaration.value;
 }
 
 // Leaves in `lowered` those of a rule's declarations that no earlier
@@ -76,7 +76,7 @@ void keepWhatImportantLeaves(std::string_view selectorText, std::vector<LoweredD
             ++kept;
         } else if (dropped != nullptr) {
             dropped->push_back({declaration.position, declarationText(declaration),
-                                "an earlier !important declaration of " + declaration.property + " wins"});
+                                "an earlier !important declaration of " + std::string(declaration.property) + " wins"});
         }
     }
     lowered.erase(lowered.begin() + static_cast<std::ptrdiff_t>(kept), lowered.end());

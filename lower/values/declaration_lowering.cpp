@@ -294,8 +294,10 @@ private:
         if (out_.size() == before) drop("outline: auto is the user agent's own");
     }
 
+    // `property` is a name of the tables or a fixed text: it outlives the
+    // declaration made.
     void emit(std::string_view property, std::string value) {
-        out_.push_back(LoweredDeclaration{std::string(property), std::move(value), declaration_.important,
+        out_.push_back(LoweredDeclaration{property, std::move(value), declaration_.important,
                                           declaration_.position});
     }
 

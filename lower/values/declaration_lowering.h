@@ -18,7 +18,9 @@ namespace cssfilter::lower {
 class CustomProperties;  // lower/values/custom_properties.h
 
 struct LoweredDeclaration {
-    std::string property;  // lower case
+    // Lower case; a name of the lowering's own tables (or a fixed text of
+    // it), so it lives as long as the program and is no copy.
+    std::string_view property;
     std::string value;     // CSS2 text the filter reads
     bool important = false;
     SourcePosition position;

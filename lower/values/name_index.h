@@ -1,8 +1,8 @@
 // A constant index of names looked up in any letter case.
 //
 // The index is a hash table made at compile time from a table's names (in
-// lower case, none twice): a lookup hashes the name it is given, lower-casing
-// each byte as it goes, and compares it with the names in its slots whose
+// lower case, none twice): a lookup hashes the name it is given (its length
+// and a few of its bytes, lower-cased), and compares it with the names in its slots whose
 // hash is the same (nearly always one, or none), where a search of the table would compare it with a dozen and a
 // lower-cased copy would allocate. CSS names are ASCII case-blind: only A to
 // Z have another case.
@@ -19,15 +19,25 @@
 
 namespace cssfilter::lower {
 
-// FNV-1a over the bytes of `name` with bit 5 set: A to Z hash as a to z,
+// A hash of the length of `name` and four of its bytes (the first two, the
+// middle one and the last), each with bit 5 set: A to Z hash as a to z,
 // which is all that case-blindness asks; the other bytes it maps to ones
-// that may hash alike, which the compare of the names sorts out.
+// that may hash alike, which the compare of the names sorts out. The names of
+// one table nearly always differ in length or in one of those bytes, and a
+// name is hashed without a pass over all of it.
 constexpr std::uint32_t caseBlindHash(std::string_view name) {
-    std::uint32_t hash = 2166136261U;
-    for (char c : name) {
-        hash ^= static_cast<unsigned char>(c) | 0x20U;
-        hash *= 16777619U;
-    }
+    const std::size_t size = name.size();
+    if (size == 0) return 0;
+    auto folded = [name](std::size_t at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[at])) | 0x20U; };
+    const std::uint32_t bytes =
+        folded(0) | folded(size > 1 ? 1 : 0) << 8U | folded(size / 2) << 16U | folded(size - 1) << 24U;
+    std::uint32_t hash = bytes ^ (static_cast<std::uint32_t>(size) * 0x9E3779B1U);
+    // Every bit of the input to the low bits, where the slot is taken.
+    hash ^= hash >> 16U;
+    hash *= 0x85EBCA6BU;
+    hash ^= hash >> 13U;
+    hash *= 0xC2B2AE35U;
+    hash ^= hash >> 16U;
     return hash;
 }
 

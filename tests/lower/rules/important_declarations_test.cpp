@@ -48,7 +48,7 @@ TEST_P(ImportantDeclarationsTest, Keeps) {
     for (const Asked& asked : GetParam().declarations) texts.emplace_back(asked.selectorText);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Asked& asked = GetParam().declarations[i];
-        LoweredDeclaration declaration{std::string(asked.property), "x", asked.important, {}};
+        LoweredDeclaration declaration{asked.property, "x", asked.important, {}};
         EXPECT_EQ(important.keeps(texts[i], declaration), asked.kept) << i << ": " << asked.property;
     }
 }

@@ -78,7 +78,7 @@ void lowerEveryDeclaration(const std::string& text) {
             std::vector<DroppedPiece> dropped;
             for (const Declaration& declaration : rule.declarations) lowerDeclaration(declaration, context, out, dropped);
             for (const LoweredDeclaration& declaration : out) {
-                const std::string context = declaration.property + ": " + declaration.value;
+                const std::string context = std::string(declaration.property) + ": " + declaration.value;
                 const FilterProperty* property = filterProperty(declaration.property);
                 ASSERT_NE(property, nullptr) << context;
                 EXPECT_NE(property->shape, ValueShape::NotRead) << context;

@@ -146,7 +146,7 @@ TEST(DeclarationLowering, GivesTheSameDeclarationsWithoutAListOfDrops) {
         std::vector<LoweredDeclaration> out;
         for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
         std::string text;
-        for (const LoweredDeclaration& one : out) text += one.property + ": " + one.value + "; ";
+        for (const LoweredDeclaration& one : out) text += std::string(one.property) + ": " + one.value + "; ";
         return text;
     };
     std::vector<DroppedPiece> listed;
@@ -202,7 +202,7 @@ TEST(DeclarationLowering, OneContextServesTheDeclarationsOfARule) {
     std::vector<DroppedPiece> dropped;
     for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
     std::string text;
-    for (const LoweredDeclaration& one : out) text += one.property + ": " + one.value + "; ";
+    for (const LoweredDeclaration& one : out) text += std::string(one.property) + ": " + one.value + "; ";
     EXPECT_EQ(text,
               "color: #ff0000; font-size: 10pt; border-color: #ff0000; outline-width: 1px; outline-style: solid; "
               "outline-color: #ff0000; height: 21pt; ");
@@ -258,7 +258,7 @@ TEST(DeclarationLowering, ARulesScopeIsFoundAtItsFirstReference) {
         std::vector<DroppedPiece> dropped;
         for (const Declaration& declaration : parsed.declarations) lowerDeclaration(declaration, context, out, dropped);
         std::string text;
-        for (const LoweredDeclaration& declaration : out) text += declaration.property + ": " + declaration.value + "; ";
+        for (const LoweredDeclaration& declaration : out) text += std::string(declaration.property) + ": " + declaration.value + "; ";
         EXPECT_EQ(text, one.lowered);
         EXPECT_EQ(scopes.asks, one.asks);
         if (one.asks > 0) {

@@ -29,7 +29,7 @@ std::string lowered(std::string_view declaration, const LoweringSetup& setup) {
     std::string text;
     for (const LoweredDeclaration& one : out) {
         if (!text.empty()) text += "; ";
-        text += one.property + ": " + one.value + (one.important ? " !important" : "");
+        text += std::string(one.property) + ": " + one.value + (one.important ? " !important" : "");
     }
     return text;
 }

@@ -63,6 +63,22 @@ TEST(NameIndex, KeepsNamesWhoseSlotsCollideApart) {
     EXPECT_EQ(kPairIndex.find("a"), kPairIndex.kNotFound);
 }
 
+// Names of one length whose first two, middle and last bytes are the same
+// hash alike: the compare of the whole names tells them apart.
+constexpr std::array<std::string_view, 3> kAlike{"page-break-before", "page-break-inside", "pa-xxxxxaxxxxxxxe"};
+constexpr NameIndex kAlikeIndex(kAlike);
+static_assert(kAlikeIndex.isWellFormed());
+
+TEST(NameIndex, TellsNamesThatHashAlikeApart) {
+    EXPECT_EQ(caseBlindHash(kAlike[0]), caseBlindHash(kAlike[1]));
+    EXPECT_EQ(caseBlindHash(kAlike[0]), caseBlindHash(kAlike[2]));
+    for (std::size_t i = 0; i < kAlike.size(); ++i) EXPECT_EQ(kAlikeIndex.find(kAlike[i]), i) << kAlike[i];
+    EXPECT_EQ(kAlikeIndex.find("PAGE-break-INSIDE"), 1u);
+    for (std::string_view other : {"page-break-bexxxe", "page-break-insife", "pa-xxxxxaxxxxxxxf", "pa-xxxxxaxxxxxxe"}) {
+        EXPECT_EQ(kAlikeIndex.find(other), kAlikeIndex.kNotFound) << other;
+    }
+}
+
 TEST(NameIndex, RefusesNamesTwiceOrNotInLowerCase) {
     constexpr std::array<std::string_view, 2> kTwice{"a", "a"};
     static_assert(!NameIndex(kTwice).isWellFormed());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "reader/keywords.h"
 
 namespace cssfilter::lower {
@@ -108,6 +111,72 @@ TEST(PropertyTable, TheIndexHoldsEveryNameOfBothTables) {
         EXPECT_EQ(knownProperty(name).property, nullptr) << name;
     }
     EXPECT_EQ(propertyMapping("Inset"), nullptr);  // callers lower-case first
+}
+
+// The names of both tables that the lowering looks up in any letter case.
+std::vector<std::string> namesOfBothTables() {
+    std::vector<std::string> names;
+    for (std::int16_t id = 0; id < kPropertyCount; ++id) names.emplace_back(propertyName(id));
+    for (const char* name : {"block-size", "border-block", "border-block-color", "border-inline-start-width",
+                             "inset", "inset-block", "inset-inline-end", "margin-block", "margin-inline-start",
+                             "max-block-size", "max-inline-size", "min-block-size", "min-inline-size",
+                             "padding-block-start", "padding-inline", "break-after", "break-before",
+                             "break-inside", "text-decoration-line"}) {
+        if (propertyMapping(name) != nullptr) names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string inUpperCase(std::string name) {
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name;
+}
+
+// Every other letter in upper case, from the first or the second.
+std::string inMixedCase(std::string name, std::size_t from) {
+    for (std::size_t i = from; i < name.size(); i += 2) {
+        if (name[i] >= 'a' && name[i] <= 'z') name[i] = static_cast<char>(name[i] - 'a' + 'A');
+    }
+    return name;
+}
+
+TEST(PropertyTable, KnowsEveryNameOfBothTablesInAnyLetterCase) {
+    for (const std::string& name : namesOfBothTables()) {
+        const KnownProperty lower = knownProperty(name);
+        ASSERT_TRUE(lower.property != nullptr || lower.mapping != nullptr) << name;
+        for (const std::string& written : {inUpperCase(name), inMixedCase(name, 0), inMixedCase(name, 1)}) {
+            const KnownProperty known = knownProperty(written);
+            EXPECT_EQ(known.property, lower.property) << written;
+            EXPECT_EQ(known.mapping, lower.mapping) << written;
+            EXPECT_EQ(known.keywords, lower.keywords) << written;
+        }
+    }
+}
+
+// A name one byte off a table's name, whichever byte, one short or one long,
+// is no name of the tables: the lookup compares whole names.
+TEST(PropertyTable, KnowsNoNameOneByteOffATablesName) {
+    for (const std::string& name : namesOfBothTables()) {
+        std::vector<std::string> others{name.substr(0, name.size() - 1), name + "s", name + "-", "-" + name};
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            std::string other = name;
+            other[i] = '#';
+            others.push_back(other);
+            other[i] = static_cast<char>(name[i] ^ 0x20);  // the other case of a letter; else no name byte
+            if (!(name[i] >= 'a' && name[i] <= 'z')) others.push_back(other);
+        }
+        for (const std::string& other : others) {
+            if (filterProperty(other) != nullptr || propertyMapping(other) != nullptr) continue;  // another name
+            const KnownProperty known = knownProperty(other);
+            EXPECT_EQ(known.property, nullptr) << other;
+            EXPECT_EQ(known.mapping, nullptr) << other;
+        }
+    }
+    for (std::string_view other : {"", "a", "-", "--", "page-break-insidf", "page-break-befpre", "max-heigt",
+                                   "mix-width", "colour", "margin top", "color\xc3\xa9"}) {
+        EXPECT_EQ(knownProperty(other).property, nullptr) << other;
+        EXPECT_EQ(knownProperty(other).mapping, nullptr) << other;
+    }
 }
 
 }  // namespace
