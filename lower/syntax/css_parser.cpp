@@ -234,7 +234,6 @@ private:
     std::vector<SyntaxProblem>* problems_;
     const ParseOptions& options_;
     std::vector<TokenKind> skipClosers_;  // skipPast()'s, kept for its next use
-    bool leftOut_ = false;  // whether the declaration read last is one that the caller does not keep
 };
 
 // A block or function nested deeper than the parser goes: read past it,
@@ -467,11 +466,7 @@ void Parser::consumeBlockContents(BlockLists block, int depth) {
             if (readInto(block.declarations, [&](Declaration& declaration) {
                     return consumeDeclaration(declaration, DeclarationEnd::AtSemicolonOrBlockEnd, depth);
                 })) {
-                if (leftOut_) {
-                    block.declarations.pop_back();
-                } else {
-                    block.order.push_back(BlockItem::Declaration);
-                }
+                block.order.push_back(BlockItem::Declaration);
                 break;
             }
             restore(start);
@@ -672,11 +667,7 @@ std::size_t Parser::readPlainDeclarations(BlockLists block, int depth, std::size
         declaration.name = name;
         declaration.position = positionAt(start);
         keepScannedValue(declaration, start, *value, depth);
-        if (leftOut_) {
-            block.declarations.pop_back();
-        } else {
-            block.order.push_back(BlockItem::Declaration);
-        }
+        block.order.push_back(BlockItem::Declaration);
         from = value->end;
     }
 }
@@ -768,8 +759,6 @@ void Parser::keepScannedValue(Declaration& declaration, std::size_t start, const
 // priority marker, if any, ending at `beforeMarkerEnd` (none: npos).
 void Parser::keepValue(Declaration& declaration, std::size_t start, std::size_t valueStart,
                        std::size_t lastValueEnd, bool important, std::size_t beforeMarkerEnd, int depth) {
-    leftOut_ = options_.keepsDeclaration && !options_.keepsDeclaration(declaration.name);
-    if (leftOut_) return;
     const bool hasValue = valueStart != std::string_view::npos;
     const std::size_t sourceEnd = hasValue ? lastValueEnd : start + declaration.name.size();
     declaration.source = textBetween(start, sourceEnd);
@@ -902,10 +891,7 @@ ParsedPiece<Declaration> parseOneDeclaration(std::string_view utf8, const ParseO
     ParsedPiece<Declaration> result;
     result.memory->setText(withoutByteOrderMark(utf8));
     std::vector<SyntaxProblem> problems;
-    // A declaration alone is in no block to be left out of.
-    ParseOptions keepingIt = options;
-    keepingIt.keepsDeclaration = nullptr;
-    Parser parser(*result.memory, &problems, keepingIt);
+    Parser parser(*result.memory, &problems, options);
     parser.skipWhitespace();
     Declaration& declaration = result.piece.emplace(result.memory->memory());
     if (!parser.consumeDeclaration(declaration, DeclarationEnd::AtEndOfText, 0)) result.piece.reset();

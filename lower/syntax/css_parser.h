@@ -91,10 +91,6 @@ struct ParseOptions {
     // `position`, an empty value() and no `important`. A value wanted is
     // built when first asked for.
     std::function<bool(std::string_view name)> readsDeclarationValue;
-    // Whether a declaration of this name (as written) is kept. When not, it
-    // is read past and left out of its block's `declarations` and `order`,
-    // as if the text did not hold it; nothing of it is built.
-    std::function<bool(std::string_view name)> keepsDeclaration;
     // Whether values, preludes and blocks left out are read past token by
     // token only, and declarations' names and what is between them read by
     // tokens, never by their bytes: the plain reading, which the byte

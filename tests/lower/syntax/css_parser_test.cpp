@@ -21,7 +21,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <span>
@@ -681,74 +680,6 @@ TEST(CssParser, ABlockTooDeepInAPassedValueIsReportedOnceAndTheTextAfterItRead) 
     EXPECT_EQ(parsed.rules[0].declarations[0].source, "b: f" + deep + " x");
     EXPECT_EQ(parsed.rules[0].declarations[1].source, "c: d");
     EXPECT_EQ(parsed.rules[1].preludeSource, "e");
-}
-
-// A declaration that the caller does not keep is as if the text did not
-// hold it: the declarations kept are those of the whole reading, the order
-// is the whole order without the ones left out, and the rest is the same.
-void expectKeptAsInTheWhole(Rules whole, Rules kept, const std::function<bool(std::string_view)>& keeps,
-                            const std::string& context) {
-    ASSERT_EQ(whole.size(), kept.size()) << context;
-    for (std::size_t r = 0; r < whole.size(); ++r) {
-        const Rule& a = whole[r];
-        const Rule& b = kept[r];
-        EXPECT_EQ(a.preludeSource, b.preludeSource) << context;
-        EXPECT_EQ(a.blockSource, b.blockSource) << context;
-        std::vector<BlockItem> order;
-        std::vector<const Declaration*> declarations;
-        std::size_t next = 0;
-        for (BlockItem item : a.order) {
-            if (item == BlockItem::Rule) {
-                order.push_back(item);
-                continue;
-            }
-            const Declaration& declaration = a.declarations[next++];
-            if (!keeps(declaration.name)) continue;
-            order.push_back(item);
-            declarations.push_back(&declaration);
-        }
-        EXPECT_TRUE(std::ranges::equal(order, b.order)) << context << ": " << a.preludeSource;
-        ASSERT_EQ(declarations.size(), b.declarations.size()) << context << ": " << a.preludeSource;
-        for (std::size_t d = 0; d < declarations.size(); ++d) {
-            EXPECT_EQ(declarations[d]->source.data(), b.declarations[d].source.data()) << context;
-            EXPECT_EQ(declarations[d]->source.size(), b.declarations[d].source.size()) << context;
-            EXPECT_EQ(declarations[d]->important, b.declarations[d].important) << context;
-            EXPECT_EQ(declarations[d]->position.line, b.declarations[d].position.line) << context;
-            EXPECT_EQ(declarations[d]->position.column, b.declarations[d].position.column) << context;
-            EXPECT_EQ(declarations[d]->value().size(), b.declarations[d].value().size()) << context;
-        }
-        expectKeptAsInTheWhole(a.rules, b.rules, keeps, context);
-    }
-}
-
-TEST(CssParser, DeclarationsNotKeptAreLeftOutOfTheirBlocks) {
-    const std::function<bool(std::string_view)> keeps = [](std::string_view name) {
-        return name.starts_with("--") || name.size() % 2 == 0;
-    };
-    ParseOptions keeping;
-    keeping.keepsDeclaration = keeps;
-    std::vector<std::string> sheets = {
-        "a { color: red; top: 0; &:hover { left: 1px; width: 2px } --x: {y}; b:hover { c: d } margin: 0 }",
-        "a { b: 1; cc: 2 !important } @media print { a { ddd: 3; ee: f(;) } } x { y",
-    };
-    for (const char* file : {"bootstrap/dist/css/bootstrap.css", "bulma/css/bulma.css"}) {
-        sheets.push_back(cssfilter_test::readCorpusFile(file));
-    }
-    for (const std::string& css : sheets) {
-        if (css.empty()) continue;
-        const std::string context = css.substr(0, 40);
-        const ParsedRules whole = parseStyleSheet(css);
-        const ParsedRules kept = parseStyleSheet(css, keeping);
-        EXPECT_EQ(whole.problems.size(), kept.problems.size()) << context;
-        expectKeptAsInTheWhole(whole.rules, kept.rules, keeps, context);
-    }
-    const ParsedBlock block = parseBlockContents("a: 1; bb: 2; c { d: 3 }", keeping);
-    ASSERT_EQ(block.declarations.size(), 1u);
-    EXPECT_EQ(block.declarations[0].name, "bb");
-    EXPECT_EQ(block.order.size(), 2u);
-    // A declaration alone is in no block: it is read whatever its name.
-    EXPECT_TRUE(parseOneDeclaration("a: 1", keeping).has_value());
-    EXPECT_EQ(parseOneDeclaration("a: 1", keeping)->source, "a: 1");
 }
 
 TEST(CssParser, NumbersWithExponentsAndSigns) {
