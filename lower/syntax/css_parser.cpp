@@ -57,7 +57,7 @@ public:
         : arena_(arena),
           text_(arena.text()),
           tokenizer_(arena, offset),
-          lines_(arena.text(), arena.breaksLinesWithNewlinesOnly()),
+          lines_(arena.text()),
           scanner_(arena.text(), tokenizer_.runsCheckedFrom()),
           memory_(arena.memory()),
           problems_(problems),

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "lower/syntax/component_value.h"
@@ -18,6 +19,9 @@ public:
     // `onlyNewlines`: whether the text has neither "\r" nor "\f" (see
     // breaksLinesWithNewlinesOnly()).
     LineCounter(std::string_view text, bool onlyNewlines) : text_(text), onlyNewlines_(onlyNewlines) {}
+    // The same, worked out at the first place asked for: a reader that
+    // asks for none never looks through the text for it.
+    explicit LineCounter(std::string_view text) : text_(text) {}
 
     static bool breaksLinesWithNewlinesOnly(std::string_view text) {
         return text.find('\r') == std::string_view::npos && text.find('\f') == std::string_view::npos;
@@ -38,7 +42,8 @@ public:
     SourcePosition positionAt(std::size_t offset) {
         if (offset < state_.countedTo) state_ = {};  // behind the count: from the start again
         const std::size_t end = offset < text_.size() ? offset : text_.size();
-        if (onlyNewlines_) {
+        if (!onlyNewlines_.has_value()) onlyNewlines_ = breaksLinesWithNewlinesOnly(text_);
+        if (*onlyNewlines_) {
             countNewlines(end);
         } else {
             countLineBreaks(end);
@@ -83,7 +88,7 @@ private:
     }
 
     std::string_view text_;
-    bool onlyNewlines_;  // no "\r" nor "\f" anywhere
+    std::optional<bool> onlyNewlines_;  // no "\r" nor "\f" anywhere
     State state_;
 };
 

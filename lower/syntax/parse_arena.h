@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "lower/syntax/component_value.h"
-#include "lower/syntax/line_counter.h"
 
 namespace cssfilter::lower {
 
@@ -37,12 +36,7 @@ public:
 
     // The text the parse reads (without its byte-order mark).
     std::string_view text() const { return text_; }
-    void setText(std::string_view text) {
-        text_ = text;
-        newlinesOnly_ = LineCounter::breaksLinesWithNewlinesOnly(text);
-    }
-    // Whether the text breaks lines with "\n" alone (as most do).
-    bool breaksLinesWithNewlinesOnly() const { return newlinesOnly_; }
+    void setText(std::string_view text) { text_ = text; }
 
     // Memory for the values read while one rule is lowered and by no one
     // after (see LazyComponentValues::buildInPassingMemory()), given back
@@ -166,7 +160,6 @@ private:
     std::pmr::monotonic_buffer_resource memory_;
     std::unique_ptr<PassingBuilds> passing_;
     std::string_view text_;
-    bool newlinesOnly_ = true;
     ScratchLists<ComponentValue> componentValueLists_;
     ScratchLists<Declaration> declarationLists_;
     ScratchLists<Rule> ruleLists_;

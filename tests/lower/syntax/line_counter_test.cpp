@@ -20,10 +20,15 @@ TEST(LineCounter, CountsEveryKindOfLineBreakOnce) {
     };
     const Place places[] = {{0, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 3}, {5, 3, 1}, {7, 4, 1},
                             {9, 5, 1}, {11, 5, 3}, {12, 6, 1}, {13, 7, 1}};
+    // Told the kind of line breaks, or left to find it at the first place.
+    LineCounter finding(text);
     for (const Place& place : places) {
         const SourcePosition position = lines.positionAt(place.offset);
         EXPECT_EQ(position.line, place.line) << place.offset;
         EXPECT_EQ(position.column, place.column) << place.offset;
+        const SourcePosition found = finding.positionAt(place.offset);
+        EXPECT_EQ(found.line, place.line) << place.offset;
+        EXPECT_EQ(found.column, place.column) << place.offset;
     }
 }
 
